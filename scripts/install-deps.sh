@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages what building, running and testing need, when missing.
+set -euo pipefail
+packages=(cmake g++ make qt6-base-dev libsqlite3-dev libgtest-dev libgl-dev fonts-dejavu-core xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
+fi

@@ -1,0 +1,186 @@
+#include "app/App.h"
+
+#include "app/Constants.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
+#include "platform/Ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
+namespace {
+App* current = nullptr;
+
+const QString createPatients = QStringLiteral(
+    "create table Patients (IDPat integer NOT NULL PRIMARY KEY, Nom text, Prenom text, Adresse text, "
+    "Dossier text, DateNaissance date, Age integer)");
+const QString createGrilles = QStringLiteral(
+    "create table Grilles (IDGrille integer NOT NULL PRIMARY KEY, IDPatient integer, Evaluateur text, "
+    "DateEvaluation date, GIR integer, GIRLettre text, nefaitpas text, spontanement text, totalement text, "
+    "correctement text, habituellement text, aucunpb text)");
+}  // namespace
+
+App::App()
+{
+    current = this;
+    Constructor();
+}
+
+App::~App()
+{
+    if (current == this) current = nullptr;
+}
+
+App* App::Instance() { return current; }
+
+bool App::fatal(const QString& message)
+{
+    if (!message.isEmpty()) platform::Ui::current().message(message);
+    if (BaseAG) {
+        BaseAG->rollback();
+        BaseAG->close();
+    }
+    platform::Ui::current().quit();
+    return false;
+}
+
+bool App::Event_Open()
+{
+    gardermiseenpage.clear();
+    ps = std::make_unique<QPrinter>();
+
+    if (!readPreferences()) return false;
+
+    if (majauto == QLatin1String("oui")) StartUpdateCheck();
+
+    if (!openDatabase()) return false;
+
+    stopcontrol = false;
+    return true;
+}
+
+bool App::readPreferences()
+{
+    const auto folder = platform::Folders::preferences();
+    if (!folder) return fatal(QStringLiteral("Il n'y a pas de dossier de préférences sur cette machine"));
+    preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
+    if (platform::TextFile::isLocked(preferencesFile_))
+        return fatal(QStringLiteral("Tavelor Pro ne peut fonctionner sur un disque protégé en écriture"));
+
+    majauto = QStringLiteral("oui");
+    if (platform::TextFile::exists(preferencesFile_)) {
+        // An unreadable file keeps the setting "oui", like an empty one.
+        if (const auto line = platform::TextFile::readFirstLine(preferencesFile_)) {
+            const QStringList fields = line->split(QLatin1Char(';'));
+            if (fields.value(0) == QLatin1String("recherchemaj")) {
+                majauto = fields.value(1);
+                if (majauto != QLatin1String("oui")) majauto = QStringLiteral("non");
+            }
+        }
+        return true;
+    }
+
+    const QString cannotCreate = QStringLiteral(
+        "Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de préférence ne peut être créé.");
+    // Created empty before the question, so an interrupted first start asks no more.
+    if (!platform::TextFile::createEmpty(preferencesFile_)) return fatal(cannotCreate);
+
+    platform::Question q;
+    q.icon = platform::Icon::Caution;
+    q.message = QStringLiteral(
+        "Voulez-vous vérifier si une nouvelle version d'Tavelor Pro est disponible à chaque lancement ?");
+    q.explanation = QStringLiteral("NB : Allez dans le menu Préférences si vous changez d'avis.");
+    q.actionCaption = QStringLiteral("Oui");
+    q.alternateCaption = QStringLiteral("Non");
+    q.defaultCaption = QStringLiteral("Oui");
+    const QString answer = platform::Ui::current().ask(q);
+    majauto = answer == QLatin1String("Non") ? QStringLiteral("non") : QStringLiteral("oui");
+
+    if (!WritePreferences()) return fatal(cannotCreate);
+    return true;
+}
+
+bool App::WritePreferences()
+{
+    return platform::TextFile::writeAtomically(
+        preferencesFile_, QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd());
+}
+
+bool App::openDatabase()
+{
+    BaseAG = std::make_unique<platform::Database>();
+    auto folder = platform::Folders::documents();
+    if (!folder) folder = platform::Folders::preferences();
+    if (!folder) return fatal(QStringLiteral("Il n'y a pas de dossier Document ni Préférence sur cette machine"));
+    databaseFile_ = QDir(*folder).filePath(constants::databaseFileName);
+
+    if (!QFile::exists(databaseFile_)) return CreateDatabaseFile();
+
+    if (!BaseAG->connect(databaseFile_)) {
+        DisplayDatabaseError(false);
+        return fatal(QString());
+    }
+    // A file left with no table by an interrupted first start is given its tables.
+    const QVariant tables = BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
+    if (tables.isValid() && tables.toLongLong() == 0) return createTables(false);
+    return true;
+}
+
+bool App::CreateDatabaseFile()
+{
+    if (!BaseAG) BaseAG = std::make_unique<platform::Database>();
+    if (!BaseAG->create(databaseFile_)) {
+        QFile::remove(databaseFile_);
+        const QString eol = platform::TextFile::lineEnd();
+        return fatal(QStringLiteral("Database Error") + eol + eol +
+                     QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données."));
+    }
+    return createTables(true);
+}
+
+bool App::createTables(bool removeFileOnFailure)
+{
+    // The file is removed on failure so that the next start makes it again.
+    auto fail = [&](const QString& where) {
+        const QString error = BaseAG->errorMessage();
+        BaseAG->rollback();
+        AfficheErr(where, error);
+        BaseAG->close();
+        if (removeFileOnFailure) QFile::remove(databaseFile_);
+        return fatal(QString());
+    };
+    if (!BaseAG->execute(createPatients)) return fail(QStringLiteral("Création table patients"));
+    if (!BaseAG->execute(createGrilles)) return fail(QStringLiteral("Création table grilles"));
+    if (!BaseAG->commit()) return fail(QStringLiteral("Création table grilles"));
+    return true;
+}
+
+void App::Event_Close()
+{
+    if (BaseAG) BaseAG->close();
+}
+
+void App::DisplayDatabaseError(bool rollback)
+{
+    const QString eol = platform::TextFile::lineEnd();
+    platform::Ui::current().message(QStringLiteral("Erreur Base de données : ") +
+                                    QString::number(BaseAG ? BaseAG->errorCode() : 0) + eol + eol +
+                                    (BaseAG ? BaseAG->errorMessage() : QString()));
+    if (rollback && BaseAG) BaseAG->rollback();
+}
+
+QString App::FrenchDate(const QString& date) const
+{
+    if (date.size() != 19 && date.size() != 10) return QString();
+    return date.mid(8, 2) + QLatin1Char('/') + date.mid(5, 2) + QLatin1Char('/') + date.mid(0, 4);
+}
+
+void App::AfficheErr(const QString& where, const QString& errorText)
+{
+    platform::Ui::current().message(QStringLiteral("Une erreur est survenue, ") + where + QStringLiteral(" : ") +
+                                    errorText + QLatin1Char('\r') +
+                                    QStringLiteral("Veuillez envoyer le message d'erreur ci-dessus à ") +
+                                    constants::supportMail);
+}

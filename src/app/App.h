@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+class Database;
+}
+
+// The one application object: the state that every window shares.
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Instance();
+
+    QString gardermiseenpage;
+    std::unique_ptr<QPrinter> ps;
+    std::unique_ptr<platform::Database> BaseAG;
+    int32_t IDPatientEnCours = 0;
+    int32_t IDGrilleEnCours = 0;
+    QString aucunpbDB;
+    QString correctementDB;
+    QString habituellementDB;
+    QString nefaitpasDB;
+    QString spontanementDB;
+    QString totalementDB;
+    QString NomDB;
+    QString PrenomDB;
+    QString EvaluateurDB;
+    QString AdresseDB;
+    QString DossierDB;
+    QString DateNaissanceDB;
+    QString AgeDB;
+    QString DateEvaluationDB;
+    bool stopcontrol = false;
+    QString majauto;
+
+    // False when start-up ended the program: no window may then be opened.
+    bool Event_Open();
+    void Event_Close();
+
+    void DisplayDatabaseError(bool rollback);
+    QString FrenchDate(const QString& date) const;
+    void AfficheErr(const QString& where, const QString& errorText);
+    void Constructor() {}
+
+    // False when it failed (the program then ends).
+    bool CreateDatabaseFile();
+
+    // Where the files are, once Event_Open has found them.
+    QString preferencesFilePath() const { return preferencesFile_; }
+    QString databaseFilePath() const { return databaseFile_; }
+
+    // Starts the asynchronous update request; counted so tests can tell.
+    void StartUpdateCheck();
+    int updateChecksStarted() const { return updateChecksStarted_; }
+
+    // Rewrites the preferences file with majauto; false when it could not be written.
+    bool WritePreferences();
+
+private:
+    bool fatal(const QString& message);
+    bool readPreferences();
+    bool openDatabase();
+    bool createTables(bool removeFileOnFailure);
+
+    QString preferencesFile_;
+    QString databaseFile_;
+    int updateChecksStarted_ = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What the program leaves to us to choose, in one place.
+namespace constants {
+
+inline const QString supportMail = QStringLiteral("support@tavelorpro.example");
+inline const QString webHost = QStringLiteral("www.tavelorpro.example");
+inline const QString webSite = QStringLiteral("https://www.tavelorpro.example");
+inline const QString versionFilePath = QStringLiteral("/files/aggir/majtavelorpro.txt");
+inline const QString downloadPagePath = QStringLiteral("/aggir/");
+
+inline const QString preferencesFileName = QStringLiteral("tavelorpro.pref");
+inline const QString databaseFileName = QStringLiteral("TavelorProDB.rsd");
+
+}  // namespace constants

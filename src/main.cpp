@@ -1,0 +1,18 @@
+#include "app/App.h"
+#include "patients/RechercheW.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelor Pro"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
+
+    App app;
+    if (!app.Event_Open()) return 1;
+    RechercheW::Instance();
+    const int status = application.exec();
+    app.Event_Close();
+    return status;
+}

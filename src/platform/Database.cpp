@@ -1,0 +1,234 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+int Row::columnCount() const { return sqlite3_column_count(statement_); }
+
+QString Row::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!data) return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+}
+
+qint64 Row::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+bool Row::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+QVariant Row::value(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(integer(column));
+    case SQLITE_FLOAT: return sqlite3_column_double(statement_, column);
+    case SQLITE_NULL: return QVariant();
+    default: return text(column);
+    }
+}
+
+Database::~Database() { close(); }
+
+std::function<int(const QString& sql)>& Database::globalFailureHook()
+{
+    static std::function<int(const QString& sql)> hook;
+    return hook;
+}
+
+bool Database::openFile(const QString& path, int flags)
+{
+    close();
+    clearError();
+    if (auto& hook = globalFailureHook()) {
+        const QString operation = (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
+        if (int forced = hook(operation)) {
+            setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+            return false;
+        }
+    }
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(handle);
+        return false;
+    }
+    db_ = handle;
+    path_ = path;
+    sqlite3_extended_result_codes(db_, 0);
+    // Reading the schema is what tells a database from any other file.
+    if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
+        const int code = errorCode_;
+        const QString message = errorMessage_;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        setError(code, message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::connect(const QString& path) { return openFile(path, SQLITE_OPEN_READWRITE); }
+
+bool Database::create(const QString& path)
+{
+    return openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::close()
+{
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Database::setError(int code, const QString& message)
+{
+    errorCode_ = code;
+    errorMessage_ = message;
+}
+
+void Database::clearError() { setError(0, QString()); }
+
+void Database::takeError(int code)
+{
+    setError(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
+}
+
+bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)
+{
+    clearError();
+    *statement = nullptr;
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    for (const auto* hook : {&failureHook, &globalFailureHook()}) {
+        if (*hook) {
+            if (int forced = (*hook)(sql)) {
+                setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+                return false;
+            }
+        }
+    }
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), statement, nullptr);
+    if (rc != SQLITE_OK) {
+        takeError(rc);
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int slot = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(*statement, slot);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(*statement, slot, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(*statement, slot, v.toDouble());
+                break;
+            default: {
+                const QByteArray bytes = v.toString().toUtf8();
+                rc = sqlite3_bind_text(*statement, slot, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            takeError(rc);
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::beginIfNeeded(sqlite3_stmt* statement)
+{
+    if (sqlite3_stmt_readonly(statement) || !sqlite3_get_autocommit(db_)) return true;
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params)
+{
+    return select(sql, params, [](const Row&) {});
+}
+
+bool Database::select(const QString& sql, const QVariantList& params,
+                      const std::function<void(const Row&)>& onRow)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (!prepare(sql, params, &statement)) return false;
+    if (!beginIfNeeded(statement)) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    Row row(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
+    if (rc != SQLITE_DONE) {
+        takeError(rc);
+        sqlite3_finalize(statement);
+        return false;
+    }
+    sqlite3_finalize(statement);
+    return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QVariant result;
+    bool first = true;
+    if (!select(sql, params, [&](const Row& row) {
+            if (first && row.columnCount() > 0) result = row.value(0);
+            first = false;
+        }))
+        return QVariant();
+    return result;
+}
+
+bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+bool Database::commit()
+{
+    clearError();
+    if (!inTransaction()) return true;
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+void Database::rollback()
+{
+    if (!inTransaction()) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+}  // namespace platform

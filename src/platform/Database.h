@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// One row of a result, read by column position or by name.
+class Row {
+public:
+    Row(sqlite3_stmt* statement) : statement_(statement) {}
+    int columnCount() const;
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// One connection to an SQLite file. Like the toolkit this program was first drawn for,
+// it opens a transaction by itself before the first change after each commit or
+// rollback; nothing else sends BEGIN. Values always travel as bound parameters.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file and reads its schema, so that a file that is not a
+    // database fails here rather than at its first query.
+    bool connect(const QString& path);
+    // Creates a new empty database file and connects to it.
+    bool create(const QString& path);
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    QString path() const { return path_; }
+
+    // A statement that returns no rows.
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // A statement whose rows are handed one by one to onRow.
+    bool select(const QString& sql, const QVariantList& params,
+                const std::function<void(const Row&)>& onRow);
+    // The first column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    bool commit();
+    void rollback();  // no-op without an open transaction
+    bool inTransaction() const;
+
+    bool error() const { return errorCode_ != 0; }
+    int errorCode() const { return errorCode_; }
+    QString errorMessage() const { return errorMessage_; }
+    qint64 lastInsertId() const;
+
+    // Tests force failures here: return a non-zero SQLite code to make the statement
+    // fail with it before it runs.
+    std::function<int(const QString& sql)> failureHook;
+    // The same for every connection, also consulted when a file is connected ("CONNECT")
+    // or created ("CREATE").
+    static std::function<int(const QString& sql)>& globalFailureHook();
+
+private:
+    bool prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement);
+    bool beginIfNeeded(sqlite3_stmt* statement);
+    void setError(int code, const QString& message);
+    void clearError();
+    void takeError(int code);
+    bool openFile(const QString& path, int flags);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int errorCode_ = 0;
+    QString errorMessage_;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/TextField.h"
+
+#include <QFocusEvent>
+
+namespace platform {
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
+
+QString TextField::text() const
+{
+    const QString raw = QLineEdit::text();
+    if (mask_.isEmpty()) return raw;
+    // Qt keeps the mask's separators in an empty field: they are not typed text.
+    for (QChar c : raw) {
+        if (c.isDigit()) return raw;
+    }
+    return QString();
+}
+
+void TextField::setText(const QString& text) { QLineEdit::setText(text); }
+
+void TextField::setMask(const QString& mask)
+{
+    mask_ = mask;
+    if (mask.isEmpty()) {
+        setInputMask(QString());
+        return;
+    }
+    // Qt's '#' also admits signs; '9' is a digit that may be left blank.
+    QString qtMask;
+    for (QChar c : mask) {
+        if (c == QLatin1Char('#'))
+            qtMask += QLatin1Char('9');
+        else
+            qtMask += QLatin1Char('\\') + c;
+    }
+    setInputMask(qtMask + QStringLiteral("; "));
+}
+
+void TextField::setLimitText(int limit)
+{
+    limit_ = limit;
+    if (mask_.isEmpty()) setMaxLength(limit > 0 ? limit : 32767);
+}
+
+void TextField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Losing the focus because the whole window went to the background is not leaving
+    // the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    emit lostFocus();
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+TextFile::Hooks& TextFile::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+bool TextFile::exists(const QString& path) { return QFileInfo::exists(path); }
+
+bool TextFile::isLocked(const QString& path)
+{
+    if (hooks().isLocked) return hooks().isLocked(path);
+    QFileInfo info(path);
+    return info.exists() && !info.isWritable();
+}
+
+bool TextFile::createEmpty(const QString& path)
+{
+    if (hooks().failCreate && hooks().failCreate(path)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    file.close();
+    return true;
+}
+
+std::optional<QString> TextFile::readFirstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray line;
+    char c;
+    while (file.getChar(&c)) {
+        if (c == '\n' || c == '\r') break;
+        line.append(c);
+    }
+    return QString::fromUtf8(line);
+}
+
+bool TextFile::writeAtomically(const QString& path, const QString& text)
+{
+    if (hooks().failWrite && hooks().failWrite(path)) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString TextFile::lineEnd() { return QStringLiteral("\n"); }
+
+}  // namespace platform

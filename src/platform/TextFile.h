@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// Small text-file routines. Failures can be forced by tests through the hooks, since
+// tests run as root, where file permissions stop nothing.
+class TextFile {
+public:
+    static bool exists(const QString& path);
+    // "Locked": the file exists and the program cannot write it.
+    static bool isLocked(const QString& path);
+    // Creates an empty file (replacing nothing that exists).
+    static bool createEmpty(const QString& path);
+    // The first line, whatever its line end (LF, CRLF or CR); none when unreadable.
+    static std::optional<QString> readFirstLine(const QString& path);
+    // Writes the whole text through a temporary file renamed over the target.
+    static bool writeAtomically(const QString& path, const QString& text);
+
+    // The platform's line end.
+    static QString lineEnd();
+
+    struct Hooks {
+        std::function<bool(const QString&)> isLocked;
+        std::function<bool(const QString&)> failCreate;
+        std::function<bool(const QString&)> failWrite;
+    };
+    static Hooks& hooks();
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class QPrinter;
+
+namespace platform {
+
+enum class Icon { None, Note, Caution, Stop };
+
+// A modal question: up to three captioned buttons; the answer is the caption of the
+// button pressed, or the empty text when the dialog was left another way.
+struct Question {
+    Icon icon = Icon::Caution;
+    QString message;
+    QString explanation;
+    QString actionCaption = "OK";
+    QString alternateCaption;  // empty: no alternate button
+    QString cancelCaption;     // empty: no cancel button
+    QString defaultCaption;    // the button that Return presses
+};
+
+enum class Modality { Application, Window };
+
+// Everything that blocks or leaves the process goes through the current Ui, so that
+// tests can answer it from a script.
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    static Ui& current();
+    static void install(Ui* ui);  // nullptr restores the real one
+
+    virtual void message(const QString& text) = 0;
+    virtual QString ask(const Question& question) = 0;
+    // Shows the window and returns once it is closed.
+    virtual void showModal(QWidget* window, Modality modality) = 0;
+    virtual QString saveFile(const QString& fileType, const QString& defaultName) = 0;
+    virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
+    virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+    virtual void openUrl(const QString& url) = 0;
+    virtual void quit() = 0;
+};
+
+// The real one, on Qt's dialogs.
+class QtUi : public Ui {
+public:
+    void message(const QString& text) override;
+    QString ask(const Question& question) override;
+    void showModal(QWidget* window, Modality modality) override;
+    QString saveFile(const QString& fileType, const QString& defaultName) override;
+    bool pageSetup(QPrinter& printer, QWidget* parent) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+    void openUrl(const QString& url) override;
+    void quit() override;
+};
+
+// Texts use a carriage return alone between lines; Qt's widgets want a line feed.
+QString toDisplayText(const QString& text);
+
+}  // namespace platform

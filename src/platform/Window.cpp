@@ -1,0 +1,349 @@
+#include "platform/Window.h"
+
+#include "platform/CheckBox.h"
+#include "platform/Control.h"
+#include "platform/GroupBox.h"
+#include "platform/Label.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/Rectangle.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMap>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+    QMap<QString, QPointer<Window>> byClass;
+    QList<QPointer<Window>> shownOrder;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+struct Anchor {
+    QRect designGeometry;  // in the container's coordinates
+    QSize containerDesignSize;
+    bool left, top, right, bottom;
+};
+
+Qt::Alignment qtAlignment(Design::Align a)
+{
+    switch (a) {
+    case Design::Align::Center: return Qt::AlignHCenter;
+    case Design::Align::Right: return Qt::AlignRight;
+    case Design::Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+bool isContainer(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const Rectangle*>(w);
+}
+
+}  // namespace
+
+QFont designFont(const Design& d)
+{
+    QFont font = QApplication::font();
+    if (!d.fontName.isEmpty() && d.fontName != QLatin1String("System"))
+        font.setFamily(d.fontName);
+    // Sizes are applied as pixels so the layout keeps the proportions it was drawn with.
+    font.setPixelSize(d.fontSize > 0 ? d.fontSize : 12);
+    font.setBold(d.bold);
+    font.setItalic(d.italic);
+    font.setUnderline(d.underline);
+    return font;
+}
+
+void applyDesignLook(QWidget* w, const Design& d)
+{
+    // Set on every control so nothing is inherited from a bold group box.
+    w->setFont(designFont(d));
+    if (!d.helpTag.isEmpty()) w->setToolTip(toDisplayText(d.helpTag));
+    if (d.textColor || d.backColor) {
+        QPalette pal = w->palette();
+        if (d.textColor) {
+            const QColor c = QColor::fromRgb(*d.textColor);
+            pal.setColor(QPalette::WindowText, c);
+            pal.setColor(QPalette::Text, c);
+            pal.setColor(QPalette::ButtonText, c);
+        }
+        if (d.backColor) {
+            const QColor c = QColor::fromRgb(*d.backColor);
+            pal.setColor(QPalette::Window, c);
+            pal.setColor(QPalette::Base, c);
+            w->setAutoFillBackground(true);
+        }
+        w->setPalette(pal);
+    }
+    if (auto* label = qobject_cast<Label*>(w)) {
+        label->setText(d.caption);
+        label->setAlignment(qtAlignment(d.alignment) | (d.multiline ? Qt::AlignTop : Qt::AlignVCenter));
+        label->setWordWrap(d.multiline);
+        label->setFocusPolicy(Qt::NoFocus);
+    } else if (auto* field = qobject_cast<TextField*>(w)) {
+        field->setMask(d.mask);
+        field->setLimitText(d.limitText);
+        field->setReadOnly(d.readOnly);
+        field->setAlignment(qtAlignment(d.alignment));
+        field->setText(d.caption);
+    } else if (auto* area = qobject_cast<TextArea*>(w)) {
+        area->setReadOnly(d.readOnly);
+        area->setText(d.caption);
+    } else if (auto* box = qobject_cast<CheckBox*>(w)) {
+        box->setText(d.caption);
+        box->setChecked(d.value);
+    } else if (auto* button = qobject_cast<PushButton*>(w)) {
+        button->setText(d.caption);
+        button->setDefaultRole(d.isDefault);
+        button->setCancelRole(d.isCancel);
+    } else if (auto* group = qobject_cast<GroupBox*>(w)) {
+        group->setTitle(d.caption);
+    } else if (auto* rect = qobject_cast<Rectangle*>(w)) {
+        if (d.fillColor) rect->setFillColor(QColor::fromRgb(*d.fillColor));
+        if (d.borderColor) rect->setBorderColor(QColor::fromRgb(*d.borderColor));
+        rect->setBorderWidth(d.borderWidth);
+    } else if (auto* popup = qobject_cast<PopupMenu*>(w)) {
+        popup->addItems(d.items);
+        popup->setCurrentIndex(d.listIndex);
+    }
+    w->setEnabled(d.enabled);
+}
+
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+Window::~Window() { unregister(); }
+
+Window* Window::findOpen(const QString& className)
+{
+    return registry().byClass.value(className).data();
+}
+
+QList<Window*> Window::openWindows()
+{
+    QList<Window*> result;
+    for (const auto& w : registry().byClass) {
+        if (w) result.append(w.data());
+    }
+    return result;
+}
+
+Window* Window::frontmost()
+{
+    if (auto* active = qobject_cast<Window*>(QApplication::activeWindow())) {
+        if (findOpen(active->className_) == active) return active;
+    }
+    auto& order = registry().shownOrder;
+    for (int i = order.size() - 1; i >= 0; --i) {
+        Window* w = order[i].data();
+        if (w && findOpen(w->className_) == w && !w->isHidden()) return w;
+    }
+    return nullptr;
+}
+
+void Window::create(const QString& className)
+{
+    className_ = className;
+    // Registered first, so that Open handlers asking for this class get this window.
+    registry().byClass.insert(className, QPointer<Window>(this));
+    Layout();
+    CreateControls();
+    applyTabOrder();
+    created_ = true;
+    for (auto& handler : openHandlers_)
+        handler();
+    openHandlers_.clear();
+    Event_Open();
+    if (settings_.visible && findOpen(className) == this) showWindow();
+}
+
+void Window::unregister()
+{
+    auto& r = registry();
+    auto it = r.byClass.find(className_);
+    if (it != r.byClass.end() && it->data() == this) r.byClass.erase(it);
+    r.shownOrder.removeAll(QPointer<Window>(this));
+    r.shownOrder.removeAll(QPointer<Window>());
+}
+
+void Window::applySettings(const WindowSettings& s)
+{
+    settings_ = s;
+    setWindowTitle(s.title);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (s.frame == WindowSettings::Frame::Floating) flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (s.closeButton) flags |= Qt::WindowCloseButtonHint;
+    if (s.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (s.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
+        setWindowModality(Qt::ApplicationModal);
+    resize(s.width, s.height);
+    if (s.resizeable) {
+        setMinimumSize(s.minWidth, s.minHeight);
+        setMaximumSize(s.maxWidth, s.maxHeight);
+    } else {
+        setFixedSize(s.width, s.height);
+    }
+    if (s.backColor) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor::fromRgb(*s.backColor));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+}
+
+QWidget* Window::containerFor(const QString& parentName) const
+{
+    if (parentName.isEmpty()) return const_cast<Window*>(this);
+    QWidget* parent = control(parentName);
+    return parent ? parent : const_cast<Window*>(this);
+}
+
+void Window::add(QWidget* w, const QString& name, int index, const Design& d)
+{
+    control::setName(w, name);
+    if (index >= 0) control::setIndex(w, index);
+    control::setTabIndex(w, d.tabIndex);
+    QWidget* container = containerFor(d.parent);
+    w->setParent(container);
+    controls_.push_back(w);
+
+    // Design positions are window coordinates: convert once into the container's.
+    const QPoint origin = container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0));
+    const QRect geometry(d.left - origin.x(), d.top - origin.y(), d.width, d.height);
+    w->setGeometry(geometry);
+    applyDesignLook(w, d);
+    if (d.lockRight || d.lockBottom || !d.lockLeft || !d.lockTop) {
+        Anchor a{geometry, container->size(), d.lockLeft, d.lockTop, d.lockRight, d.lockBottom};
+        w->setProperty("anchor", QVariant::fromValue(QList<int>{a.designGeometry.x(), a.designGeometry.y(),
+                                                                 a.designGeometry.width(), a.designGeometry.height(),
+                                                                 a.containerDesignSize.width(),
+                                                                 a.containerDesignSize.height(), a.left, a.top,
+                                                                 a.right, a.bottom}));
+    }
+    w->setVisible(d.visible);
+}
+
+QWidget* Window::control(const QString& name, int index) const
+{
+    for (QWidget* w : controls_) {
+        if (control::name(w) == name && control::index(w) == index) return w;
+    }
+    return nullptr;
+}
+
+void Window::applyTabOrder()
+{
+    // Tab positions order the controls within their container; containers are walked
+    // in place.
+    std::vector<QWidget*> chain;
+    std::function<void(QWidget*)> walk = [&](QWidget* container) {
+        std::vector<QWidget*> children;
+        for (QWidget* w : controls_) {
+            if (w->parentWidget() == container) children.push_back(w);
+        }
+        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+            return control::tabIndex(a) < control::tabIndex(b);
+        });
+        for (QWidget* w : children) {
+            if (isContainer(w)) {
+                walk(w);
+            } else if (w->focusPolicy() & Qt::TabFocus) {
+                chain.push_back(w);
+            }
+        }
+    };
+    walk(this);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void Window::showWindow()
+{
+    auto& order = registry().shownOrder;
+    order.removeAll(QPointer<Window>(this));
+    order.append(QPointer<Window>(this));
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
+    // Unregistered at once: a new request for this class makes a new window while this
+    // one is being deleted.
+    unregister();
+    emit closed();
+    QWidget::closeEvent(event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool isEscape = event->key() == Qt::Key_Escape;
+    if (isReturn || isEscape) {
+        for (QWidget* w : controls_) {
+            auto* button = qobject_cast<PushButton*>(w);
+            if (!button || button->isHidden() || !button->isEnabled()) continue;
+            if ((isReturn && button->defaultRole()) || (isEscape && button->cancelRole())) {
+                button->push();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* w : controls_) {
+        const QVariant v = w->property("anchor");
+        if (!v.isValid() || !w->parentWidget()) continue;
+        const QList<int> a = v.value<QList<int>>();
+        const int dx = w->parentWidget()->width() - a[4];
+        const int dy = w->parentWidget()->height() - a[5];
+        int x = a[0], y = a[1], width = a[2], height = a[3];
+        const bool left = a[6], top = a[7], right = a[8], bottom = a[9];
+        if (right && left) width += dx;
+        else if (right) x += dx;
+        if (bottom && top) height += dy;
+        else if (bottom) y += dy;
+        w->setGeometry(x, y, width, height);
+    }
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        auto& order = registry().shownOrder;
+        order.removeAll(QPointer<Window>(this));
+        order.append(QPointer<Window>(this));
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/Design.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+struct WindowSettings {
+    int width = 300;
+    int height = 300;
+    int minWidth = 64;
+    int minHeight = 64;
+    int maxWidth = 32000;
+    int maxHeight = 32000;
+    QString title;
+    enum class Frame { Document, ModalDialog, MovableModal, Floating, Modeless } frame = Frame::Document;
+    bool closeButton = true;
+    bool resizeable = false;
+    bool minimizeButton = true;
+    bool maximizeButton = false;
+    bool visible = true;
+    bool menuBarVisible = false;
+    std::optional<QRgb> backColor;
+};
+
+// A window of the program: one open instance per class at most, its controls kept by
+// name (and index), laid out from design values, its Open events run while it is made.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The open window of class T, or a new one (made, laid out, Open events run, and
+    // shown unless its settings say hidden).
+    template <class T>
+    static T* instance()
+    {
+        if (T* open = findOpen<T>()) return open;
+        T* window = new T;
+        window->create(QString::fromLatin1(T::staticMetaObject.className()));
+        return window;
+    }
+    // The open window of class T without making one.
+    template <class T>
+    static T* findOpen()
+    {
+        return qobject_cast<T*>(findOpen(QString::fromLatin1(T::staticMetaObject.className())));
+    }
+    static Window* findOpen(const QString& className);
+    static QList<Window*> openWindows();
+    // The window in front (the active one, else the last one shown).
+    static Window* frontmost();
+
+    // Controls
+    void add(QWidget* control, const QString& name, int index, const Design& design);
+    void add(QWidget* control, const QString& name, const Design& design) { add(control, name, -1, design); }
+    QWidget* control(const QString& name, int index = -1) const;
+    template <class T>
+    T* controlAs(const QString& name, int index = -1) const
+    {
+        return qobject_cast<T*>(control(name, index));
+    }
+    const std::vector<QWidget*>& controls() const { return controls_; }
+    // Runs once, with the other Open events, while the window is made.
+    void onOpen(std::function<void()> handler) { openHandlers_.push_back(std::move(handler)); }
+
+    void applySettings(const WindowSettings& settings);
+    const WindowSettings& settings() const { return settings_; }
+    // Shows the window, or brings an open one to the front unchanged.
+    void showWindow();
+
+    // Called by the menu bar to know which window shows it.
+    bool menuBarVisible() const { return settings_.menuBarVisible; }
+
+signals:
+    void closed();
+
+protected:
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void Event_Open() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // False refuses the close (the window stays open).
+    virtual bool canClose() { return true; }
+
+private:
+    void create(const QString& className);
+    void applyTabOrder();
+    void unregister();
+    QWidget* containerFor(const QString& parentName) const;
+
+    QString className_;
+    WindowSettings settings_;
+    std::vector<QWidget*> controls_;
+    std::vector<std::function<void()>> openHandlers_;
+    bool created_ = false;
+};
+
+// Applies a design's font, colours and kind settings to a control (also used for
+// controls that live outside a Window, such as a printed page's template).
+void applyDesignLook(QWidget* control, const Design& design);
+QFont designFont(const Design& design);
+
+}  // namespace platform

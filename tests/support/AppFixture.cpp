@@ -1,0 +1,52 @@
+#include "support/AppFixture.h"
+
+#include "platform/Database.h"
+#include "platform/TextUtil.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+
+AppFixture::AppFixture()
+    : home(std::make_unique<TestHome>()), ui(std::make_unique<ScriptedUi>()), app(std::make_unique<App>())
+{
+}
+
+AppFixture::~AppFixture()
+{
+    closeAllWindows();
+    if (app) app->Event_Close();
+    app.reset();
+    ui.reset();
+    home.reset();
+    platform::Database::globalFailureHook() = nullptr;
+    platform::overrideToday(std::nullopt);
+}
+
+bool AppFixture::startApp(const QByteArray& preferences)
+{
+    if (!preferences.isNull()) home->writePreferences(preferences);
+    return app->Event_Open();
+}
+
+void AppFixture::closeAllWindows()
+{
+    for (platform::Window* w : platform::Window::openWindows())
+        w->close();
+    // Deletions asked for with deleteLater happen here.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void AppFixture::freshHome(bool withDocuments)
+{
+    home.reset();
+    home = std::make_unique<TestHome>(withDocuments);
+}
+
+void AppFixture::freshApp()
+{
+    closeAllWindows();
+    if (app) app->Event_Close();
+    app.reset();
+    app = std::make_unique<App>();
+}

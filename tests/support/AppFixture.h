@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/App.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedUi.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh App per test, its folders in a temporary home, a scripted Ui, and every
+// window closed afterwards.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // Starts the application as main does, with an existing preferences file
+    // ("recherchemaj;non") so no question is asked; false when start-up failed.
+    bool startApp(const QByteArray& preferences = "recherchemaj;non\n");
+    static void closeAllWindows();
+    // A new temporary home (the old one's clean-up must not undo the new one's folders).
+    void freshHome(bool withDocuments = true);
+    void freshApp();
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScriptedUi> ui;
+    std::unique_ptr<App> app;
+};

@@ -1,0 +1,89 @@
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
+
+ScriptedUi::~ScriptedUi()
+{
+    expectAllUsed();
+    platform::Ui::install(nullptr);
+}
+
+void ScriptedUi::expectAllUsed()
+{
+    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size() << ", first: "
+                                  << (answers_.empty() ? "" : answers_.front().toStdString());
+    EXPECT_TRUE(modalScripts_.empty()) << "unused modal scripts: " << modalScripts_.size();
+    EXPECT_TRUE(files_.empty()) << "unused file answers: " << files_.size();
+    EXPECT_TRUE(dialogs_.empty()) << "unused dialog answers: " << dialogs_.size();
+    answers_.clear();
+    modalScripts_.clear();
+    files_.clear();
+    dialogs_.clear();
+}
+
+void ScriptedUi::message(const QString& text) { messages.append(text); }
+
+QString ScriptedUi::ask(const platform::Question& question)
+{
+    questions.append(question);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "question with no answer queued: " << question.message.toStdString();
+        return QString();
+    }
+    QString a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
+{
+    modalWindows.append(QString::fromLatin1(window->metaObject()->className()));
+    modalities.append(modality);
+    if (modalScripts_.empty()) {
+        ADD_FAILURE() << "modal window with no script: " << window->metaObject()->className();
+        window->close();
+        return;
+    }
+    auto script = std::move(modalScripts_.front());
+    modalScripts_.pop_front();
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    window->show();
+    script(window);
+    // A modal show returns only once its window is closed.
+    if (guard && guard->isVisible()) guard->close();
+    QApplication::processEvents();
+}
+
+QString ScriptedUi::saveFile(const QString&, const QString&)
+{
+    if (files_.empty()) {
+        ADD_FAILURE() << "save dialog with no answer queued";
+        return QString();
+    }
+    QString f = files_.front();
+    files_.pop_front();
+    return f;
+}
+
+bool ScriptedUi::pageSetup(QPrinter&, QWidget*)
+{
+    if (dialogs_.empty()) {
+        ADD_FAILURE() << "page set-up dialog with no answer queued";
+        return false;
+    }
+    bool a = dialogs_.front();
+    dialogs_.pop_front();
+    return a;
+}
+
+bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent) { return pageSetup(printer, parent); }
+
+void ScriptedUi::openUrl(const QString& url) { openedUrls.append(url); }
+
+void ScriptedUi::quit() { ++quitRequests; }
