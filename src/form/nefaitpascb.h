@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/CheckBox.h"
+#include "platform/Control.h"
+
+namespace window1 {
+
+// A box of the column "NE FAIT PAS"; its Index is the row (0 to 23).
+// Made only with its index, which is set before the window registers it.
+class nefaitpascb : public platform::CheckBox {
+    Q_OBJECT
+public:
+    explicit nefaitpascb(int index) { platform::control::setIndex(this, index); }
+};
+
+}  // namespace window1
