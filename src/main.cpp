@@ -1,7 +1,7 @@
+#include <QApplication>
+
 #include "app/App.h"
 #include "patients/RechercheW.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
 
     App app;
+    // The menu bar and its six commands are in place before the application's Open event.
+    App::InstallMenuBar();
     if (!app.Event_Open()) return 1;
     RechercheW::Instance();
     const int status = application.exec();

@@ -1,10 +1,19 @@
 #include "app/App.h"
 
+#include "app/About_W.h"
+#include "app/CheckVersionCL.h"
 #include "app/Constants.h"
+#include "app/MenuBar1.h"
+#include "app/PageSetupText.h"
+#include "app/Pref_W.h"
+#include "app/PreferencesMessages.h"
+#include "patients/RechercheW.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
+#include "platform/Window.h"
+#include "stats/Stat_W.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +39,8 @@ App::App()
 
 App::~App()
 {
+    // A request still under way dies with its App: its answer must reach no other one.
+    delete updateCheck_.data();
     if (current == this) current = nullptr;
 }
 
@@ -64,10 +75,10 @@ bool App::Event_Open()
 bool App::readPreferences()
 {
     const auto folder = platform::Folders::preferences();
-    if (!folder) return fatal(QStringLiteral("Il n'y a pas de dossier de préférences sur cette machine"));
+    if (!folder) return fatal(preferencesmessages::noFolder);
     preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
     if (platform::TextFile::isLocked(preferencesFile_))
-        return fatal(QStringLiteral("Tavelor Pro ne peut fonctionner sur un disque protégé en écriture"));
+        return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
     if (platform::TextFile::exists(preferencesFile_)) {
@@ -82,8 +93,7 @@ bool App::readPreferences()
         return true;
     }
 
-    const QString cannotCreate = QStringLiteral(
-        "Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de préférence ne peut être créé.");
+    const QString& cannotCreate = preferencesmessages::cannotCreate;
     // Created empty before the question, so an interrupted first start asks no more.
     if (!platform::TextFile::createEmpty(preferencesFile_)) return fatal(cannotCreate);
 
@@ -102,10 +112,81 @@ bool App::readPreferences()
     return true;
 }
 
-bool App::WritePreferences()
+bool App::WritePreferences() { return WritePreferences(preferencesFile_); }
+
+bool App::WritePreferences(const QString& path) const
 {
     return platform::TextFile::writeAtomically(
-        preferencesFile_, QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd());
+        path, QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd());
+}
+
+void App::StartUpdateCheck()
+{
+    ++updateChecksStarted_;
+    delete updateCheck_.data();
+    auto* check = new CheckVersionCL;
+    updateCheck_ = check;
+    QObject::connect(check, &CheckVersionCL::finished, check, &QObject::deleteLater);
+    check->Get(CheckVersionCL::versionFileUrl());
+}
+
+bool App::updateCheckRunning() const { return updateCheck_ && updateCheck_->isRunning(); }
+
+void App::InstallMenuBar()
+{
+    MenuBar1* bar = MenuBar1::Instance();
+    auto command = [](bool (App::*action)()) {
+        return [action] {
+            App* app = App::Instance();
+            return app ? (app->*action)() : false;
+        };
+    };
+    bar->bind(QStringLiteral("FichierMiseenpage"), command(&App::FichierMiseenpage_Action));
+    bar->bind(QStringLiteral("FichierPatients"), command(&App::FichierPatients_Action));
+    bar->bind(QStringLiteral("FichierFermer"), command(&App::FichierFermer_Action));
+    bar->bind(QStringLiteral("AProposdeTavelorPro"), command(&App::AProposdeTavelorPro_Action));
+    bar->bind(QStringLiteral("EditionPréférences"), command(&App::EditionPreferences_Action));
+    bar->bind(QStringLiteral("FichierStatistiques"), command(&App::FichierStatistiques_Action));
+}
+
+bool App::FichierMiseenpage_Action()
+{
+    if (!ps) ps = std::make_unique<QPrinter>();
+    if (!gardermiseenpage.isEmpty()) applyPageSetupText(*ps, gardermiseenpage);
+    if (platform::Ui::current().pageSetup(*ps, nullptr)) gardermiseenpage = pageSetupText(*ps);
+    return true;
+}
+
+bool App::FichierPatients_Action()
+{
+    RechercheW::Instance()->showWindow();
+    return true;
+}
+
+bool App::FichierFermer_Action()
+{
+    if (!platform::Window::openWindows().isEmpty()) {
+        if (platform::Window* front = platform::Window::frontmost()) front->close();
+    }
+    return true;
+}
+
+bool App::AProposdeTavelorPro_Action()
+{
+    About_W::Instance()->showWindow();
+    return true;
+}
+
+bool App::EditionPreferences_Action()
+{
+    Pref_W::Instance()->showWindow();
+    return true;
+}
+
+bool App::FichierStatistiques_Action()
+{
+    Stat_W::Instance()->showWindow();
+    return true;
 }
 
 bool App::openDatabase()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
+class CheckVersionCL;
 class QPrinter;
 
 namespace platform {
@@ -46,6 +48,14 @@ public:
     bool Event_Open();
     void Event_Close();
 
+    // The menu commands, bound to their items by name; each returns true (handled).
+    bool FichierMiseenpage_Action();
+    bool FichierPatients_Action();
+    bool FichierFermer_Action();
+    bool AProposdeTavelorPro_Action();
+    bool EditionPreferences_Action();
+    bool FichierStatistiques_Action();
+
     void DisplayDatabaseError(bool rollback);
     QString FrenchDate(const QString& date) const;
     void AfficheErr(const QString& where, const QString& errorText);
@@ -58,12 +68,19 @@ public:
     QString preferencesFilePath() const { return preferencesFile_; }
     QString databaseFilePath() const { return databaseFile_; }
 
+    // Makes the menu bar and binds the six commands to its items; the commands act on the
+    // current App, whichever it is when they run.
+    static void InstallMenuBar();
+
     // Starts the asynchronous update request; counted so tests can tell.
     void StartUpdateCheck();
     int updateChecksStarted() const { return updateChecksStarted_; }
+    // True from the request until its answer has been handled or it has failed.
+    bool updateCheckRunning() const;
 
     // Rewrites the preferences file with majauto; false when it could not be written.
     bool WritePreferences();
+    bool WritePreferences(const QString& path) const;
 
 private:
     bool fatal(const QString& message);
@@ -74,4 +91,6 @@ private:
     QString preferencesFile_;
     QString databaseFile_;
     int updateChecksStarted_ = 0;
+    // Held until its answer or its failure; released with the App.
+    QPointer<CheckVersionCL> updateCheck_;
 };

@@ -7,7 +7,7 @@ namespace constants {
 
 inline const QString supportMail = QStringLiteral("support@tavelorpro.example");
 inline const QString webHost = QStringLiteral("www.tavelorpro.example");
-inline const QString webSite = QStringLiteral("https://www.tavelorpro.example");
+inline const QString webSite = QStringLiteral("https://") + webHost;
 inline const QString versionFilePath = QStringLiteral("/files/aggir/majtavelorpro.txt");
 inline const QString downloadPagePath = QStringLiteral("/aggir/");
 

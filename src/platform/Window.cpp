@@ -196,19 +196,52 @@ void Window::applySettings(const WindowSettings& s)
     setWindowFlags(flags);
     if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
         setWindowModality(Qt::ApplicationModal);
-    resize(s.width, s.height);
-    if (s.resizeable) {
-        setMinimumSize(s.minWidth, s.minHeight);
-        setMaximumSize(s.maxWidth, s.maxHeight);
-    } else {
-        setFixedSize(s.width, s.height);
-    }
+    applySizes();
     if (s.backColor) {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor::fromRgb(*s.backColor));
         setPalette(pal);
         setAutoFillBackground(true);
     }
+}
+
+void Window::applySizes()
+{
+    const WindowSettings& s = settings_;
+    // Limits first, so that sizes set earlier do not clamp the new size.
+    if (s.resizeable) {
+        setMinimumSize(s.minWidth, s.minHeight + contentTop_);
+        setMaximumSize(s.maxWidth, s.maxHeight + contentTop_);
+        resize(s.width, s.height + contentTop_);
+    } else {
+        setFixedSize(s.width, s.height + contentTop_);
+    }
+}
+
+void Window::setMenuBar(QWidget* bar)
+{
+    if (!bar || bar == menuBar_) return;
+    if (menuBar_) menuBar_->deleteLater();
+    menuBar_ = bar;
+    bar->setParent(this);
+    const int top = bar->sizeHint().height();
+    const int delta = top - contentTop_;
+    contentTop_ = top;
+    // Controls already on the window move down with the content area.
+    for (QWidget* w : controls_) {
+        if (w->parentWidget() != this) continue;
+        w->move(w->x(), w->y() + delta);
+        QVariant v = w->property("anchor");
+        if (v.isValid()) {
+            QList<int> a = v.value<QList<int>>();
+            a[1] += delta;
+            a[5] += delta;
+            w->setProperty("anchor", QVariant::fromValue(a));
+        }
+    }
+    applySizes();
+    bar->setGeometry(0, 0, width(), contentTop_);
+    bar->show();
 }
 
 QWidget* Window::containerFor(const QString& parentName) const
@@ -227,8 +260,10 @@ void Window::add(QWidget* w, const QString& name, int index, const Design& d)
     w->setParent(container);
     controls_.push_back(w);
 
-    // Design positions are window coordinates: convert once into the container's.
-    const QPoint origin = container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0));
+    // Design positions are window coordinates (of the content area, below any menu bar):
+    // convert once into the container's.
+    const QPoint origin = (container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0))) -
+                          QPoint(0, contentTop_);
     const QRect geometry(d.left - origin.x(), d.top - origin.y(), d.width, d.height);
     w->setGeometry(geometry);
     applyDesignLook(w, d);
@@ -320,6 +355,7 @@ void Window::keyPressEvent(QKeyEvent* event)
 void Window::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), contentTop_);
     for (QWidget* w : controls_) {
         const QVariant v = w->property("anchor");
         if (!v.isValid() || !w->parentWidget()) continue;

@@ -78,6 +78,10 @@ public:
 
     // Called by the menu bar to know which window shows it.
     bool menuBarVisible() const { return settings_.menuBarVisible; }
+    // Puts a menu bar above the content area; design coordinates and sizes stay those of
+    // the content area, which moves down by the bar's height.
+    void setMenuBar(QWidget* bar);
+    QWidget* menuBar() const { return menuBar_.data(); }
 
 signals:
     void closed();
@@ -97,6 +101,7 @@ protected:
 private:
     void create(const QString& className);
     void applyTabOrder();
+    void applySizes();
     void unregister();
     QWidget* containerFor(const QString& parentName) const;
 
@@ -105,6 +110,8 @@ private:
     std::vector<QWidget*> controls_;
     std::vector<std::function<void()>> openHandlers_;
     bool created_ = false;
+    QPointer<QWidget> menuBar_;
+    int contentTop_ = 0;  // the menu bar's height
 };
 
 // Applies a design's font, colours and kind settings to a control (also used for

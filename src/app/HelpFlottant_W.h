@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/TextArea.h"
+#include "platform/Window.h"
+
+// The floating help of the evaluation window: a text area that its callers place, title
+// and fill.
+class HelpFlottant_W : public platform::Window {
+    Q_OBJECT
+public:
+    static HelpFlottant_W* Instance() { return platform::Window::instance<HelpFlottant_W>(); }
+    platform::TextArea* aideEF() const;
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
+private:
+    void CreateControls0();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+// The page set-up kept as text while the program runs: paper, orientation and margins.
+// The text is ours; reading it back applies only the values it can read, so a damaged
+// text never leaves the printer with an impossible page.
+QString pageSetupText(const QPrinter& printer);
+void applyPageSetupText(QPrinter& printer, const QString& text);
