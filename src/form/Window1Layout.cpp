@@ -689,6 +689,14 @@ const std::vector<Placed>& creationStep(int step)
     return steps.at(static_cast<size_t>(step));
 }
 
+const platform::Design* designOf(const QString& name, int index)
+{
+    for (int step = 0; step < 10; ++step)
+        for (const Placed& p : creationStep(step))
+            if (p.index == index && p.name == name) return &p.design;
+    return nullptr;
+}
+
 QWidget* makeControl(Kind kind, int index)
 {
     switch (kind) {

@@ -49,6 +49,10 @@ struct Placed {
 // later lies above the ones made before it.
 const std::vector<Placed>& creationStep(int step);
 
+// The design values of a control, by its name and index (-1 outside an array); null for a name
+// the layout does not make.
+const platform::Design* designOf(const QString& name, int index = -1);
+
 // A new control of that kind; an array member carries its index from the start.
 QWidget* makeControl(Kind kind, int index);
 

@@ -317,9 +317,13 @@ void Window::showWindow()
     auto& order = registry().shownOrder;
     order.removeAll(QPointer<Window>(this));
     order.append(QPointer<Window>(this));
+    // A floating window comes to the front without taking the keyboard from the window
+    // the user is typing in.
+    const bool floating = settings_.frame == WindowSettings::Frame::Floating;
+    setAttribute(Qt::WA_ShowWithoutActivating, floating);
     show();
     raise();
-    activateWindow();
+    if (!floating) activateWindow();
 }
 
 void Window::closeEvent(QCloseEvent* event)
