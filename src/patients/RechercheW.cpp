@@ -1,9 +1,254 @@
 #include "patients/RechercheW.h"
 
+#include <QHash>
+#include <QPainter>
+
 #include "app/App.h"
+#include "app/Constants.h"
+#include "app/MenuBar1.h"
+#include "app/Pictures.h"
+#include "patients/PatientSearch.h"
+#include "platform/Canvas.h"
+#include "platform/Database.h"
+#include "platform/GroupBox.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "platform/Ui.h"
+
+using platform::Design;
+
+namespace {
+
+enum class Kind { GroupBox, TextField, Label, Canvas, ListBox, PushButton };
+
+struct ControlDesign {
+    const char* name;
+    Kind kind;
+    Design design;
+};
+
+const QString paragraph = QStringLiteral("\r\r");
+
+const QString newPatientCaption = QStringLiteral("Créer un nouveau patient et une nouvelle grille");
+
+const QString groupCaption =
+    QStringLiteral("Recherchez un patient à l'aide des critères suivants ou cliquez sur le bouton \"") +
+    newPatientCaption + QLatin1Char('"');
+
+// Help tags; their paragraphs are parted by an empty line.
+const QString helpNewGrille =
+    QStringLiteral("Crée une nouvelle grille pour le patient séléctionné.") + paragraph +
+    QStringLiteral("Ce bouton n'est actif que lorsqu'un patient est sélectionné dans la liste ci-dessus.") +
+    paragraph +
+    QStringLiteral(
+        "Truc : Vous pouvez également créer une nouvelle grille pour un patient existant en "
+        "double-cliquant sur son nom dans la liste ci-dessus.");
+const QString helpRecherche =
+    QStringLiteral(
+        "Cliquez sur ce bouton pour afficher ci-dessous la liste de tous les patients correspondants "
+        "aux critères que vous avez entrés dans le formulaire ci-dessus.") +
+    paragraph +
+    QStringLiteral(
+        "Pour afficher la liste de tous vos patients cliquez sur ce bouton sans rien saisir dans le "
+        "formulaire ci-dessus.");
+const QString helpQuitter =
+    QStringLiteral("Quitte le logiciel Tavelor Pro, mais est-ce bien utile de la préciser ? ;-)");
+const QString helpVisugrille =
+    QStringLiteral("Affiche le détail de la grille sélectionnée dans la liste ci-dessus.") + paragraph +
+    QStringLiteral("Vous pouvez également double-cliquer sur la grille pour en visualiser le détail.");
+const QString helpNewPatient =
+    QStringLiteral(
+        "C'est sur ce bouton que vous devez cliquer quand vous utilisez Tavelor Pro pour la première "
+        "fois. Ce bouton vous permet de créer un nouveau patient et une nouvelle grille.") +
+    paragraph +
+    QStringLiteral(
+        "De manière générale cliquez sur ce bouton chaque fois que vous désirez créer une grille pour "
+        "un nouveau patient.");
+const QString helpCourbe =
+    QStringLiteral("Affiche la courbe d'évolution du GIR du patient sélectionné.") + paragraph +
+    QStringLiteral("Ce bouton n'est actif que lorsqu'un patient est sélectionné dans la liste ci-dessus.");
+const QString helpStatistiques = QStringLiteral(
+    "Comme son nom l'indique, donne accès à la fenêtre permettant d'obtenir des stats sur "
+    "l'ensemble des patients et grilles GIR réalisées avec Tavelor Pro.");
+const QString helpVider =
+    QStringLiteral("Cliquez ici pour vider toutes les zones de saisie de du formulaire ci-dessus.");
+const QString helpDelPatient = QStringLiteral(
+    "Permet de supprimer le patient sélectionné dans la liste ci-dessus. Toutes les grilles de ce "
+    "patient sont également supprimées définitivement.");
+const QString helpDelGrille =
+    QStringLiteral("Permet de supprimer définitivement la grille sélectionnée dans la liste ci-dessus.");
+
+// Design values left out of an entry keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// The window's controls in the order they are made; positions are window coordinates,
+// also for the fields inside the group box.
+// clang-format off
+const std::vector<ControlDesign>& controlDesigns()
+{
+    using A = Design::Align;
+    const QString group = QStringLiteral("GroupBox1");
+    const QString date = QStringLiteral("##/##/####");
+    static const std::vector<ControlDesign> designs = {
+        {"GroupBox1", Kind::GroupBox, {.left = 20, .top = 13, .width = 632, .height = 99, .tabIndex = 0,
+            .fontSize = 10, .caption = groupCaption}},
+        {"NomEF", Kind::TextField, {.parent = group, .left = 90, .top = 36, .width = 144, .height = 22,
+            .tabIndex = 0, .fontSize = 10, .limitText = 50}},
+        {"PrenomEF", Kind::TextField, {.parent = group, .left = 283, .top = 36, .width = 136, .height = 22,
+            .tabIndex = 1, .fontSize = 10, .limitText = 50}},
+        {"StaticText1", Kind::Label, {.parent = group, .left = 243, .top = 37, .width = 37, .height = 20,
+            .tabIndex = 2, .fontSize = 10, .caption = QStringLiteral("Prénom")}},
+        {"DateEvalEF", Kind::TextField, {.parent = group, .left = 560, .top = 86, .width = 81, .height = 22,
+            .tabIndex = 8, .fontSize = 10, .mask = date, .limitText = 10}},
+        {"AdresseEF", Kind::TextField, {.parent = group, .left = 90, .top = 61, .width = 551, .height = 22,
+            .tabIndex = 4, .fontSize = 10}},
+        {"StaticText2", Kind::Label, {.parent = group, .left = 60, .top = 38, .width = 26, .height = 20,
+            .tabIndex = 9, .fontSize = 10, .caption = QStringLiteral("Nom")}},
+        {"StaticText3", Kind::Label, {.parent = group, .left = 461, .top = 88, .width = 99, .height = 20,
+            .tabIndex = 10, .fontSize = 10, .caption = QStringLiteral("Date de l'évaluation")}},
+        {"StaticText4", Kind::Label, {.parent = group, .left = 45, .top = 63, .width = 45, .height = 20,
+            .tabIndex = 11, .fontSize = 10, .caption = QStringLiteral("Adresse")}},
+        {"StaticText45", Kind::Label, {.parent = group, .left = 33, .top = 88, .width = 57, .height = 20,
+            .tabIndex = 12, .fontSize = 10, .caption = QStringLiteral("N° Dossier")}},
+        {"StaticText46", Kind::Label, {.parent = group, .left = 194, .top = 88, .width = 99, .height = 20,
+            .tabIndex = 13, .fontSize = 10, .caption = QStringLiteral("Date de naissance")}},
+        {"DossierEF", Kind::TextField, {.parent = group, .left = 90, .top = 86, .width = 96, .height = 22,
+            .tabIndex = 5, .fontSize = 10, .limitText = 10}},
+        {"StaticText47", Kind::Label, {.parent = group, .left = 370, .top = 88, .width = 40, .height = 20,
+            .tabIndex = 14, .fontSize = 10, .caption = QStringLiteral("ou âge")}},
+        {"AgeEF", Kind::TextField, {.parent = group, .left = 407, .top = 86, .width = 50, .height = 22,
+            .tabIndex = 7, .fontSize = 10, .mask = QStringLiteral("###"), .limitText = 3}},
+        {"StaticText70", Kind::Label, {.parent = group, .left = 423, .top = 37, .width = 57, .height = 20,
+            .tabIndex = 15, .fontSize = 10, .caption = QStringLiteral("Evaluateur"),
+            .alignment = A::Right}},
+        {"EvaluateurEF", Kind::TextField, {.parent = group, .left = 483, .top = 36, .width = 158,
+            .height = 22, .tabIndex = 3, .fontSize = 10, .limitText = 50}},
+        {"DateNaissanceEF", Kind::TextField, {.parent = group, .left = 285, .top = 86, .width = 81,
+            .height = 22, .tabIndex = 6, .fontSize = 10, .mask = date, .limitText = 10}},
+        {"StaticText50", Kind::Label, {.left = 20, .top = 621, .width = 135, .height = 20, .tabIndex = 7,
+            .fontSize = 10, .caption = QStringLiteral("Tavelor Pro v xx - email : "), .alignment = A::Right,
+            .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
+        {"StaticText49", Kind::Label, {.left = 160, .top = 621, .width = 86, .height = 20, .tabIndex = 8,
+            .fontSize = 11, .underline = true, .caption = constants::supportMail,
+            .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
+        {"StaticText48", Kind::Label, {.left = 437, .top = 624, .width = 192, .height = 20, .tabIndex = 9,
+            .fontSize = 10, .underline = true,
+            .caption = QStringLiteral("En savoir plus sur ") + constants::webHost, .alignment = A::Right,
+            .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
+        {"Canvas1", Kind::Canvas, {.left = 635, .top = 609, .width = 26, .height = 32, .tabIndex = 10,
+            .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
+        {"Listbox1", Kind::ListBox, {.left = 20, .top = 185, .width = 632, .height = 159, .tabIndex = 14,
+            .lockRight = true}},
+        {"NewgrillePatientPB", Kind::PushButton, {.left = 318, .top = 352, .width = 188, .height = 20,
+            .tabIndex = 15, .enabled = false, .helpTag = helpNewGrille,
+            .caption = QStringLiteral("Créer une nouvelle grille")}},
+        {"RecherchePB", Kind::PushButton, {.left = 20, .top = 126, .width = 100, .height = 20, .tabIndex = 16,
+            .helpTag = helpRecherche, .caption = QStringLiteral("Rechercher"), .isDefault = true}},
+        {"PushButton4", Kind::PushButton, {.left = 92, .top = 574, .width = 80, .height = 20, .tabIndex = 17,
+            .helpTag = helpQuitter, .caption = QStringLiteral("Quitter"),
+            .lockTop = false, .lockBottom = true}},
+        {"Listbox2", Kind::ListBox, {.left = 20, .top = 414, .width = 632, .height = 154, .tabIndex = 18,
+            .lockRight = true, .lockBottom = true}},
+        {"VisugrillePatientPB", Kind::PushButton, {.left = 283, .top = 574, .width = 369, .height = 20,
+            .tabIndex = 20, .enabled = false, .helpTag = helpVisugrille,
+            .caption = QStringLiteral("Visualiser la grille sélectionnée dans la liste ci-dessus"),
+            .lockTop = false, .lockBottom = true}},
+        {"PushButton2", Kind::PushButton, {.left = 330, .top = 126, .width = 322, .height = 20,
+            .tabIndex = 19, .helpTag = helpNewPatient, .caption = newPatientCaption}},
+        {"StaticText5", Kind::Label, {.left = 20, .top = 163, .width = 325, .height = 20, .tabIndex = 21,
+            .fontSize = 10, .bold = true,
+            .caption = QStringLiteral("Liste des PATIENTS correspondants à votre recherche :")}},
+        {"StaticText6", Kind::Label, {.left = 20, .top = 391, .width = 355, .height = 20, .tabIndex = 22,
+            .fontSize = 10, .bold = true,
+            .caption = QStringLiteral("Liste des GRILLES du patient sélectionné dans la liste ci-dessus :")}},
+        // Made by CreateControls1 from here on.
+        {"PushButton1", Kind::PushButton, {.left = 190, .top = 574, .width = 80, .height = 20, .tabIndex = 23,
+            .caption = QStringLiteral("Aide"), .lockTop = false, .lockBottom = true}},
+        {"StaticText7", Kind::Label, {.left = 387, .top = 163, .width = 266, .height = 20, .tabIndex = 24,
+            .fontSize = 10, .caption = QStringLiteral("Conseil : Cliquez sur l'un des patients ci-dessous"),
+            .alignment = A::Right}},
+        {"StaticText8", Kind::Label, {.left = 370, .top = 391, .width = 282, .height = 20, .tabIndex = 25,
+            .fontSize = 10,
+            .caption = QStringLiteral("Conseil : Double-cliquez sur une des grilles ci-dessous"),
+            .alignment = A::Right}},
+        {"StaticText9", Kind::Label, {.left = 45, .top = 352, .width = 259, .height = 20, .tabIndex = 26,
+            .fontSize = 10,
+            .caption = QStringLiteral("Pour la patient sélectionné dans la liste ci-dessus :"),
+            .alignment = A::Right}},
+        {"StaticText10", Kind::Label, {.left = 516, .top = 352, .width = 20, .height = 20, .tabIndex = 28,
+            .fontSize = 10, .caption = QStringLiteral("ou")}},
+        {"VoirCourbePB", Kind::PushButton, {.left = 539, .top = 352, .width = 113, .height = 20,
+            .tabIndex = 29, .enabled = false, .helpTag = helpCourbe,
+            .caption = QStringLiteral("Voir la courbe")}},
+        {"PushButton5", Kind::PushButton, {.left = 218, .top = 127, .width = 99, .height = 20,
+            .tabIndex = 30, .helpTag = helpStatistiques, .caption = QStringLiteral("Statistiques")}},
+        {"PushButton6", Kind::PushButton, {.left = 134, .top = 126, .width = 68, .height = 20, .tabIndex = 31,
+            .helpTag = helpVider, .caption = QStringLiteral("Vider")}},
+        {"DelPatientPB", Kind::Canvas, {.left = 20, .top = 352, .width = 16, .height = 16, .tabIndex = 32,
+            .enabled = false, .helpTag = helpDelPatient}},
+        {"DelGrillePB", Kind::Canvas, {.left = 20, .top = 574, .width = 16, .height = 16, .tabIndex = 33,
+            .enabled = false, .helpTag = helpDelGrille,
+            .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
+    };
+    return designs;
+}
+// clang-format on
+
+#pragma GCC diagnostic pop
+
+constexpr size_t firstGroupSize = 30;  // GroupBox1 to StaticText6
+
+// Makes the controls of designs [from, to) and adds them under their names.
+void addControls(platform::Window& window, size_t from, size_t to)
+{
+    const auto& designs = controlDesigns();
+    for (size_t i = from; i < to; ++i) {
+        const ControlDesign& c = designs[i];
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case Kind::GroupBox:
+                w = new platform::GroupBox;
+                break;
+            case Kind::TextField:
+                w = new platform::TextField;
+                break;
+            case Kind::Label:
+                w = new platform::Label;
+                break;
+            case Kind::Canvas:
+                w = new platform::Canvas;
+                break;
+            case Kind::ListBox:
+                w = new platform::ListBox;
+                break;
+            case Kind::PushButton:
+                w = new platform::PushButton;
+                break;
+        }
+        window.add(w, QString::fromLatin1(c.name), c.design);
+    }
+}
+
+QStringList headings(const QList<std::pair<int, const char16_t*>>& blanksAndTexts)
+{
+    QStringList result;
+    for (const auto& [blanks, text] : blanksAndTexts)
+        result << QString(blanks, QLatin1Char(' ')) + QString::fromUtf16(text);
+    return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
 
 void RechercheW::Layout()
 {
+    MenuBar1::Instance()->attachTo(this);
     platform::WindowSettings s;
     s.width = 672;
     s.height = 648;
@@ -12,16 +257,500 @@ void RechercheW::Layout()
     s.maxWidth = 672;
     s.maxHeight = 32000;
     s.title = QStringLiteral("Recherche et création de grilles AGGIR");
+    s.frame = platform::WindowSettings::Frame::Document;
     s.resizeable = true;
+    s.closeButton = true;
+    s.minimizeButton = true;
+    s.maximizeButton = false;
+    s.visible = true;
     s.menuBarVisible = true;
     applySettings(s);
 }
 
+void RechercheW::CreateControls()
+{
+    CreateControls0();
+    CreateControls1();
+}
+
+void RechercheW::CreateControls0()
+{
+    addControls(*this, 0, firstGroupSize);
+
+    Listbox1()->setColumns(headings({{10, u"Nom"},
+                                     {4, u"Prénom"},
+                                     {2, u"Date de naissance"},
+                                     {4, u"Adresse"},
+                                     {7, u"N° Dossier"},
+                                     {2, u"Nb de grilles"},
+                                     {0, u"IDPat"}}),
+                           {120, 100, 120, 100, 100, 92, 0});
+    Listbox2()->setColumns(
+        headings({{8, u"Date de l'évaluation"}, {17, u"Evaluateur"}, {20, u"GIR"}, {0, u"IDGrille"}}),
+        {200, 232, 200, 0});
+
+    // Events are bound once every design value is in place, so building raises none.
+    auto* groupBox1 = GroupBox1();
+    connect(groupBox1, &platform::GroupBox::mouseDown, this,
+            [this, groupBox1](QPoint p) { GroupBox1_MouseDown(groupBox1, p.x(), p.y()); });
+    connect(NomEF(), &platform::TextField::lostFocus, this, [this] { NomEF_LostFocus(NomEF()); });
+    connect(PrenomEF(), &platform::TextField::lostFocus, this, [this] { PrenomEF_LostFocus(PrenomEF()); });
+    onOpen([this] { StaticText1_Open(StaticText1()); });
+    connect(DateEvalEF(), &platform::TextField::lostFocus, this,
+            [this] { DateEvalEF_LostFocus(DateEvalEF()); });
+    onOpen([this] { StaticText2_Open(StaticText2()); });
+    onOpen([this] { StaticText3_Open(StaticText3()); });
+    onOpen([this] { StaticText4_Open(StaticText4()); });
+    onOpen([this] { StaticText45_Open(StaticText45()); });
+    onOpen([this] { StaticText46_Open(StaticText46()); });
+    onOpen([this] { StaticText47_Open(StaticText47()); });
+    onOpen([this] { StaticText70_Open(StaticText70()); });
+    connect(EvaluateurEF(), &platform::TextField::lostFocus, this,
+            [this] { EvaluateurEF_LostFocus(EvaluateurEF()); });
+    connect(DateNaissanceEF(), &platform::TextField::lostFocus, this,
+            [this] { DateNaissanceEF_LostFocus(DateNaissanceEF()); });
+    connect(StaticText50(), &platform::Label::mouseDown, this,
+            [this](QPoint p) { StaticText50_MouseDown(StaticText50(), p.x(), p.y()); });
+    onOpen([this] { StaticText50_Open(StaticText50()); });
+    connect(StaticText49(), &platform::Label::mouseDown, this,
+            [this](QPoint p) { StaticText49_MouseDown(StaticText49(), p.x(), p.y()); });
+    connect(StaticText48(), &platform::Label::mouseDown, this,
+            [this](QPoint p) { StaticText48_MouseDown(StaticText48(), p.x(), p.y()); });
+    connect(Canvas1(), &platform::Canvas::paint, this, [this](QPainter& g) { Canvas1_Paint(Canvas1(), g); });
+    connect(Canvas1(), &platform::Canvas::mouseDown, this,
+            [this](QPoint p) { Canvas1_MouseDown(Canvas1(), p.x(), p.y()); });
+    Listbox1()->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize) {
+        return Listbox1_CellBackgroundPaint(Listbox1(), g, row, column);
+    };
+    connect(Listbox1(), &platform::ListBox::doubleClick, this, [this] { Listbox1_DoubleClick(Listbox1()); });
+    connect(Listbox1(), &platform::ListBox::change, this, [this] { Listbox1_Change(Listbox1()); });
+    onOpen([this] { Listbox1_Open(Listbox1()); });
+    connect(NewgrillePatientPB(), &platform::PushButton::action, this,
+            [this] { NewgrillePatientPB_Action(NewgrillePatientPB()); });
+    onOpen([this] { NewgrillePatientPB_Open(NewgrillePatientPB()); });
+    connect(RecherchePB(), &platform::PushButton::action, this,
+            [this] { RecherchePB_Action(RecherchePB()); });
+    onOpen([this] { RecherchePB_Open(RecherchePB()); });
+    connect(PushButton4(), &platform::PushButton::action, this,
+            [this] { PushButton4_Action(PushButton4()); });
+    onOpen([this] { PushButton4_Open(PushButton4()); });
+    Listbox2()->onCellClick = [this](int row, int column, int x, int y) {
+        return Listbox2_CellClick(Listbox2(), row, column, x, y);
+    };
+    connect(Listbox2(), &platform::ListBox::doubleClick, this, [this] { Listbox2_DoubleClick(Listbox2()); });
+    onOpen([this] { Listbox2_Open(Listbox2()); });
+    connect(VisugrillePatientPB(), &platform::PushButton::action, this,
+            [this] { VisugrillePatientPB_Action(VisugrillePatientPB()); });
+    onOpen([this] { VisugrillePatientPB_Open(VisugrillePatientPB()); });
+    connect(PushButton2(), &platform::PushButton::action, this,
+            [this] { PushButton2_Action(PushButton2()); });
+    onOpen([this] { PushButton2_Open(PushButton2()); });
+    onOpen([this] { StaticText5_Open(StaticText5()); });
+    onOpen([this] { StaticText6_Open(StaticText6()); });
+}
+
+void RechercheW::CreateControls1()
+{
+    addControls(*this, firstGroupSize, controlDesigns().size());
+
+    connect(PushButton1(), &platform::PushButton::action, this,
+            [this] { PushButton1_Action(PushButton1()); });
+    onOpen([this] { PushButton1_Open(PushButton1()); });
+    onOpen([this] { StaticText7_Open(StaticText7()); });
+    onOpen([this] { StaticText8_Open(StaticText8()); });
+    connect(VoirCourbePB(), &platform::PushButton::action, this,
+            [this] { VoirCourbePB_Action(VoirCourbePB()); });
+    onOpen([this] { VoirCourbePB_Open(VoirCourbePB()); });
+    connect(PushButton5(), &platform::PushButton::action, this,
+            [this] { PushButton5_Action(PushButton5()); });
+    onOpen([this] { PushButton5_Open(PushButton5()); });
+    connect(PushButton6(), &platform::PushButton::action, this,
+            [this] { PushButton6_Action(PushButton6()); });
+    onOpen([this] { PushButton6_Open(PushButton6()); });
+    connect(DelPatientPB(), &platform::Canvas::paint, this,
+            [this](QPainter& g) { DelPatientPB_Paint(DelPatientPB(), g); });
+    connect(DelPatientPB(), &platform::Canvas::mouseDown, this,
+            [this](QPoint p) { DelPatientPB_MouseDown(DelPatientPB(), p.x(), p.y()); });
+    connect(DelGrillePB(), &platform::Canvas::paint, this,
+            [this](QPainter& g) { DelGrillePB_Paint(DelGrillePB(), g); });
+    connect(DelGrillePB(), &platform::Canvas::mouseDown, this,
+            [this](QPoint p) { DelGrillePB_MouseDown(DelGrillePB(), p.x(), p.y()); });
+}
+
 void RechercheW::Event_Open()
 {
-    // An evaluation window left open belongs to no patient in hand any more.
+    // An evaluation window left open belongs to no patient in hand any more; it is
+    // looked up, never made, to be closed.
     if (platform::Window* evaluation = platform::Window::findOpen(QStringLiteral("Window1")))
         evaluation->close();
     App::Instance()->IDPatientEnCours = 0;
     App::Instance()->IDGrilleEnCours = 0;
 }
+
+// ---------------------------------------------------------------------------------------
+// Control accessors
+
+#define RECHERCHEW_CONTROL(Type, Name) \
+    platform::Type* RechercheW::Name() const { return controlAs<platform::Type>(QStringLiteral(#Name)); }
+
+RECHERCHEW_CONTROL(GroupBox, GroupBox1)
+RECHERCHEW_CONTROL(TextField, NomEF)
+RECHERCHEW_CONTROL(TextField, PrenomEF)
+RECHERCHEW_CONTROL(Label, StaticText1)
+RECHERCHEW_CONTROL(TextField, DateEvalEF)
+RECHERCHEW_CONTROL(TextField, AdresseEF)
+RECHERCHEW_CONTROL(Label, StaticText2)
+RECHERCHEW_CONTROL(Label, StaticText3)
+RECHERCHEW_CONTROL(Label, StaticText4)
+RECHERCHEW_CONTROL(Label, StaticText45)
+RECHERCHEW_CONTROL(Label, StaticText46)
+RECHERCHEW_CONTROL(TextField, DossierEF)
+RECHERCHEW_CONTROL(Label, StaticText47)
+RECHERCHEW_CONTROL(TextField, AgeEF)
+RECHERCHEW_CONTROL(Label, StaticText70)
+RECHERCHEW_CONTROL(TextField, EvaluateurEF)
+RECHERCHEW_CONTROL(TextField, DateNaissanceEF)
+RECHERCHEW_CONTROL(Label, StaticText50)
+RECHERCHEW_CONTROL(Label, StaticText49)
+RECHERCHEW_CONTROL(Label, StaticText48)
+RECHERCHEW_CONTROL(Canvas, Canvas1)
+RECHERCHEW_CONTROL(ListBox, Listbox1)
+RECHERCHEW_CONTROL(PushButton, NewgrillePatientPB)
+RECHERCHEW_CONTROL(PushButton, RecherchePB)
+RECHERCHEW_CONTROL(PushButton, PushButton4)
+RECHERCHEW_CONTROL(ListBox, Listbox2)
+RECHERCHEW_CONTROL(PushButton, VisugrillePatientPB)
+RECHERCHEW_CONTROL(PushButton, PushButton2)
+RECHERCHEW_CONTROL(Label, StaticText5)
+RECHERCHEW_CONTROL(Label, StaticText6)
+RECHERCHEW_CONTROL(PushButton, PushButton1)
+RECHERCHEW_CONTROL(Label, StaticText7)
+RECHERCHEW_CONTROL(Label, StaticText8)
+RECHERCHEW_CONTROL(Label, StaticText9)
+RECHERCHEW_CONTROL(Label, StaticText10)
+RECHERCHEW_CONTROL(PushButton, VoirCourbePB)
+RECHERCHEW_CONTROL(PushButton, PushButton5)
+RECHERCHEW_CONTROL(PushButton, PushButton6)
+RECHERCHEW_CONTROL(Canvas, DelPatientPB)
+RECHERCHEW_CONTROL(Canvas, DelGrillePB)
+
+#undef RECHERCHEW_CONTROL
+
+// ---------------------------------------------------------------------------------------
+// Menu items: the one menu bar of the application, shared with this window.
+
+QAction* RechercheW::EditionMenu() const { return MenuBar1::Instance()->item(QStringLiteral("EditionMenu")); }
+QAction* RechercheW::EditionPreferences() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("EditionPréférences"));
+}
+QAction* RechercheW::EditSelectAll() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("EditSelectAll"));
+}
+QAction* RechercheW::UntitledMenu0() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("UntitledMenu0"));
+}
+QAction* RechercheW::EditClear() const { return MenuBar1::Instance()->item(QStringLiteral("EditClear")); }
+QAction* RechercheW::EditPaste() const { return MenuBar1::Instance()->item(QStringLiteral("EditPaste")); }
+QAction* RechercheW::EditCopy() const { return MenuBar1::Instance()->item(QStringLiteral("EditCopy")); }
+QAction* RechercheW::EditCut() const { return MenuBar1::Instance()->item(QStringLiteral("EditCut")); }
+QAction* RechercheW::UntitledMenu1() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("UntitledMenu1"));
+}
+QAction* RechercheW::EditUndo() const { return MenuBar1::Instance()->item(QStringLiteral("EditUndo")); }
+QAction* RechercheW::FichierMenu() const { return MenuBar1::Instance()->item(QStringLiteral("FichierMenu")); }
+QAction* RechercheW::FileQuit() const { return MenuBar1::Instance()->item(QStringLiteral("FileQuit")); }
+QAction* RechercheW::UntitledSeparator0() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("UntitledSeparator0"));
+}
+QAction* RechercheW::FichierMiseenpage() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("FichierMiseenpage"));
+}
+QAction* RechercheW::UntitledSeparator() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("UntitledSeparator"));
+}
+QAction* RechercheW::FichierFermer() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("FichierFermer"));
+}
+QAction* RechercheW::FichierStatistiques() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("FichierStatistiques"));
+}
+QAction* RechercheW::FichierPatients() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("FichierPatients"));
+}
+QAction* RechercheW::AProposdeTavelorPro() const
+{
+    return MenuBar1::Instance()->item(QStringLiteral("AProposdeTavelorPro"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The search form
+
+bool RechercheW::GroupBox1_MouseDown(platform::GroupBox*, int32_t, int32_t) { return false; }
+
+void RechercheW::NomEF_LostFocus(platform::TextField*)
+{
+    NomEF()->setText(platform::upperCase(NomEF()->text()));
+}
+
+void RechercheW::PrenomEF_LostFocus(platform::TextField*)
+{
+    PrenomEF()->setText(platform::titleCase(PrenomEF()->text()));
+}
+
+void RechercheW::EvaluateurEF_LostFocus(platform::TextField*)
+{
+    EvaluateurEF()->setText(platform::titleCase(EvaluateurEF()->text()));
+}
+
+namespace {
+// A date field left half typed keeps the focus; only the search reads it as a date.
+void keepHalfTypedDate(platform::TextField* field)
+{
+    const qsizetype length = field->text().size();
+    if (length != 0 && length != 10) field->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
+void RechercheW::DateEvalEF_LostFocus(platform::TextField*) { keepHalfTypedDate(DateEvalEF()); }
+
+void RechercheW::DateNaissanceEF_LostFocus(platform::TextField*) { keepHalfTypedDate(DateNaissanceEF()); }
+
+void RechercheW::StaticText1_Open(platform::Label*) {}
+void RechercheW::StaticText2_Open(platform::Label*) {}
+void RechercheW::StaticText3_Open(platform::Label*) {}
+void RechercheW::StaticText4_Open(platform::Label*) {}
+void RechercheW::StaticText45_Open(platform::Label*) {}
+void RechercheW::StaticText46_Open(platform::Label*) {}
+void RechercheW::StaticText47_Open(platform::Label*) {}
+void RechercheW::StaticText70_Open(platform::Label*) {}
+void RechercheW::RecherchePB_Open(platform::PushButton*) {}
+void RechercheW::PushButton6_Open(platform::PushButton*) {}
+
+void RechercheW::RecherchePB_Action(platform::PushButton*)
+{
+    patientsearch::Criteria criteria;
+    criteria.evaluateur = EvaluateurEF()->text();
+    criteria.dateEvaluation = DateEvalEF()->text();
+    criteria.nom = NomEF()->text();
+    criteria.prenom = PrenomEF()->text();
+    criteria.adresse = AdresseEF()->text();
+    criteria.dossier = DossierEF()->text();
+    criteria.age = AgeEF()->text();
+    criteria.dateNaissance = DateNaissanceEF()->text();
+    const patientsearch::Query query = patientsearch::patients(criteria);
+    // A date that does not read ends the search before anything changes.
+    if (query.fault == patientsearch::Fault::DateEvaluation) {
+        platform::Ui::current().message(QStringLiteral("La date d'évaluation est incorrecte"));
+        return;
+    }
+    if (query.fault == patientsearch::Fault::DateNaissance) {
+        platform::Ui::current().message(QStringLiteral("La date de naissance est incorrecte"));
+        return;
+    }
+
+    App* app = App::Instance();
+    // Emptying a list with a selected row raises its Change: the patient controls follow.
+    Listbox1()->deleteAllRows();
+    Listbox2()->deleteAllRows();
+    VisugrillePatientPB()->setEnabled(false);
+    app->IDPatientEnCours = 0;
+    app->IDGrilleEnCours = 0;
+
+    std::vector<std::vector<QString>> rows;
+    std::vector<qint64> ids;
+    platform::Database& db = *app->BaseAG;
+    const bool found = db.select(query.sql, query.params, [&](const platform::Row& r) {
+        std::vector<QString> cells(7);
+        cells[0] = r.text(1);
+        cells[1] = r.text(2);
+        cells[2] = app->FrenchDate(r.text(3));
+        const QString age = r.text(6);
+        if (!age.isEmpty() && age != QLatin1String("0"))
+            cells[2] += QStringLiteral(" (") + age + QLatin1Char(')');
+        cells[3] = r.text(4);
+        cells[4] = r.text(5);
+        cells[6] = r.text(0);
+        rows.push_back(std::move(cells));
+        ids.push_back(r.integer(0));
+    });
+    // A query that fails lists nothing, as one that finds nothing.
+    if (!found) rows.clear();
+
+    if (!rows.empty()) {
+        // One grouped count for every listed patient; a patient with no row counts 0.
+        QHash<qint64, qint64> counts;
+        const bool counted = db.select(patientsearch::evaluationCounts(), {}, [&](const platform::Row& r) {
+            counts.insert(r.integer(0), r.integer(1));
+        });
+        if (counted) {
+            for (size_t i = 0; i < rows.size(); ++i) rows[i][5] = QString::number(counts.value(ids[i], 0));
+        } else {
+            platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
+        }
+    }
+
+    const bool none = rows.empty();
+    Listbox1()->addRows(std::move(rows));
+    if (none) platform::Ui::current().message(QStringLiteral("Aucun patient ne correspond à votre demande."));
+    Listbox1()->setColumnSortDirection(0, Qt::AscendingOrder);
+    Listbox1()->pressHeading(0);
+    NewgrillePatientPB()->setEnabled(false);
+}
+
+void RechercheW::PushButton6_Action(platform::PushButton*)
+{
+    for (platform::TextField* field : {NomEF(), PrenomEF(), EvaluateurEF(), AdresseEF(), DossierEF(),
+                                       DateNaissanceEF(), AgeEF(), DateEvalEF()})
+        field->setText(QString());
+    NomEF()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------
+// Patient selection and evaluation list
+
+void RechercheW::Listbox1_Change(platform::ListBox*)
+{
+    App* app = App::Instance();
+    const int row = Listbox1()->listIndex();
+    if (row < 0) {
+        NewgrillePatientPB()->setEnabled(false);
+        VoirCourbePB()->setEnabled(false);
+        Listbox2()->deleteAllRows();
+        VisugrillePatientPB()->setEnabled(false);
+        app->IDGrilleEnCours = 0;
+        DelPatientPB()->setEnabled(false);
+        DelGrillePB()->setEnabled(false);
+        return;
+    }
+
+    app->IDPatientEnCours = Listbox1()->cell(row, 6).toInt();
+    platform::Database& db = *app->BaseAG;
+    const patientsearch::Query patient = patientsearch::patient(app->IDPatientEnCours);
+    bool first = true;
+    // A patient that cannot be read leaves the identity in hand as it was.
+    db.select(patient.sql, patient.params, [&](const platform::Row& r) {
+        if (!first) return;
+        first = false;
+        app->NomDB = r.text(0);
+        app->PrenomDB = r.text(1);
+        app->EvaluateurDB.clear();
+        app->AdresseDB = r.text(2);
+        app->DossierDB = r.text(3);
+        app->DateNaissanceDB = app->FrenchDate(r.text(4));
+        const QString age = r.text(5);
+        app->AgeDB = age == QLatin1String("0") ? QString() : age;
+        app->DateEvaluationDB.clear();
+    });
+
+    NewgrillePatientPB()->setEnabled(true);
+    VoirCourbePB()->setEnabled(true);
+    DelPatientPB()->setEnabled(true);
+    Listbox2()->deleteAllRows();
+    VisugrillePatientPB()->setEnabled(false);
+    DelGrillePB()->setEnabled(false);
+
+    // The evaluation criteria as they stand now, not as at the last search.
+    const patientsearch::Query evaluations =
+        patientsearch::evaluations(app->IDPatientEnCours, EvaluateurEF()->text(), DateEvalEF()->text());
+    if (evaluations.fault != patientsearch::Fault::None) {
+        platform::Ui::current().message(QStringLiteral("La date d'évaluation est incorrecte"));
+        return;
+    }
+    std::vector<std::vector<QString>> rows;
+    const bool found = db.select(evaluations.sql, evaluations.params, [&](const platform::Row& r) {
+        rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
+    });
+    if (found) Listbox2()->addRows(std::move(rows));
+    Listbox2()->setColumnSortDirection(0, Qt::AscendingOrder);
+    Listbox2()->pressHeading(0);
+}
+
+bool RechercheW::Listbox2_CellClick(platform::ListBox*, int32_t row, int32_t, int32_t, int32_t)
+{
+    // The id comes from the row itself, whatever order the list is in.
+    App::Instance()->IDGrilleEnCours = Listbox2()->cell(row, 3).toInt();
+    VisugrillePatientPB()->setEnabled(true);
+    DelGrillePB()->setEnabled(true);
+    return false;
+}
+
+bool RechercheW::Listbox1_CellBackgroundPaint(platform::ListBox*, QPainter&, int32_t, int32_t)
+{
+    return false;
+}
+
+void RechercheW::Listbox1_Open(platform::ListBox*) {}
+
+// ---------------------------------------------------------------------------------------
+// Footer and pictures
+
+void RechercheW::StaticText50_Open(platform::Label*)
+{
+    StaticText50()->setText(QStringLiteral("Tavelor Pro v ") + platform::shortVersion() +
+                            QStringLiteral(" - email : "));
+}
+
+void RechercheW::Canvas1_Paint(platform::Canvas*, QPainter& g) { g.drawPixmap(0, 0, ImageLogo25()); }
+
+void RechercheW::DelPatientPB_Paint(platform::Canvas*, QPainter& g)
+{
+    const QPixmap picture = ImageDelete();
+    if (!picture.isNull()) g.drawPixmap(0, 0, picture);
+}
+
+void RechercheW::DelGrillePB_Paint(platform::Canvas*, QPainter& g)
+{
+    const QPixmap picture = ImageDelete();
+    if (!picture.isNull()) g.drawPixmap(0, 0, picture);
+}
+
+void RechercheW::MettreLeBonDefaut2(int32_t button)
+{
+    if (button < 1 || button > 3) return;
+    RecherchePB()->setDefaultRole(button == 1);
+    NewgrillePatientPB()->setDefaultRole(button == 2);
+    VisugrillePatientPB()->setDefaultRole(button == 3);
+}
+
+// ---------------------------------------------------------------------------------------
+// Bound now; what they do comes with the hand-overs, the deletions, the curve, the
+// dashboard, the help window and the footer links.
+
+bool RechercheW::StaticText50_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
+bool RechercheW::StaticText49_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
+bool RechercheW::StaticText48_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
+bool RechercheW::Canvas1_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
+void RechercheW::Listbox1_DoubleClick(platform::ListBox*) {}
+void RechercheW::NewgrillePatientPB_Action(platform::PushButton*) {}
+void RechercheW::NewgrillePatientPB_Open(platform::PushButton*) {}
+void RechercheW::PushButton4_Action(platform::PushButton*) {}
+void RechercheW::PushButton4_Open(platform::PushButton*) {}
+void RechercheW::Listbox2_DoubleClick(platform::ListBox*) {}
+void RechercheW::Listbox2_Open(platform::ListBox*) {}
+void RechercheW::VisugrillePatientPB_Action(platform::PushButton*) {}
+void RechercheW::VisugrillePatientPB_Open(platform::PushButton*) {}
+void RechercheW::PushButton2_Action(platform::PushButton*) {}
+void RechercheW::PushButton2_Open(platform::PushButton*) {}
+void RechercheW::StaticText5_Open(platform::Label*) {}
+void RechercheW::StaticText6_Open(platform::Label*) {}
+void RechercheW::PushButton1_Action(platform::PushButton*) {}
+void RechercheW::PushButton1_Open(platform::PushButton*) {}
+void RechercheW::StaticText7_Open(platform::Label*) {}
+void RechercheW::StaticText8_Open(platform::Label*) {}
+void RechercheW::VoirCourbePB_Action(platform::PushButton*) {}
+void RechercheW::VoirCourbePB_Open(platform::PushButton*) {}
+void RechercheW::PushButton5_Action(platform::PushButton*) {}
+void RechercheW::PushButton5_Open(platform::PushButton*) {}
+bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
+bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
+void RechercheW::ChargeGrille() {}

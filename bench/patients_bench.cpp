@@ -1,0 +1,200 @@
+// The patient-file window on a file of 100,000 patients and 300,000 evaluations: the search
+// with empty criteria (queries, list filled, repainted) and the selection of a patient
+// (queries, evaluation list filled), each beside the bare SQLite queries that fetch the same
+// rows. The schema is the program's own: no index is added.
+//
+// Usage: patients_bench [patients] [evaluations] [runs]
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/App.h"
+#include "patients/RechercheW.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+
+namespace {
+
+const char* const syllables[] = {"DU",   "MA",  "LE",  "RO",  "BER", "NAR", "TIN", "PON", "GAR", "MO",
+                                 "REAU", "CHA", "VAL", "LOU", "FOR", "NI",  "SSE", "THI", "BAU", "ME"};
+const char* const prenoms[] = {"Jean", "Marie", "Paul", "Louise", "Pierre", "Jeanne", "André", "Marguerite"};
+const char* const evaluateurs[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit"};
+
+QString surname(QRandomGenerator& rng)
+{
+    QString name;
+    const int parts = 2 + int(rng.bounded(2));
+    for (int i = 0; i < parts; ++i) name += QLatin1String(syllables[rng.bounded(int(std::size(syllables)))]);
+    return name;
+}
+
+QString storedDate(QRandomGenerator& rng, int fromYear, int years)
+{
+    const QDate date(fromYear + int(rng.bounded(years)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+bool fill(platform::Database& db, int patients, int evaluations)
+{
+    QRandomGenerator rng(20080821);
+    for (int id = 1; id <= patients; ++id) {
+        if (!db.execute(
+                QStringLiteral("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
+                               "Age) values (?, ?, ?, ?, ?, ?, ?)"),
+                {id, surname(rng), QLatin1String(prenoms[rng.bounded(int(std::size(prenoms)))]),
+                 QStringLiteral("%1 rue des Lilas").arg(rng.bounded(200)), QStringLiteral("D%1").arg(id),
+                 storedDate(rng, 1920, 30), 70 + int(rng.bounded(30))}))
+            return false;
+    }
+    QString blank = QStringLiteral("0");
+    for (int row = 1; row < 24; ++row) blank += QStringLiteral(";0");
+    for (int id = 1; id <= evaluations; ++id) {
+        const int gir = 1 + int(rng.bounded(6));
+        if (!db.execute(
+                QStringLiteral("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                               "GIRLettre, nefaitpas, spontanement, totalement, correctement, "
+                               "habituellement, aucunpb) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, 1 + int(rng.bounded(patients)),
+                 QLatin1String(evaluateurs[rng.bounded(int(std::size(evaluateurs)))]),
+                 storedDate(rng, 2009, 15), gir, gir >= 5 ? QStringLiteral("B") : QString(), blank, blank,
+                 blank, blank, blank, blank}))
+            return false;
+    }
+    return db.commit();
+}
+
+// Runs a statement on its own connection, reading every column of every row as text, as
+// the window does; returns the rows read.
+int bareQuery(sqlite3* db, const char* sql, sqlite3_int64 param = -1)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+    if (param >= 0) sqlite3_bind_int64(statement, 1, param);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) sqlite3_column_text(statement, c);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+template <class F>
+double medianMs(int runs, F&& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config"));
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    platform::Folders::overridePreferences(home.filePath(QStringLiteral("config")));
+    platform::Folders::overrideDocuments(home.filePath(QStringLiteral("Documents")));
+    {
+        QFile pref(home.filePath(QStringLiteral("config/tavelorpro.pref")));
+        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return 1;
+    }
+
+    App app;
+    if (!app.Event_Open()) return 1;
+    QElapsedTimer timer;
+    timer.start();
+    if (!fill(*app.BaseAG, patients, evaluations)) {
+        std::fprintf(stderr, "filling failed: %s\n", qPrintable(app.BaseAG->errorMessage()));
+        return 1;
+    }
+    std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
+                double(timer.elapsed()) / 1000);
+
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(qPrintable(app.databaseFilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return 1;
+
+    RechercheW* window = RechercheW::Instance();
+    QApplication::processEvents();
+    platform::ListBox* list = window->Listbox1();
+
+    // Warm the file's pages before any timing.
+    window->RecherchePB()->push();
+    QApplication::processEvents();
+
+    const double search = medianMs(runs, [&](int) {
+        window->RecherchePB()->push();
+        QApplication::processEvents();
+    });
+    const int listed = list->rowCount();
+    int bareRows = 0;
+    const double patientsBare = medianMs(runs, [&](int) {
+        bareRows =
+            bareQuery(bare,
+                      "select distinct IDPat,Nom,Prenom,DateNaissance,Adresse,Dossier,Age from Patients "
+                      " order by Nom");
+    });
+    const double countsBare = medianMs(
+        runs, [&](int) { bareQuery(bare, "select IDPatient, count(*) from Grilles group by IDPatient"); });
+    const double searchBare = patientsBare + countsBare;
+
+    // Patients spread over the list, selected in turn so that each selection changes it.
+    std::vector<int> rows;
+    for (int i = 0; i < runs; ++i) rows.push_back(int((qint64(listed) * (2 * i + 1)) / (2 * runs)));
+    const double select = medianMs(runs, [&](int i) {
+        list->setListIndex(rows[size_t(i)]);
+        QApplication::processEvents();
+    });
+    const double selectBare = medianMs(runs, [&](int i) {
+        const qint64 id = list->cell(rows[size_t(i)], 6).toLongLong();
+        bareQuery(bare,
+                  "select Nom, Prenom, Adresse, Dossier, DateNaissance, Age from Patients where IDPat = ?",
+                  id);
+        bareQuery(
+            bare,
+            "select IDGrille, Evaluateur, DateEvaluation, GIR, GIRLettre from Grilles where IDPatient = ? "
+            "order by DateEvaluation",
+            id);
+    });
+    sqlite3_close(bare);
+
+    std::printf(
+        "search, empty criteria: %.1f ms with the list of %d patients; bare queries %.1f ms (patients "
+        "%.1f ms, %d rows; counts %.1f ms); ratio %.2f (target 2, under 1000 ms)\n",
+        search, listed, searchBare, patientsBare, bareRows, countsBare, search / searchBare);
+    std::printf(
+        "patient selection: %.1f ms with %d evaluations listed; bare queries %.1f ms; ratio %.2f "
+        "(target 1.5)\n",
+        select, window->Listbox2()->rowCount(), selectBare, select / selectBare);
+
+    window->close();
+    app.Event_Close();
+    platform::Folders::clearOverrides();
+    return 0;
+}

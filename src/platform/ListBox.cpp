@@ -1,0 +1,351 @@
+#include "platform/ListBox.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------
+// ListModel
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(headings_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+    return cell(index.row(), index.column());
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal) return QVariant();
+    if (role == Qt::DisplayRole) return heading(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ListModel::setColumns(const QStringList& headings)
+{
+    beginResetModel();
+    headings_ = headings;
+    for (Row& row : rows_) row.cells.resize(headings_.size());
+    endResetModel();
+}
+
+QString ListModel::heading(int column) const { return headings_.value(column); }
+
+void ListModel::appendRows(std::vector<std::vector<QString>>&& rows)
+{
+    if (rows.empty()) return;
+    const int first = int(rows_.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto& cells : rows) {
+        cells.resize(headings_.size());
+        rows_.push_back(Row{nextSerial_++, std::move(cells)});
+    }
+    endInsertRows();
+}
+
+QString ListModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size())) return QString();
+    const auto& cells = rows_[row].cells;
+    return column >= 0 && column < int(cells.size()) ? cells[column] : QString();
+}
+
+void ListModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(headings_.size())) return;
+    rows_[row].cells[column] = text;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void ListModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= int(rows_.size())) return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void ListModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+quint64 ListModel::serial(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[row].serial : 0;
+}
+
+void ListModel::sortColumn(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= int(headings_.size())) return;
+    const auto before = [&](const Row& a, const Row& b) {
+        const int c = QString::compare(a.cells[column], b.cells[column], Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    };
+    // The lists usually arrive in order from their query: nothing then moves.
+    if (std::is_sorted(rows_.begin(), rows_.end(), before)) return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> permutation(rows_.size());
+    std::iota(permutation.begin(), permutation.end(), 0);
+    std::stable_sort(permutation.begin(), permutation.end(),
+                     [&](int a, int b) { return before(rows_[a], rows_[b]); });
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    std::vector<int> newPosition(rows_.size());
+    for (int i = 0; i < int(permutation.size()); ++i) {
+        sorted.push_back(std::move(rows_[permutation[i]]));
+        newPosition[permutation[i]] = i;
+    }
+    rows_ = std::move(sorted);
+    // The selection and the current row follow their rows.
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) to.append(index(newPosition[i.row()], i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---------------------------------------------------------------------------------------
+// ListBox
+
+namespace {
+
+// Lets the window paint a cell's background before the list draws the cell.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        if (list_->onCellBackgroundPaint) {
+            painter->save();
+            painter->translate(option.rect.topLeft());
+            painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
+            const bool handled =
+                list_->onCellBackgroundPaint(*painter, index.row(), index.column(), option.rect.size());
+            painter->restore();
+            if (handled) opt.state &= ~QStyle::State_Selected;
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+private:
+    ListBox* list_;
+};
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent) : QTableView(parent), model_(new ListModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setShowGrid(true);
+    setGridStyle(Qt::DotLine);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSortingEnabled(false);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    // Fixed row heights keep long lists cheap to lay out.
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+
+    QHeaderView* headings = horizontalHeader();
+    headings->setSectionsClickable(true);
+    headings->setSectionResizeMode(QHeaderView::Interactive);
+    headings->setStretchLastSection(false);
+    headings->setHighlightSections(false);
+    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headings->setSortIndicatorShown(false);
+    connect(headings, &QHeaderView::sectionClicked, this, &ListBox::headingClicked);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { checkSelection(); });
+}
+
+template <class F>
+void ListBox::changeRows(F&& f)
+{
+    const bool outer = !changingRows_;
+    changingRows_ = true;
+    f();
+    if (outer) {
+        changingRows_ = false;
+        checkSelection();
+    }
+}
+
+void ListBox::setColumns(const QStringList& headings, const QList<int>& widths)
+{
+    changeRows([&] { model_->setColumns(headings); });
+    sortDirections_.assign(headings.size(), Qt::AscendingOrder);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    for (int c = 0; c < headings.size(); ++c) {
+        const int width = widths.value(c, 100);
+        // A column of width 0 holds data the user never sees nor widens.
+        setColumnHidden(c, width == 0);
+        if (width > 0) setColumnWidth(c, width);
+    }
+}
+
+int ListBox::columnCount() const { return model_->columnCount(); }
+
+QString ListBox::heading(int column) const { return model_->heading(column); }
+
+void ListBox::setHeadingsVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+
+int ListBox::addRow(const QStringList& cells)
+{
+    std::vector<std::vector<QString>> rows(1);
+    rows[0].assign(cells.begin(), cells.end());
+    addRows(std::move(rows));
+    return lastIndex_;
+}
+
+void ListBox::addRows(std::vector<std::vector<QString>>&& rows)
+{
+    if (rows.empty()) return;
+    changeRows([&] { model_->appendRows(std::move(rows)); });
+    lastIndex_ = model_->rowCount() - 1;
+}
+
+int ListBox::rowCount() const { return model_->rowCount(); }
+
+QString ListBox::cell(int row, int column) const { return model_->cell(row, column); }
+
+void ListBox::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
+
+void ListBox::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount()) return;
+    changeRows([&] {
+        // Qt would select the next row in place of a removed current one: the list is
+        // to be left with no selection instead.
+        if (currentIndex().row() == row)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        model_->removeRowAt(row);
+    });
+    if (row == lastIndex_)
+        lastIndex_ = -1;
+    else if (row < lastIndex_)
+        --lastIndex_;
+}
+
+void ListBox::deleteAllRows()
+{
+    changeRows([&] { model_->clear(); });
+    lastIndex_ = -1;
+}
+
+int ListBox::listIndex() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    return selection.isEmpty() ? -1 : selection.first().top();
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListBox::setColumnSortDirection(int column, Qt::SortOrder order)
+{
+    if (column >= 0 && column < int(sortDirections_.size())) sortDirections_[column] = order;
+}
+
+Qt::SortOrder ListBox::columnSortDirection(int column) const
+{
+    return column >= 0 && column < int(sortDirections_.size()) ? sortDirections_[column] : Qt::AscendingOrder;
+}
+
+void ListBox::pressHeading(int column)
+{
+    if (column < 0 || column >= columnCount()) return;
+    const Qt::SortOrder order = columnSortDirection(column);
+    changeRows([&] { model_->sortColumn(column, order); });
+    sortedColumn_ = column;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+}
+
+void ListBox::headingClicked(int column)
+{
+    // A second click on the sort column turns its direction round.
+    if (column == sortedColumn_)
+        setColumnSortDirection(column, columnSortDirection(column) == Qt::AscendingOrder
+                                           ? Qt::DescendingOrder
+                                           : Qt::AscendingOrder);
+    pressHeading(column);
+}
+
+void ListBox::checkSelection()
+{
+    if (changingRows_) return;
+    const quint64 now = model_->serial(listIndex());
+    if (now == selectedSerial_) return;
+    selectedSerial_ = now;
+    emit change();
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->button() == Qt::LeftButton && onCellClick) {
+        const QRect cellRect = visualRect(index);
+        const QPoint p = event->position().toPoint() - cellRect.topLeft();
+        if (onCellClick(index.row(), index.column(), p.x(), p.y())) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+    // A click below the rows leaves none selected.
+    if (!index.isValid() && event->button() == Qt::LeftButton) selectionModel()->clearSelection();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton) emit doubleClick();
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+
+// The rows of a ListBox: each row a vector of texts, one per column, and a serial that
+// identifies the row whatever its position.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setColumns(const QStringList& headings);
+    QString heading(int column) const;
+    void appendRows(std::vector<std::vector<QString>>&& rows);
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    void removeRowAt(int row);
+    void clear();
+    // Stable sort on one column, compared as text without regard to case.
+    void sortColumn(int column, Qt::SortOrder order);
+    quint64 serial(int row) const;
+
+private:
+    struct Row {
+        quint64 serial;
+        std::vector<QString> cells;
+    };
+    std::vector<Row> rows_;
+    QStringList headings_;
+    quint64 nextSerial_ = 1;
+};
+
+// A multi-column list: headings, column widths (a width of 0 hides the column), rows
+// added at the end, cells read and written, one selected row (none = -1), rows removed,
+// a column sorted as text. Change is raised whenever the selected row changes, whoever
+// changes it: a click, the keyboard, or the program emptying the list or removing the
+// selected row. Built on Qt's model/view so that it stays fast with 100,000 rows.
+class ListBox : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    // Columns
+    void setColumns(const QStringList& headings, const QList<int>& widths);
+    int columnCount() const;
+    QString heading(int column) const;
+    void setHeadingsVisible(bool visible);
+
+    // Rows
+    // Adds a row at the end (missing cells are empty) and returns its index.
+    int addRow(const QStringList& cells);
+    // Adds many rows at once; much faster than one by one for long lists.
+    void addRows(std::vector<std::vector<QString>>&& rows);
+    int rowCount() const;
+    // The row added last, -1 before any.
+    int lastIndex() const { return lastIndex_; }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    void removeRow(int row);
+    void deleteAllRows();
+
+    // Selection: one row at a time, -1 for none.
+    int listIndex() const;
+    void setListIndex(int row);
+
+    // Sort
+    void setColumnSortDirection(int column, Qt::SortOrder order);
+    Qt::SortOrder columnSortDirection(int column) const;
+    // As a click on the heading would, from code: sorts the rows on that column in its
+    // sort direction and shows it as the sort column.
+    void pressHeading(int column);
+    // The column shown as the sort column, -1 for none.
+    int sortedColumn() const { return sortedColumn_; }
+
+    // Events that answer whether they handled it (true: the list does nothing more).
+    // Cell click: row, column and the pointer's position within the cell; false lets the
+    // list select the row as usual.
+    std::function<bool(int row, int column, int x, int y)> onCellClick;
+    // Cell background: the painter is moved and clipped to the cell, whose size is given;
+    // false lets the list paint the background (and the selection) itself.
+    std::function<bool(QPainter& painter, int row, int column, QSize size)> onCellBackgroundPaint;
+
+    ListModel* listModel() const { return model_; }
+
+signals:
+    void change();
+    void doubleClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void checkSelection();
+    void headingClicked(int column);
+    // Runs a change of rows with the selection check held until it is over.
+    template <class F>
+    void changeRows(F&& f);
+
+    ListModel* model_;
+    std::vector<Qt::SortOrder> sortDirections_;
+    int sortedColumn_ = -1;
+    int lastIndex_ = -1;
+    quint64 selectedSerial_ = 0;  // 0: none
+    bool changingRows_ = false;
+};
+
+}  // namespace platform
