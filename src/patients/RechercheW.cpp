@@ -726,31 +726,16 @@ void RechercheW::MettreLeBonDefaut2(int32_t button)
 // Bound now; what they do comes with the hand-overs, the deletions, the curve, the
 // dashboard, the help window and the footer links.
 
-bool RechercheW::StaticText50_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
-bool RechercheW::StaticText49_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
-bool RechercheW::StaticText48_MouseDown(platform::Label*, int32_t, int32_t) { return false; }
-bool RechercheW::Canvas1_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
-void RechercheW::Listbox1_DoubleClick(platform::ListBox*) {}
-void RechercheW::NewgrillePatientPB_Action(platform::PushButton*) {}
 void RechercheW::NewgrillePatientPB_Open(platform::PushButton*) {}
-void RechercheW::PushButton4_Action(platform::PushButton*) {}
 void RechercheW::PushButton4_Open(platform::PushButton*) {}
-void RechercheW::Listbox2_DoubleClick(platform::ListBox*) {}
 void RechercheW::Listbox2_Open(platform::ListBox*) {}
-void RechercheW::VisugrillePatientPB_Action(platform::PushButton*) {}
 void RechercheW::VisugrillePatientPB_Open(platform::PushButton*) {}
-void RechercheW::PushButton2_Action(platform::PushButton*) {}
 void RechercheW::PushButton2_Open(platform::PushButton*) {}
 void RechercheW::StaticText5_Open(platform::Label*) {}
 void RechercheW::StaticText6_Open(platform::Label*) {}
-void RechercheW::PushButton1_Action(platform::PushButton*) {}
 void RechercheW::PushButton1_Open(platform::PushButton*) {}
 void RechercheW::StaticText7_Open(platform::Label*) {}
 void RechercheW::StaticText8_Open(platform::Label*) {}
 void RechercheW::VoirCourbePB_Action(platform::PushButton*) {}
 void RechercheW::VoirCourbePB_Open(platform::PushButton*) {}
-void RechercheW::PushButton5_Action(platform::PushButton*) {}
 void RechercheW::PushButton5_Open(platform::PushButton*) {}
-bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
-bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t) { return false; }
-void RechercheW::ChargeGrille() {}
