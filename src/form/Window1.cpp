@@ -1,5 +1,7 @@
 #include "form/Window1.h"
 
+#include "app/App.h"
+
 #include <QHash>
 
 #include "form/VariableST.h"
@@ -180,7 +182,14 @@ const QHash<QString, Binder>& singleBinders()
 
 Window1* Window1::Instance() { return platform::Window::instance<Window1>(); }
 
-Window1::Window1() { bindGrid(); }
+Window1::Window1()
+{
+    if (const App* app = App::Instance()) {
+        ownPatientId = app->IDPatientEnCours;
+        ownGrilleId = app->IDGrilleEnCours;
+    }
+    bindGrid();
+}
 
 Window1::~Window1()
 {
