@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -26,16 +27,6 @@ namespace {
 
 void flushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// A press and release of the left button in the middle of the control.
-void click(QWidget* control)
-{
-    const QPointF p = control->rect().center();
-    const QPointF global = control->mapToGlobal(p);
-    QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &release);
-}
 
 // A key typed where the keyboard focus is.
 void type(int key, const QString& text = QString())

@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,16 +21,6 @@ constexpr ColonneCase C = ColonneCase::correctement;
 constexpr ColonneCase H = ColonneCase::habituellement;
 constexpr ColonneCase AP = ColonneCase::aucunpb;
 
-// A press and release of the left button in the middle of the control, as the user clicks.
-void click(QWidget* control)
-{
-    const QPointF p = control->rect().center();
-    const QPointF global = control->mapToGlobal(p);
-    QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &release);
-}
 
 // A key typed while the focus is in the window (unhandled keys travel up to the window).
 void type(QWidget* window, int key)
