@@ -132,10 +132,12 @@ const std::vector<ControlDesign>& controlDesigns()
         {"StaticText50", Kind::Label, {.left = 20, .top = 621, .width = 135, .height = 20, .tabIndex = 7,
             .fontSize = 10, .caption = QStringLiteral("Tavelor Pro v xx - email : "), .alignment = A::Right,
             .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
-        {"StaticText49", Kind::Label, {.left = 160, .top = 621, .width = 86, .height = 20, .tabIndex = 8,
+        // Footer widths grown for our longer support address and web host; the right edge of
+        // StaticText48 stays against the logo.
+        {"StaticText49", Kind::Label, {.left = 160, .top = 621, .width = 168, .height = 20, .tabIndex = 8,
             .fontSize = 11, .underline = true, .caption = constants::supportMail,
             .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
-        {"StaticText48", Kind::Label, {.left = 437, .top = 624, .width = 192, .height = 20, .tabIndex = 9,
+        {"StaticText48", Kind::Label, {.left = 405, .top = 624, .width = 224, .height = 20, .tabIndex = 9,
             .fontSize = 10, .underline = true,
             .caption = QStringLiteral("En savoir plus sur ") + constants::webHost, .alignment = A::Right,
             .lockLeft = false, .lockTop = false, .lockRight = true, .lockBottom = true}},
