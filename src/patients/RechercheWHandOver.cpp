@@ -1,11 +1,90 @@
+#include "app/App.h"
+#include "form/Window1.h"
+#include "patients/HandOver.h"
 #include "patients/RechercheW.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
 
 // The three ways the patient-file window hands a patient or an evaluation over to the
-// evaluation window.
+// evaluation window. An evaluation window already open is closed without asking once the
+// hand-over's queries have succeeded, so the one shown is always new: its identity, boxes
+// and own ids are those just staged on App.
 
-void RechercheW::Listbox1_DoubleClick(platform::ListBox*) {}
-void RechercheW::NewgrillePatientPB_Action(platform::PushButton*) {}
-void RechercheW::Listbox2_DoubleClick(platform::ListBox*) {}
-void RechercheW::VisugrillePatientPB_Action(platform::PushButton*) {}
-void RechercheW::PushButton2_Action(platform::PushButton*) {}
-void RechercheW::ChargeGrille() {}
+namespace {
+
+void closeOpenEvaluation()
+{
+    if (Window1* open = platform::Window::findOpen<Window1>()) open->close();
+}
+
+// A new evaluation or a new patient: modal over the patient-file window only, so the
+// floating guide and the help windows stay usable.
+void showModalOver(RechercheW* owner)
+{
+    closeOpenEvaluation();
+    Window1* evaluation = Window1::Instance();
+    evaluation->setParent(owner, evaluation->windowFlags());
+    platform::Ui::current().showModal(evaluation, platform::Modality::Window);
+}
+
+// Ticks the boxes as the stored texts say, with the three-adverb question silenced.
+void loadBoxes(Window1& window, App& app)
+{
+    struct Raised {
+        App& app;
+        explicit Raised(App& a) : app(a) { app.stopcontrol = true; }
+        ~Raised() { app.stopcontrol = false; }
+    } raised(app);
+    storedcolumns::decode(handover::chainesOf(app), [&](ColonneCase colonne, int row, bool ticked) {
+        window.box(colonne, row)->setValue(ticked);
+    });
+}
+
+}  // namespace
+
+void RechercheW::Listbox1_DoubleClick(platform::ListBox*) { NewgrillePatientPB_Action(NewgrillePatientPB()); }
+
+void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
+{
+    App& app = *App::Instance();
+    app.IDGrilleEnCours = 0;
+    const std::optional<handover::PatientRow> patient =
+        handover::readPatient(*app.BaseAG, app.IDPatientEnCours);
+    if (!patient) return;
+    handover::stagePatient(app, *patient);
+    handover::stageBlankGrid(app);
+    showModalOver(this);
+}
+
+void RechercheW::PushButton2_Action(platform::PushButton*)
+{
+    App& app = *App::Instance();
+    app.IDPatientEnCours = 0;
+    app.IDGrilleEnCours = 0;
+    handover::stageNoIdentity(app);
+    handover::stageBlankGrid(app);
+    showModalOver(this);
+}
+
+void RechercheW::Listbox2_DoubleClick(platform::ListBox*) { ChargeGrille(); }
+
+void RechercheW::VisugrillePatientPB_Action(platform::PushButton*) { ChargeGrille(); }
+
+void RechercheW::ChargeGrille()
+{
+    App& app = *App::Instance();
+    platform::Database& db = *app.BaseAG;
+    const std::optional<handover::PatientRow> patient = handover::readPatient(db, app.IDPatientEnCours);
+    if (!patient) return;
+    handover::stagePatient(app, *patient);
+    const std::optional<handover::GrilleRow> grille =
+        handover::readGrille(db, app.IDPatientEnCours, app.IDGrilleEnCours);
+    if (!grille) return;
+    handover::stageGrille(app, *grille);
+
+    closeOpenEvaluation();
+    Window1* evaluation = Window1::Instance();
+    loadBoxes(*evaluation, app);
+    evaluation->showWindow();
+}

@@ -1,6 +1,131 @@
+#include "app/App.h"
 #include "form/Window1.h"
+#include "patients/EvaluationSave.h"
+#include "patients/HandOver.h"
+#include "patients/RechercheW.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "platform/Ui.h"
 
-// Saving the patient and the evaluation of the evaluation window.
+// Saving the patient and the evaluation of the evaluation window. The save acts on the
+// ids the window was created with, and finds the lists' rows by their hidden ids, so a
+// selection made in the patient-file window meanwhile never redirects it.
 
-void Window1::EnregistrerPB_Action(platform::PushButton*) {}
-void Window1::PrepSixChaines() {}
+namespace {
+
+// The row whose hidden id cell holds id; -1 when the list has none.
+int rowWithId(platform::ListBox* list, int column, qint64 id)
+{
+    const QString text = QString::number(id);
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->cell(row, column) == text) return row;
+    return -1;
+}
+
+}  // namespace
+
+void Window1::PrepSixChaines()
+{
+    handover::setChaines(*App::Instance(), storedcolumns::encode([this](ColonneCase c, int row) {
+        return box(c, row)->value();
+    }));
+}
+
+void Window1::EnregistrerPB_Action(platform::PushButton*)
+{
+    using evaluationsave::IdentityFault;
+    using End = evaluationsave::Outcome::End;
+    platform::Ui& ui = platform::Ui::current();
+    App& app = *App::Instance();
+
+    if (evaluationsave::checkIdentity(NomEF()->text(), QString()) == IdentityFault::NomVide) {
+        ui.message(QStringLiteral("Le champ 'Nom' est vide, l'enregistrement ne peut avoir lieu."));
+        return;
+    }
+    NomEF()->setText(platform::upperCase(NomEF()->text()));
+    PrenomEF()->setText(platform::titleCase(PrenomEF()->text()));
+    EvaluateurEF()->setText(platform::titleCase(EvaluateurEF()->text()));
+    if (evaluationsave::checkIdentity(NomEF()->text(), AgeEF()->text()) == IdentityFault::Age) {
+        ui.message(QStringLiteral("Excusez-moi mais êtes-vous certain de l'âge de votre patient !"));
+        AgeEF()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    evaluationsave::Fields fields;
+    fields.nom = NomEF()->text();
+    fields.prenom = PrenomEF()->text();
+    fields.evaluateur = EvaluateurEF()->text();
+    fields.adresse = AdresseEF()->text();
+    fields.dossier = DossierEF()->text();
+    fields.dateNaissance = DateNaissanceEF()->text();
+    fields.age = AgeEF()->text();
+    fields.dateEvaluation = DateEvalEF()->text();
+    fields.gir = GIRST()->text();
+
+    const int32_t idPatient = ownPatientId;
+    const int32_t idGrille = ownGrilleId;
+    const evaluationsave::Outcome outcome =
+        evaluationsave::save(*app.BaseAG, idPatient, idGrille, fields, [this, &app] {
+            PrepSixChaines();
+            return handover::chainesOf(app);
+        });
+
+    if (outcome.afficheErr)
+        app.AfficheErr(outcome.errPlace, outcome.errText);
+    else if (!outcome.message.isEmpty())
+        ui.message(outcome.message);
+
+    switch (outcome.end) {
+        case End::Stopped:
+            return;
+        case End::Fatal:
+            // Rolled back already; the program ends with its database closed.
+            app.Event_Close();
+            ui.quit();
+            close();
+            return;
+        case End::Nothing:
+            close();
+            return;
+        case End::Committed:
+            break;
+    }
+
+    // The lists follow only what the commit kept, and only in an open patient-file window.
+    RechercheW* file = platform::Window::findOpen<RechercheW>();
+    if (file && idPatient != 0) {
+        platform::ListBox* patients = file->Listbox1();
+        const int patientRow = rowWithId(patients, 6, idPatient);
+        if (patientRow >= 0) {
+            patients->setCell(patientRow, 0, platform::trim(fields.nom));
+            patients->setCell(patientRow, 1, platform::trim(fields.prenom));
+            patients->setCell(patientRow, 2, platform::trim(fields.dateNaissance));
+            patients->setCell(patientRow, 3, platform::trim(fields.adresse));
+            patients->setCell(patientRow, 4, platform::trim(fields.dossier));
+        }
+        platform::ListBox* evaluations = file->Listbox2();
+        const QString evaluateur = platform::trim(fields.evaluateur);
+        if (idGrille == 0) {
+            if (patientRow >= 0)
+                patients->setCell(patientRow, 5,
+                                  QString::number(patients->cell(patientRow, 5).toLongLong() + 1));
+            // Only while the evaluation list shows this patient's evaluations.
+            const int selected = patients->listIndex();
+            if (selected >= 0 && selected == patientRow)
+                evaluations->addRow(
+                    {fields.dateEvaluation, evaluateur, fields.gir, QString::number(outcome.newGrilleId)});
+        } else {
+            const int grilleRow = rowWithId(evaluations, 3, idGrille);
+            if (grilleRow >= 0) {
+                evaluations->setCell(grilleRow, 0, fields.dateEvaluation);
+                evaluations->setCell(grilleRow, 1, evaluateur);
+                evaluations->setCell(grilleRow, 2, fields.gir);
+            }
+        }
+    }
+    close();
+}

@@ -1,0 +1,576 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "app/App.h"
+#include "form/Window1.h"
+#include "patients/RechercheW.h"
+#include "patients/StoredColumns.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "support/AppFixture.h"
+
+using storedcolumns::SixChaines;
+
+namespace {
+
+constexpr int NFP = 0, S = 1, T = 2, C = 3, H = 4, AUCUN = 5;
+
+// The 17 codings of a row that code it (every one the box rules allow but the empty one).
+std::vector<std::vector<int>> rowCodings()
+{
+    std::vector<std::vector<int>> codings{{NFP, S, T, C, H}, {AUCUN}};
+    for (int mask = 1; mask < 16; ++mask) {
+        std::vector<int> adverbs;
+        for (int a = 0; a < 4; ++a)
+            if (mask & (1 << a)) adverbs.push_back(S + a);
+        codings.push_back(adverbs);
+    }
+    return codings;
+}
+
+// A full coding: row r takes coding (r + shift) of the list, so every coding, three
+// adverbs included, turns up in some row.
+SixChaines coding(int shift)
+{
+    const auto codings = rowCodings();
+    std::array<QStringList, 6> fields;
+    for (auto& f : fields) f = QStringList(24, "0");
+    for (int row = 0; row < 24; ++row)
+        for (int c : codings[(row + shift) % codings.size()]) fields[c][row] = "1";
+    SixChaines texts;
+    for (int c = 0; c < 6; ++c) texts[c] = fields[c].join(';');
+    return texts;
+}
+
+SixChaines blankGrid()
+{
+    SixChaines t;
+    t.fill(storedcolumns::blank());
+    return t;
+}
+
+SixChaines boxesOf(Window1* w)
+{
+    return storedcolumns::encode([w](ColonneCase c, int row) { return w->box(c, row)->value(); });
+}
+
+std::string show(const SixChaines& t) { return QStringList(t.begin(), t.end()).join(" / ").toStdString(); }
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void clickRow(platform::ListBox* list, int row)
+{
+    const QPoint at = list->visualRect(list->listModel()->index(row, 0)).center();
+    mouse(list->viewport(), QEvent::MouseButtonPress, at);
+    mouse(list->viewport(), QEvent::MouseButtonRelease, at);
+}
+
+int rowWith(platform::ListBox* list, int column, const QString& text)
+{
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->cell(r, column) == text) return r;
+    return -1;
+}
+
+QStringList rowCells(platform::ListBox* list, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < list->columnCount(); ++c) cells << list->cell(row, c);
+    return cells;
+}
+
+void deleteClosedWindows()
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class OpenAndSave : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        platform::overrideToday(QDate(2024, 6, 15));
+        ASSERT_TRUE(startApp());
+        platform::Database& db = *app->BaseAG;
+        ASSERT_TRUE(
+            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
+                       "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
+                       " (2, 'DURAND', 'Marie', '3 place du Marché', 'B200', '', 0)"));
+        storeGrille(11, 1, "Martin", "2014-01-02 00:00:00", coding(0));
+        storeGrille(12, 1, "Dupont", "2015-12-01 00:00:00", coding(5));
+        storeGrille(21, 2, "Roux", "2019-03-12 00:00:00", coding(9));
+        ASSERT_TRUE(db.commit());
+        w = RechercheW::Instance();
+        w->RecherchePB()->push();
+        ASSERT_EQ(w->Listbox1()->rowCount(), 2);
+    }
+
+    void storeGrille(int id, int patient, const char* evaluateur, const char* date, const SixChaines& boxes)
+    {
+        QVariantList values{id, patient, evaluateur, date};
+        for (const QString& t : boxes) values << t;
+        ASSERT_TRUE(
+            app->BaseAG->execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                                 "GIRLettre, nefaitpas, "
+                                 "spontanement, totalement, correctement, habituellement, aucunpb) "
+                                 "values (?, ?, ?, ?, 4, '', ?, ?, ?, ?, ?, ?)",
+                                 values));
+    }
+
+    void selectPatient(const QString& nom)
+    {
+        const int row = rowWith(w->Listbox1(), 0, nom);
+        ASSERT_GE(row, 0);
+        clickRow(w->Listbox1(), row);
+    }
+    void clickEvaluation(int id)
+    {
+        const int row = rowWith(w->Listbox2(), 3, QString::number(id));
+        ASSERT_GE(row, 0);
+        clickRow(w->Listbox2(), row);
+        ASSERT_EQ(app->IDGrilleEnCours, id);
+    }
+    Window1* openStored(const QString& nom, int id)
+    {
+        selectPatient(nom);
+        clickEvaluation(id);
+        w->VisugrillePatientPB()->push();
+        return platform::Window::findOpen<Window1>();
+    }
+
+    // Ticks boxes as a user would, the three-adverb question aside.
+    void code(Window1* e, const SixChaines& boxes)
+    {
+        app->stopcontrol = true;
+        storedcolumns::decode(boxes, [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
+        app->stopcontrol = false;
+    }
+
+    // One row of a table, its columns in order, as text.
+    QStringList stored(const QString& sql, int id)
+    {
+        QStringList cells;
+        app->BaseAG->select(sql, {id}, [&](const platform::Row& r) {
+            for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
+        });
+        return cells;
+    }
+    QStringList grilleRow(int id) { return stored("select * from Grilles where IDGrille=?", id); }
+    QStringList patientRow(int id) { return stored("select * from Patients where IDPat=?", id); }
+    SixChaines storedBoxes(int id)
+    {
+        const QStringList row = grilleRow(id);
+        SixChaines t;
+        for (int c = 0; c < 6; ++c) t[c] = row.value(6 + c);
+        return t;
+    }
+    int count(const char* table)
+    {
+        return app->BaseAG->scalar(QString("select count(*) from ") + table).toInt();
+    }
+
+    RechercheW* w = nullptr;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Hand-overs
+
+TEST_F(OpenAndSave, ANewEvaluationOpensModalOverThePatientFileWithTheStoredIdentityAndABlankGrid)
+{
+    struct Case {
+        const char* nom;
+        bool doubleClick;
+        QString prenom, naissance, age;
+    } cases[] = {
+        {"DUPONT", false, "Jean", "03/02/1935", "85"},
+        {"DURAND", true, "Marie", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        selectPatient(c.nom);
+        app->EvaluateurDB = "left over";
+        bool ran = false;
+        ui->onModal([&](QWidget* window) {
+            ran = true;
+            auto* e = qobject_cast<Window1*>(window);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(e->parentWidget(), w) << "modal over the patient-file window only";
+            EXPECT_EQ(e->NomEF()->text(), c.nom);
+            EXPECT_EQ(e->PrenomEF()->text(), c.prenom);
+            EXPECT_EQ(e->DateNaissanceEF()->text(), c.naissance);
+            EXPECT_EQ(e->AgeEF()->text(), c.age);
+            EXPECT_EQ(e->EvaluateurEF()->text(), "");
+            EXPECT_EQ(e->DateEvalEF()->text(), "15/06/2024");
+            EXPECT_EQ(boxesOf(e), blankGrid());
+            EXPECT_EQ(e->GIRST()->text(), "");
+            EXPECT_EQ(e->ownGrilleId, 0);
+        });
+        if (c.doubleClick)
+            emit w->Listbox1()->doubleClick();
+        else
+            w->NewgrillePatientPB()->push();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(app->IDGrilleEnCours, 0);
+        EXPECT_EQ(app->nefaitpasDB, storedcolumns::blank());
+        deleteClosedWindows();
+    }
+}
+
+TEST_F(OpenAndSave, ANewPatientOpensEmptyAndLeavesNoPatientInHand)
+{
+    selectPatient("DUPONT");
+    const int selected = w->Listbox1()->listIndex();
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        for (platform::TextField* f : {e->NomEF(), e->PrenomEF(), e->EvaluateurEF(), e->AdresseEF(),
+                                       e->DossierEF(), e->DateNaissanceEF(), e->AgeEF()})
+            EXPECT_EQ(f->text(), "");
+        EXPECT_EQ(e->DateEvalEF()->text(), "15/06/2024");
+        EXPECT_EQ(boxesOf(e), blankGrid());
+    });
+    w->PushButton2()->push();
+    EXPECT_EQ(app->IDPatientEnCours, 0);
+    EXPECT_EQ(w->Listbox1()->listIndex(), selected);
+
+    // With no patient in hand, "Créer une nouvelle grille" finds none and opens nothing.
+    w->NewgrillePatientPB()->push();
+    EXPECT_EQ(ui->modalWindows.size(), 1);
+    EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+}
+
+TEST_F(OpenAndSave, AStoredEvaluationOpensNonModalWithItsBoxesAndNoQuestion)
+{
+    Window1* e = openStored("DUPONT", 12);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(ui->modalWindows.isEmpty());
+    EXPECT_FALSE(e->isHidden());
+    EXPECT_FALSE(app->stopcontrol);
+    EXPECT_EQ(e->NomEF()->text(), "DUPONT");
+    EXPECT_EQ(e->EvaluateurEF()->text(), "Dupont");
+    EXPECT_EQ(e->DateEvalEF()->text(), "01/12/2015");
+    EXPECT_EQ(boxesOf(e), coding(5)) << show(boxesOf(e));
+    EXPECT_FALSE(e->GIRST()->text().isEmpty());
+    EXPECT_TRUE(e->EnregistrerPB()->isEnabled());
+    EXPECT_TRUE(ui->questions.isEmpty()) << "three adverbs load without the question";
+    EXPECT_EQ(e->ownPatientId, 1);
+    EXPECT_EQ(e->ownGrilleId, 12);
+}
+
+TEST_F(OpenAndSave, AHandOverWhoseRowsAreMissingOpensNothing)
+{
+    selectPatient("DUPONT");
+    // No evaluation clicked since the selection.
+    w->VisugrillePatientPB_Action(w->VisugrillePatientPB());
+    EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+
+    // The evaluation of another patient, or one deleted meanwhile.
+    for (int id : {21, 99}) {
+        app->IDGrilleEnCours = id;
+        w->ChargeGrille();
+        EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr) << id;
+    }
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Round trip
+
+TEST_F(OpenAndSave, EveryGridSavedLoadsBackToTheSameBoxes)
+{
+    for (int shift : {0, 3, 7, 11}) {
+        SCOPED_TRACE(shift);
+        const QString nom = QString("PATIENT%1").arg(shift);
+        ui->onModal([&](QWidget* window) {
+            auto* e = qobject_cast<Window1*>(window);
+            e->NomEF()->setText(nom);
+            code(e, coding(shift));
+            ASSERT_TRUE(e->EnregistrerPB()->isEnabled());
+            e->EnregistrerPB()->push();
+            EXPECT_TRUE(e->isHidden()) << "closed by the save";
+        });
+        w->PushButton2()->push();
+        deleteClosedWindows();
+
+        w->NomEF()->setText(nom);
+        w->RecherchePB()->push();
+        ASSERT_EQ(w->Listbox1()->rowCount(), 1);
+        selectPatient(nom);
+        ASSERT_EQ(w->Listbox2()->rowCount(), 1);
+        Window1* e = openStored(nom, w->Listbox2()->cell(0, 3).toInt());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(boxesOf(e), coding(shift)) << show(boxesOf(e));
+        EXPECT_EQ(storedBoxes(e->ownGrilleId), coding(shift));
+        e->close();
+        deleteClosedWindows();
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(OpenAndSave, ANewEvaluationIsStoredAndAppendedForItsPatient)
+{
+    selectPatient("DUPONT");
+    platform::ListBox* patients = w->Listbox1();
+    const int dupont = patients->listIndex();
+    ASSERT_EQ(patients->cell(dupont, 5), "2");
+    ASSERT_EQ(patients->cell(dupont, 2), "03/02/1935 (85)");
+    QString gir;
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        e->EvaluateurEF()->setText("  dr blanc ");
+        e->AdresseEF()->setText(" 14 rue des Lilas ");
+        code(e, coding(2));
+        gir = e->GIRST()->text();
+        e->EnregistrerPB()->push();
+    });
+    w->NewgrillePatientPB()->push();
+
+    const int newId = app->BaseAG->scalar("select max(IDGrille) from Grilles").toInt();
+    EXPECT_GT(newId, 21);
+    const QStringList row = grilleRow(newId);
+    EXPECT_EQ(row.mid(0, 6), (QStringList{QString::number(newId), "1", "Dr Blanc", "2024-06-15 00:00:00",
+                                          gir.left(1), gir.mid(1)}));
+    EXPECT_EQ(storedBoxes(newId), coding(2));
+    EXPECT_EQ(patientRow(1),
+              (QStringList{"1", "DUPONT", "Jean", "14 rue des Lilas", "A100", "1935-02-03 00:00:00", "85"}));
+
+    EXPECT_EQ(rowCells(patients, dupont),
+              (QStringList{"DUPONT", "Jean", "03/02/1935", "14 rue des Lilas", "A100", "3", "1"}));
+    platform::ListBox* evaluations = w->Listbox2();
+    ASSERT_EQ(evaluations->rowCount(), 3);
+    EXPECT_EQ(rowCells(evaluations, 2), (QStringList{"15/06/2024", "Dr Blanc", gir, QString::number(newId)}))
+        << "appended last, not sorted in";
+    EXPECT_EQ(app->IDPatientEnCours, 1);
+    EXPECT_EQ(app->IDGrilleEnCours, 0);
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(OpenAndSave, AStoredEvaluationIsUpdatedInPlace)
+{
+    Window1* e = openStored("DUPONT", 11);
+    ASSERT_NE(e, nullptr);
+    e->DateEvalEF()->setText("03/01/2014");
+    e->EvaluateurEF()->setText("martin");
+    code(e, coding(4));
+    const QString gir = e->GIRST()->text();
+    e->EnregistrerPB()->push();
+    EXPECT_TRUE(e->isHidden());
+
+    const QStringList row = grilleRow(11);
+    EXPECT_EQ(row.mid(0, 4), (QStringList{"11", "1", "Martin", "2014-01-03 00:00:00"}));
+    EXPECT_EQ(storedBoxes(11), coding(4));
+    EXPECT_EQ(storedBoxes(12), coding(5));
+    EXPECT_EQ(count("Grilles"), 3);
+    const int r = rowWith(w->Listbox2(), 3, "11");
+    EXPECT_EQ(rowCells(w->Listbox2(), r), (QStringList{"03/01/2014", "Martin", gir, "11"}));
+    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), 5), "2");
+}
+
+TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
+{
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        code(e, coding(1));
+
+        e->NomEF()->setText("   ");
+        e->EnregistrerPB()->push();
+        EXPECT_EQ(ui->messages.value(0), "Le champ 'Nom' est vide, l'enregistrement ne peut avoir lieu.");
+        EXPECT_EQ(e->NomEF()->text(), "   ");
+
+        e->NomEF()->setText(" leroy ");
+        e->PrenomEF()->setText("jean-paul");
+        e->AgeEF()->setText("161");
+        e->EnregistrerPB()->push();
+        EXPECT_EQ(ui->messages.value(1), "Excusez-moi mais êtes-vous certain de l'âge de votre patient !");
+        EXPECT_EQ(e->focusWidget(), e->AgeEF());
+        EXPECT_EQ(e->NomEF()->text(), " LEROY ") << "normalised in place, not trimmed";
+        EXPECT_EQ(e->PrenomEF()->text(), "Jean-Paul");
+        EXPECT_EQ(count("Patients"), 2);
+
+        e->AgeEF()->setText("160");
+        e->EnregistrerPB()->push();
+        EXPECT_TRUE(e->isHidden());
+    });
+    const int listed = w->Listbox1()->rowCount();
+    w->PushButton2()->push();
+    EXPECT_EQ(ui->messages.size(), 2);
+    const int id = app->BaseAG->scalar("select IDPat from Patients where Nom='LEROY'").toInt();
+    EXPECT_EQ(patientRow(id), (QStringList{QString::number(id), "LEROY", "Jean-Paul", "", "", "", "160"}));
+    EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles where IDPatient=?", {id}).toInt(), 1);
+    EXPECT_EQ(w->Listbox1()->rowCount(), listed);
+    EXPECT_EQ(rowWith(w->Listbox1(), 0, "LEROY"), -1);
+    EXPECT_EQ(app->IDPatientEnCours, 0);
+    EXPECT_EQ(app->IDGrilleEnCours, 0);
+}
+
+TEST_F(OpenAndSave, AFailedSaveKeepsTheWindowTheListsAndTheDatabaseAndCanBeRetried)
+{
+    ASSERT_TRUE(app->BaseAG->execute(
+        "create temp trigger refus before insert on Grilles begin select raise(abort, 'refus'); end"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    selectPatient("DUPONT");
+    const QStringList listed = rowCells(w->Listbox1(), w->Listbox1()->listIndex());
+    const QStringList before = patientRow(1);
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        e->PrenomEF()->setText("Jacques");
+        code(e, coding(3));
+        e->EnregistrerPB()->push();
+        EXPECT_EQ(ui->messages, QStringList{"Insert grilles 2 : refus"});
+        EXPECT_FALSE(e->isHidden());
+        EXPECT_EQ(patientRow(1), before);
+        EXPECT_EQ(count("Grilles"), 3);
+        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->listIndex()), listed)
+            << "the list never shows what was rolled back";
+        EXPECT_EQ(w->Listbox2()->rowCount(), 2);
+
+        ASSERT_TRUE(app->BaseAG->execute("drop trigger refus"));
+        ASSERT_TRUE(app->BaseAG->commit());
+        e->EnregistrerPB()->push();
+        EXPECT_TRUE(e->isHidden());
+    });
+    w->NewgrillePatientPB()->push();
+    EXPECT_EQ(patientRow(1).value(2), "Jacques");
+    EXPECT_EQ(count("Grilles"), 4);
+    EXPECT_EQ(w->Listbox2()->rowCount(), 3);
+}
+
+TEST_F(OpenAndSave, AFailedPatientInsertEndsTheProgramWithTheDatabaseClosed)
+{
+    ASSERT_TRUE(app->BaseAG->execute(
+        "create temp trigger refus before insert on Patients begin select raise(abort, 'refus'); end"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        e->NomEF()->setText("LEROY");
+        code(e, coding(1));
+        e->EnregistrerPB()->push();
+    });
+    w->PushButton2()->push();
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Une erreur est survenue, Insert patients : refus\r"));
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_FALSE(app->BaseAG->isOpen());
+    EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+}
+
+TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)
+{
+    Window1* e = openStored("DUPONT", 11);
+    ASSERT_NE(e, nullptr);
+    w->close();
+    deleteClosedWindows();
+    e->EvaluateurEF()->setText("Autre");
+    e->EnregistrerPB()->push();
+    EXPECT_EQ(grilleRow(11).value(2), "Autre");
+    EXPECT_EQ(platform::Window::findOpen<RechercheW>(), nullptr)
+        << "no patient-file window made for the lists";
+}
+
+// ---------------------------------------------------------------------------------------
+// A stored evaluation stays open while the patient-file window moves on: the save writes
+// only the window's own patient and evaluation.
+
+TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMeanwhile)
+{
+    enum Then { OtherPatient, OtherEvaluation, Search };
+    for (Then then : {OtherPatient, OtherEvaluation, Search}) {
+        SCOPED_TRACE(then);
+        w->RecherchePB()->push();
+        const QStringList patient2 = patientRow(2);
+        const QStringList grille12 = grilleRow(12), grille21 = grilleRow(21);
+        QPointer<Window1> e = openStored("DUPONT", 11);
+        ASSERT_TRUE(e);
+        switch (then) {
+            case OtherPatient:
+                selectPatient("DURAND");
+                break;
+            case OtherEvaluation:
+                clickEvaluation(12);
+                break;
+            case Search:
+                w->RecherchePB()->push();
+                break;
+        }
+        const QStringList durandCells = rowCells(w->Listbox1(), rowWith(w->Listbox1(), 0, "DURAND"));
+        const QStringList shown12 = rowCells(w->Listbox2(), rowWith(w->Listbox2(), 3, "12"));
+        const int evaluationsShown = w->Listbox2()->rowCount();
+
+        const QString evaluateur = QString("Auteur%1").arg(then);
+        e->EvaluateurEF()->setText(evaluateur);
+        e->EnregistrerPB()->push();
+        ASSERT_TRUE(!e || e->isHidden());
+        deleteClosedWindows();
+
+        EXPECT_EQ(grilleRow(11).mid(0, 3), (QStringList{"11", "1", evaluateur}));
+        EXPECT_EQ(grilleRow(12), grille12);
+        EXPECT_EQ(grilleRow(21), grille21);
+        EXPECT_EQ(patientRow(2), patient2);
+        EXPECT_EQ(count("Patients"), 2);
+        EXPECT_EQ(count("Grilles"), 3);
+        EXPECT_EQ(rowCells(w->Listbox1(), rowWith(w->Listbox1(), 0, "DURAND")), durandCells);
+        EXPECT_EQ(w->Listbox2()->rowCount(), evaluationsShown);
+        if (then == OtherEvaluation) {
+            EXPECT_EQ(rowCells(w->Listbox2(), rowWith(w->Listbox2(), 3, "12")), shown12);
+            EXPECT_EQ(w->Listbox2()->cell(rowWith(w->Listbox2(), 3, "11"), 1), evaluateur);
+        }
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+}
+
+TEST_F(OpenAndSave, ANewHandOverReplacesAnOpenStoredEvaluation)
+{
+    enum Then { NewPatient, NewEvaluation };
+    for (Then then : {NewPatient, NewEvaluation}) {
+        SCOPED_TRACE(then);
+        // A new patient leaves no patient in hand until a row is selected anew.
+        w->RecherchePB()->push();
+        const QStringList grille11 = grilleRow(11);
+        QPointer<Window1> stored = openStored("DUPONT", 11);
+        ASSERT_TRUE(stored);
+        stored->EvaluateurEF()->setText("jamais enregistré");
+
+        ui->onModal([&](QWidget* window) {
+            deleteClosedWindows();
+            auto* e = qobject_cast<Window1*>(window);
+            EXPECT_TRUE(!stored || stored->isHidden()) << "the stored evaluation's window is closed";
+            EXPECT_NE(e, stored.data());
+            EXPECT_EQ(e->NomEF()->text(), then == NewPatient ? "" : "DURAND");
+            EXPECT_EQ(e->EvaluateurEF()->text(), "");
+            EXPECT_EQ(e->DateEvalEF()->text(), "15/06/2024");
+            EXPECT_EQ(boxesOf(e), blankGrid());
+            if (then == NewPatient) e->NomEF()->setText("NOUVEAU");
+            code(e, coding(6));
+            e->EnregistrerPB()->push();
+        });
+        if (then == NewPatient) {
+            w->PushButton2()->push();
+            const int id = app->BaseAG->scalar("select IDPat from Patients where Nom='NOUVEAU'").toInt();
+            EXPECT_GT(id, 2);
+            EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles where IDPatient=?", {id}).toInt(), 1);
+        } else {
+            selectPatient("DURAND");
+            w->NewgrillePatientPB()->push();
+            EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles where IDPatient=2").toInt(), 2);
+        }
+        EXPECT_EQ(grilleRow(11), grille11);
+        EXPECT_EQ(patientRow(1).value(1), "DUPONT");
+        deleteClosedWindows();
+    }
+}
