@@ -321,6 +321,8 @@ void Window::showWindow()
     // the user is typing in.
     const bool floating = settings_.frame == WindowSettings::Frame::Floating;
     setAttribute(Qt::WA_ShowWithoutActivating, floating);
+    // show() and raise() would leave a minimised window minimised.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     if (!floating) activateWindow();

@@ -271,6 +271,33 @@ TEST_F(MenuCommands, GestionDesPatientsShowsTheOpenWindowOrMakesANewOne)
     EXPECT_EQ(app->IDPatientEnCours, 0) << "a new patient-file window clears the patient in hand";
 }
 
+TEST_F(MenuCommands, AMinimisedWindowComesBackWhenItsCommandShowsIt)
+{
+    const struct {
+        const char* item;
+        QString className;
+    } commands[] = {
+        {"FichierPatients", "RechercheW"},
+        {"EditionPréférences", "Pref_W"},
+        {"FichierStatistiques", "Stat_W"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.item);
+        item(c.item)->trigger();
+        platform::Window* window = platform::Window::findOpen(c.className);
+        ASSERT_NE(window, nullptr);
+        window->setProperty("marker", 1);
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+
+        item(c.item)->trigger();
+        EXPECT_EQ(platform::Window::findOpen(c.className), window);
+        EXPECT_EQ(window->property("marker").toInt(), 1) << "the same window, unchanged";
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_FALSE(window->isHidden());
+    }
+}
+
 TEST_F(MenuCommands, FermerLaFenetreClosesTheFrontmostWindowWhicheverItIs)
 {
     const QByteArray preferences = [&] {

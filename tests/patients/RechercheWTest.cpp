@@ -229,6 +229,39 @@ TEST_F(PatientFile, OpeningPutsBothIdsInHandBackToZero)
     EXPECT_EQ(RechercheW::Instance(), w) << "an open window is reused as it stands";
 }
 
+// Our font is wider than the one the window was drawn for: every label and button still shows
+// its whole caption, and no label covers the end of the title beside it.
+TEST_F(PatientFile, EveryCaptionShowsWhole)
+{
+    // The pixels the caption's letters cover, counted from its start.
+    const auto inked = [](QWidget* control, const QString& text) {
+        return QFontMetrics(control->font()).tightBoundingRect(text).right() + 1;
+    };
+    for (QWidget* control : w->controls()) {
+        QString text;
+        int room = control->width();
+        if (auto* label = qobject_cast<platform::Label*>(control)) {
+            text = label->QLabel::text();
+        } else if (auto* button = qobject_cast<platform::PushButton*>(control)) {
+            text = button->text();
+            room -= 8;  // the button's frame
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_LE(inked(control, text), room) << text.toStdString();
+    }
+    // The lists' titles and the hints right-aligned beside them share a line; the label made
+    // later lies above.
+    const std::pair<platform::Label*, platform::Label*> lines[] = {{w->StaticText5(), w->StaticText7()},
+                                                                   {w->StaticText6(), w->StaticText8()}};
+    for (auto [title, hint] : lines) {
+        SCOPED_TRACE(title->objectName().toStdString());
+        EXPECT_LE(title->x() + inked(title, title->QLabel::text()), hint->x())
+            << "covered by " << hint->objectName().toStdString();
+    }
+}
+
 TEST_F(PatientFile, MakingTheWindowTallerMovesTheBottomAndGrowsTheEvaluationListOnly)
 {
     std::map<QString, QRect> before;
