@@ -1,8 +1,25 @@
 #include "platform/TextField.h"
 
 #include <QFocusEvent>
+#include <QValidator>
 
 namespace platform {
+
+namespace {
+// Refuses typed or pasted input beyond the limit. Unlike QLineEdit's own maximum length it
+// leaves text set by the program whole (an upper-cased "ß" grows by one character).
+class LimitValidator : public QValidator {
+public:
+    LimitValidator(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+}  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
 
@@ -40,7 +57,7 @@ void TextField::setMask(const QString& mask)
 void TextField::setLimitText(int limit)
 {
     limit_ = limit;
-    if (mask_.isEmpty()) setMaxLength(limit > 0 ? limit : 32767);
+    if (mask_.isEmpty()) setValidator(limit > 0 ? new LimitValidator(limit, this) : nullptr);
 }
 
 void TextField::focusInEvent(QFocusEvent* event)

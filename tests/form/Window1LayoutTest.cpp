@@ -202,8 +202,9 @@ TEST_F(Window1Layout, IdentityFieldsTakeTheirMasksAndLimits)
     }
     // What the limits mean to the user.
     w->NomEF()->setFocus();
-    w->NomEF()->insert(QString(60, QLatin1Char('x')));
-    EXPECT_EQ(w->NomEF()->text().size(), 50);
+    w->NomEF()->insert(QString(50, QLatin1Char('x')));
+    w->NomEF()->insert(QStringLiteral("y"));
+    EXPECT_EQ(w->NomEF()->text(), QString(50, QLatin1Char('x'))) << "a 51st character is refused";
     w->AdresseEF()->insert(QString(300, QLatin1Char('x')));
     EXPECT_EQ(w->AdresseEF()->text().size(), 300);
     w->AgeEF()->setText(QStringLiteral("1234"));

@@ -314,10 +314,10 @@ TEST_F(PatientFile, FieldsTakeOnlyWhatTheirMasksAndLimitsAllow)
     EXPECT_EQ(w->DateNaissanceEF()->text(), "12/03/1931");
     w->DateNaissanceEF()->setText("");
     EXPECT_EQ(w->DateNaissanceEF()->text(), "") << "an empty date field reads empty, not //";
-    EXPECT_EQ(w->NomEF()->maxLength(), 50);
-    EXPECT_EQ(w->PrenomEF()->maxLength(), 50);
-    EXPECT_EQ(w->EvaluateurEF()->maxLength(), 50);
-    EXPECT_EQ(w->DossierEF()->maxLength(), 10);
+    EXPECT_EQ(w->NomEF()->limitText(), 50);
+    EXPECT_EQ(w->PrenomEF()->limitText(), 50);
+    EXPECT_EQ(w->EvaluateurEF()->limitText(), 50);
+    EXPECT_EQ(w->DossierEF()->limitText(), 10);
     w->AdresseEF()->setText(QString(300, 'x'));
     EXPECT_EQ(w->AdresseEF()->text().size(), 300);
 }
