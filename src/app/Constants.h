@@ -10,6 +10,7 @@ inline const QString webHost = QStringLiteral("www.tavelorpro.example");
 inline const QString webSite = QStringLiteral("https://") + webHost;
 inline const QString versionFilePath = QStringLiteral("/files/aggir/majtavelorpro.txt");
 inline const QString downloadPagePath = QStringLiteral("/aggir/");
+inline const QString footerPagePath = QStringLiteral("/sorpalo/tavelorpro_from.html");
 
 inline const QString preferencesFileName = QStringLiteral("tavelorpro.pref");
 inline const QString databaseFileName = QStringLiteral("TavelorProDB.rsd");

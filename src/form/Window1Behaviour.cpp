@@ -1,9 +1,9 @@
 #include <QPainter>
 
 #include "app/App.h"
-#include "app/Constants.h"
 #include "app/HelpFlottant_W.h"
 #include "app/Help_W.h"
+#include "app/Links.h"
 #include "app/Pictures.h"
 #include "form/AideTexts.h"
 #include "form/IdentityRules.h"
@@ -185,21 +185,6 @@ void Window1::StaticText50_Open(platform::Label* control)
                      QStringLiteral(" - email : "));
 }
 
-namespace {
-
-// The two mail subjects differ by one blank, after the "v"; links go out unescaped, as built.
-void openSupportMail(const QString& subjectPrefix)
-{
-    platform::Ui::current().openUrl(QStringLiteral("mailto:") + constants::supportMail +
-                                    QStringLiteral("?subject=") + subjectPrefix + platform::shortVersion());
-}
-
-void openWebPage()
-{
-    platform::Ui::current().openUrl(constants::webSite + QStringLiteral("/sorpalo/tavelorpro_from.html"));
-}
-
-}  // namespace
 
 // The manual stays beside the evaluation window; a second click brings the same one to the front.
 bool Window1::StaticText21_MouseDown(platform::Label*, int, int)

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Constants.h"
 #include "app/Help_W.h"
+#include "app/Links.h"
 #include "form/Window1.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
@@ -41,26 +41,6 @@ void reportAndRollBack(platform::Database& db)
     db.rollback();
 }
 
-// The row whose hidden id column holds id, -1 when none does.
-int rowWithId(platform::ListBox* list, int column, int32_t id)
-{
-    const QString text = QString::number(id);
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (list->cell(row, column) == text) return row;
-    return -1;
-}
-
-// Mail subjects go out unescaped, as built; the two labels differ by the blank after "v".
-void openSupportMail(const QString& subjectPrefix)
-{
-    platform::Ui::current().openUrl(QStringLiteral("mailto:") + constants::supportMail +
-                                    QStringLiteral("?subject=") + subjectPrefix + platform::shortVersion());
-}
-
-void openWebPage()
-{
-    platform::Ui::current().openUrl(constants::webSite + QStringLiteral("/sorpalo/tavelorpro_from.html"));
-}
 
 }  // namespace
 
@@ -141,7 +121,7 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
 
     // Removing the selected row raises the list's Change: the window falls into its
     // no-selection state.
-    const int row = rowWithId(Listbox1(), patientIdColumn, patientId);
+    const int row = Listbox1()->rowWithCell(patientIdColumn, QString::number(patientId));
     if (row >= 0) Listbox1()->removeRow(row);
     Listbox2()->deleteAllRows();
     DelPatientPB()->setEnabled(false);
@@ -175,7 +155,7 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
         evaluation->ownGrilleId = 0;
 
     // The row that holds this id, wherever the list's selection stands; no other row.
-    const int row = rowWithId(Listbox2(), grilleIdColumn, grilleId);
+    const int row = Listbox2()->rowWithCell(grilleIdColumn, QString::number(grilleId));
     if (row >= 0) Listbox2()->removeRow(row);
     DelGrillePB()->setEnabled(false);
     VisugrillePatientPB()->setEnabled(false);

@@ -15,19 +15,6 @@
 // ids the window was created with, and finds the lists' rows by their hidden ids, so a
 // selection made in the patient-file window meanwhile never redirects it.
 
-namespace {
-
-// The row whose hidden id cell holds id; -1 when the list has none.
-int rowWithId(platform::ListBox* list, int column, qint64 id)
-{
-    const QString text = QString::number(id);
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (list->cell(row, column) == text) return row;
-    return -1;
-}
-
-}  // namespace
-
 void Window1::PrepSixChaines()
 {
     handover::setChaines(*App::Instance(), storedcolumns::encode([this](ColonneCase c, int row) {
@@ -99,7 +86,7 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
     RechercheW* file = platform::Window::findOpen<RechercheW>();
     if (file && idPatient != 0) {
         platform::ListBox* patients = file->Listbox1();
-        const int patientRow = rowWithId(patients, 6, idPatient);
+        const int patientRow = patients->rowWithCell(6, QString::number(idPatient));
         if (patientRow >= 0) {
             patients->setCell(patientRow, 0, platform::trim(fields.nom));
             patients->setCell(patientRow, 1, platform::trim(fields.prenom));
@@ -119,7 +106,7 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
                 evaluations->addRow(
                     {fields.dateEvaluation, evaluateur, fields.gir, QString::number(outcome.newGrilleId)});
         } else {
-            const int grilleRow = rowWithId(evaluations, 3, idGrille);
+            const int grilleRow = evaluations->rowWithCell(3, QString::number(idGrille));
             if (grilleRow >= 0) {
                 evaluations->setCell(grilleRow, 0, fields.dateEvaluation);
                 evaluations->setCell(grilleRow, 1, evaluateur);

@@ -246,6 +246,13 @@ int ListBox::rowCount() const { return model_->rowCount(); }
 
 QString ListBox::cell(int row, int column) const { return model_->cell(row, column); }
 
+int ListBox::rowWithCell(int column, const QString& text) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (cell(row, column) == text) return row;
+    return -1;
+}
+
 void ListBox::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
 
 void ListBox::removeRow(int row)

@@ -69,6 +69,8 @@ public:
     // The row added last, -1 before any.
     int lastIndex() const { return lastIndex_; }
     QString cell(int row, int column) const;
+    // The first row whose cell in that column holds the text; -1 when none does.
+    int rowWithCell(int column, const QString& text) const;
     void setCell(int row, int column, const QString& text);
     void removeRow(int row);
     void deleteAllRows();
