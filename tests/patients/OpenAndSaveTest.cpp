@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -62,27 +63,6 @@ SixChaines boxesOf(Window1* w)
 
 std::string show(const SixChaines& t) { return QStringList(t.begin(), t.end()).join(" / ").toStdString(); }
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void clickRow(platform::ListBox* list, int row)
-{
-    const QPoint at = list->visualRect(list->listModel()->index(row, 0)).center();
-    mouse(list->viewport(), QEvent::MouseButtonPress, at);
-    mouse(list->viewport(), QEvent::MouseButtonRelease, at);
-}
-
-int rowWith(platform::ListBox* list, int column, const QString& text)
-{
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->cell(r, column) == text) return r;
-    return -1;
-}
-
 QStringList rowCells(platform::ListBox* list, int row)
 {
     QStringList cells;
@@ -130,13 +110,13 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = rowWith(w->Listbox1(), 0, nom);
+        const int row = w->Listbox1()->rowWithCell(0, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
     }
     void clickEvaluation(int id)
     {
-        const int row = rowWith(w->Listbox2(), 3, QString::number(id));
+        const int row = w->Listbox2()->rowWithCell(3, QString::number(id));
         ASSERT_GE(row, 0);
         clickRow(w->Listbox2(), row);
         ASSERT_EQ(app->IDGrilleEnCours, id);
@@ -377,7 +357,7 @@ TEST_F(OpenAndSave, AStoredEvaluationIsUpdatedInPlace)
     EXPECT_EQ(storedBoxes(11), coding(4));
     EXPECT_EQ(storedBoxes(12), coding(5));
     EXPECT_EQ(count("Grilles"), 3);
-    const int r = rowWith(w->Listbox2(), 3, "11");
+    const int r = w->Listbox2()->rowWithCell(3, "11");
     EXPECT_EQ(rowCells(w->Listbox2(), r), (QStringList{"03/01/2014", "Martin", gir, "11"}));
     EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), 5), "2");
 }
@@ -414,7 +394,7 @@ TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
     EXPECT_EQ(patientRow(id), (QStringList{QString::number(id), "LEROY", "Jean-Paul", "", "", "", "160"}));
     EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles where IDPatient=?", {id}).toInt(), 1);
     EXPECT_EQ(w->Listbox1()->rowCount(), listed);
-    EXPECT_EQ(rowWith(w->Listbox1(), 0, "LEROY"), -1);
+    EXPECT_EQ(w->Listbox1()->rowWithCell(0, "LEROY"), -1);
     EXPECT_EQ(app->IDPatientEnCours, 0);
     EXPECT_EQ(app->IDGrilleEnCours, 0);
 }
@@ -508,8 +488,8 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
                 w->RecherchePB()->push();
                 break;
         }
-        const QStringList durandCells = rowCells(w->Listbox1(), rowWith(w->Listbox1(), 0, "DURAND"));
-        const QStringList shown12 = rowCells(w->Listbox2(), rowWith(w->Listbox2(), 3, "12"));
+        const QStringList durandCells = rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(0, "DURAND"));
+        const QStringList shown12 = rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(3, "12"));
         const int evaluationsShown = w->Listbox2()->rowCount();
 
         const QString evaluateur = QString("Auteur%1").arg(then);
@@ -524,11 +504,11 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
         EXPECT_EQ(patientRow(2), patient2);
         EXPECT_EQ(count("Patients"), 2);
         EXPECT_EQ(count("Grilles"), 3);
-        EXPECT_EQ(rowCells(w->Listbox1(), rowWith(w->Listbox1(), 0, "DURAND")), durandCells);
+        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(0, "DURAND")), durandCells);
         EXPECT_EQ(w->Listbox2()->rowCount(), evaluationsShown);
         if (then == OtherEvaluation) {
-            EXPECT_EQ(rowCells(w->Listbox2(), rowWith(w->Listbox2(), 3, "12")), shown12);
-            EXPECT_EQ(w->Listbox2()->cell(rowWith(w->Listbox2(), 3, "11"), 1), evaluateur);
+            EXPECT_EQ(rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(3, "12")), shown12);
+            EXPECT_EQ(w->Listbox2()->cell(w->Listbox2()->rowWithCell(3, "11"), 1), evaluateur);
         }
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();

@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -38,32 +39,11 @@ const struct {
     {21, 2, "Leroy", "2019-03-12 00:00:00"},
 };
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 // A click as the user makes it, which a disabled control never receives.
 void pressOn(QWidget* control)
 {
     mouse(control, QEvent::MouseButtonPress, control->rect().center());
     mouse(control, QEvent::MouseButtonRelease, control->rect().center());
-}
-
-void clickRow(platform::ListBox* list, int row)
-{
-    const QPoint at = list->visualRect(list->listModel()->index(row, 0)).center();
-    mouse(list->viewport(), QEvent::MouseButtonPress, at);
-    mouse(list->viewport(), QEvent::MouseButtonRelease, at);
-}
-
-int rowWith(platform::ListBox* list, int column, const QString& text)
-{
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->cell(r, column) == text) return r;
-    return -1;
 }
 
 QStringList column(platform::ListBox* list, int c)
@@ -120,14 +100,14 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = rowWith(w->Listbox1(), 0, nom);
+        const int row = w->Listbox1()->rowWithCell(0, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
         ASSERT_EQ(w->Listbox1()->listIndex(), row);
     }
     void clickEvaluation(int idGrille)
     {
-        const int row = rowWith(w->Listbox2(), 3, QString::number(idGrille));
+        const int row = w->Listbox2()->rowWithCell(3, QString::number(idGrille));
         ASSERT_GE(row, 0);
         clickRow(w->Listbox2(), row);
         ASSERT_EQ(app->IDGrilleEnCours, idGrille);

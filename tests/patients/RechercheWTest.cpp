@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,24 +69,6 @@ int rowOf(platform::ListBox* list, const QString& first)
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->cell(r, 0) == first) return r;
     return -1;
-}
-
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void clickAt(platform::ListBox* list, QPoint at)
-{
-    mouse(list->viewport(), QEvent::MouseButtonPress, at);
-    mouse(list->viewport(), QEvent::MouseButtonRelease, at);
-}
-
-void clickRow(platform::ListBox* list, int row)
-{
-    clickAt(list, list->visualRect(list->listModel()->index(row, 0)).center());
 }
 
 void key(QWidget* target, int k, const QString& text = QString())

@@ -1,3 +1,4 @@
+#include "support/Mouse.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,13 +12,6 @@
 #include "support/QtPrinters.h"
 
 namespace {
-
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 // A click as the user makes it, on the list's viewport.
 void click(platform::ListBox& list, QPoint at)

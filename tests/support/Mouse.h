@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/ListBox.h"
+
 // A press and release of the left button in the middle of the control, as the user clicks.
 inline void click(QWidget* control)
 {
@@ -13,4 +15,25 @@ inline void click(QWidget* control)
     QApplication::sendEvent(control, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(control, &release);
+}
+
+// One mouse event of the left button at a point of the target.
+inline void mouse(QWidget* target, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A click at a point of a list's rows.
+inline void clickAt(platform::ListBox* list, QPoint at)
+{
+    mouse(list->viewport(), QEvent::MouseButtonPress, at);
+    mouse(list->viewport(), QEvent::MouseButtonRelease, at);
+}
+
+// A click on a row, in its first column.
+inline void clickRow(platform::ListBox* list, int row)
+{
+    clickAt(list, list->visualRect(list->listModel()->index(row, 0)).center());
 }
