@@ -71,10 +71,8 @@ void Window1::AgeEF_Open(platform::TextField* control)
 void Window1::DateEvalEF_Open(platform::TextField* control)
 {
     if (!app()) return;
-    if (app()->IDGrilleEnCours != 0)
-        control->setText(app()->DateEvaluationDB);
-    else
-        control->setText(app()->FrenchDate(platform::sqlDate(platform::today())));
+    control->setText(identity::initialEvaluationDate(app()->IDGrilleEnCours, app()->DateEvaluationDB,
+                                                     platform::today()));
 }
 
 // Every exit normalises, changed or not; nothing is trimmed.
