@@ -2,12 +2,15 @@
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
+#include "platform/Translations.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelor Pro"));
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
+    // Before any window, so the standard dialogs and menus speak French like the rest.
+    platform::installQtFrenchTranslations();
 
     App app;
     // The menu bar and its six commands are in place before the application's Open event.
