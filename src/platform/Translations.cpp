@@ -10,11 +10,10 @@ namespace platform {
 QTranslator* installQtFrenchTranslations(const QString& folder)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const QString where =
-        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), where)
-        || !QCoreApplication::installTranslator(translator)) {
+                          QStringLiteral("_"), where) ||
+        !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return nullptr;
     }

@@ -1,5 +1,4 @@
-#include "platform/Translations.h"
-#include "support/QtPrinters.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -8,8 +7,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <gtest/gtest.h>
 #include <memory>
+
+#include "platform/Translations.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST_F(TranslationsTest, StandardMenusAndDialogsSpeakFrenchOnceLoaded)
 
     const QStringList texts = contextMenuTexts();
     for (const char* english : {"Undo", "Copy", "Paste", "Select All"})
-        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english << " in " << texts.join(", ").toStdString();
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english)))
+            << english << " in " << texts.join(", ").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Copier"))) << texts.join(", ").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Coller"))) << texts.join(", ").toStdString();
     EXPECT_NE(pageSetupTitle(), QStringLiteral("Page Setup"));
