@@ -34,9 +34,9 @@ inline Shown readAlerte(QWidget* window)
         const platform::Rectangle* square = a->Var_R(v);
         const platform::Label* letter = a->Var_ST(v);
         if (name && name->font().bold()) s.bold += QString::number(v) + " ";
-        if (square && square->fillColor() == QColor(0xFF0000))
+        if (square && square->fillColor() == QColor::fromRgb(0xFF0000))
             s.red += QString::number(v) + " ";
-        else if (square && square->fillColor() != QColor(0xFFFFFF))
+        else if (square && square->fillColor() != QColor::fromRgb(0xFFFFFF))
             s.red += QString::number(v) + "? ";
         if (letter) s.letters += QString::number(v) + letter->text() + " ";
     }
