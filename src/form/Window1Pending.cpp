@@ -3,5 +3,4 @@
 // Handlers of the evaluation window that other parts of the program build: the coherence
 // check and printing. Empty until they come; each moves to its own part's folder then.
 
-void Window1::VerifCodagePB_Action(platform::PushButton*) {}
 void Window1::PrintPB_Action(platform::PushButton*) {}

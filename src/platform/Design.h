@@ -10,7 +10,8 @@ namespace platform {
 // The design values of one control, applied in one pass by Window::add. Positions are
 // window coordinates, whatever the container; they are converted once, here.
 struct Design {
-    QString parent;  // the container's name; empty: the window itself
+    QString parent;        // the container's name; empty: the window itself
+    int parentIndex = -1;  // the container's index, when it is a member of a control array
     int left = 0;
     int top = 0;
     int width = 0;

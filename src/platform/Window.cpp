@@ -4,6 +4,7 @@
 #include "platform/Control.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
+#include "platform/Line.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/Rectangle.h"
@@ -116,6 +117,9 @@ void applyDesignLook(QWidget* w, const Design& d)
         if (d.fillColor) rect->setFillColor(QColor::fromRgb(*d.fillColor));
         if (d.borderColor) rect->setBorderColor(QColor::fromRgb(*d.borderColor));
         rect->setBorderWidth(d.borderWidth);
+    } else if (auto* line = qobject_cast<Line*>(w)) {
+        if (d.borderColor) line->setColor(QColor::fromRgb(*d.borderColor));
+        line->setPenWidth(d.borderWidth);
     } else if (auto* popup = qobject_cast<PopupMenu*>(w)) {
         popup->addItems(d.items);
         popup->setCurrentIndex(d.listIndex);
@@ -244,10 +248,10 @@ void Window::setMenuBar(QWidget* bar)
     bar->show();
 }
 
-QWidget* Window::containerFor(const QString& parentName) const
+QWidget* Window::containerFor(const QString& parentName, int parentIndex) const
 {
     if (parentName.isEmpty()) return const_cast<Window*>(this);
-    QWidget* parent = control(parentName);
+    QWidget* parent = control(parentName, parentIndex);
     return parent ? parent : const_cast<Window*>(this);
 }
 
@@ -256,7 +260,7 @@ void Window::add(QWidget* w, const QString& name, int index, const Design& d)
     control::setName(w, name);
     if (index >= 0) control::setIndex(w, index);
     control::setTabIndex(w, d.tabIndex);
-    QWidget* container = containerFor(d.parent);
+    QWidget* container = containerFor(d.parent, d.parentIndex);
     w->setParent(container);
     controls_.push_back(w);
 

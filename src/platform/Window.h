@@ -103,7 +103,7 @@ private:
     void applyTabOrder();
     void applySizes();
     void unregister();
-    QWidget* containerFor(const QString& parentName) const;
+    QWidget* containerFor(const QString& parentName, int parentIndex) const;
 
     QString className_;
     WindowSettings settings_;

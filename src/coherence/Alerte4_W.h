@@ -1,0 +1,22 @@
+#pragma once
+
+#include "coherence/AlerteWindow.h"
+
+// The fourth alert: the four higher and motor functions coded A against bodily activities mostly
+// coded B or C. Eight variables in two columns.
+class Alerte4_W : public AlerteWindow {
+    Q_OBJECT
+public:
+    static Alerte4_W* Instance() { return platform::Window::instance<Alerte4_W>(); }
+
+    void StaticText1_Open(platform::Label* control);
+    void Alerte_ST_Open(platform::Label* member);
+    void PushButton1_Action(platform::PushButton* control);
+    void PushButton1_Open(platform::PushButton* control);
+    void Var_ST_Open(platform::Label* member);
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Window.h"
+
+namespace platform {
+class Label;
+class PushButton;
+class Rectangle;
+}  // namespace platform
+
+// What the four alert windows have in common: the explanation at the top, the one button, and
+// (on the last three) the arrays of variables. The arrays are found by name and index; an index
+// with no member gives no control.
+class AlerteWindow : public platform::Window {
+    Q_OBJECT
+public:
+    platform::Label* StaticText1() const;
+    platform::PushButton* PushButton1() const;
+
+    platform::Label* Alerte_ST(int index) const;
+    platform::Label* LibelleST(int index) const;
+    platform::Rectangle* Var_R(int index) const;
+    platform::Label* Var_ST(int index) const;
+
+protected:
+    // A letter takes the level its variable has on the evaluation window now; it does not follow
+    // later changes.
+    static void copyLevel(platform::Label* member);
+};

@@ -1,0 +1,205 @@
+#include <QApplication>
+#include <map>
+
+#include "AlerteTestHelpers.h"
+#include "coherence/Alerte1_W.h"
+#include "coherence/Alerte2_W.h"
+#include "coherence/Alerte3_W.h"
+#include "coherence/Alerte4_W.h"
+#include "coherence/CoherenceRules.h"
+#include "platform/CheckBox.h"
+#include "platform/PushButton.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+const QString kSentence = coherence::sousEstimation();
+const QString kQuestion = coherence::questionDeplacementInterieur();
+const QString kNoIncoherence = QStringLiteral("Il n'y a aucune incohérence évidente dans cette évaluation.");
+
+bool anyAlerteOpen()
+{
+    return platform::Window::findOpen<Alerte1_W>() || platform::Window::findOpen<Alerte2_W>() ||
+           platform::Window::findOpen<Alerte3_W>() || platform::Window::findOpen<Alerte4_W>();
+}
+
+class CoherenceCheck : public AppFixture {
+protected:
+    CoherenceCheck()
+    {
+        w = Window1::Instance();
+        w->show();
+        QApplication::processEvents();
+    }
+
+    // Codes a row by clicks: A by "Aucun adverbe ne pose pb", B by one adverb, C by "NE FAIT PAS".
+    void codeRow(int r, char level)
+    {
+        if (level == 'A') click(w->aucunpbcb(r));
+        if (level == 'B') click(w->spontanementcb(r));
+        if (level == 'C') click(w->nefaitpascb(r));
+    }
+
+    // Codes every row of the variables at A but those given, each row of a variable at its level.
+    void codeVariables(const std::map<int, char>& changed)
+    {
+        for (int v = 0; v < grid::kVariableCount; ++v) {
+            const char level = changed.count(v) ? changed.at(v) : 'A';
+            const grid::VariableRows& rows = grid::kVariables[v];
+            for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r) codeRow(r, level);
+        }
+        for (auto [v, level] : changed) ASSERT_EQ(w->nivo2ST(v)->text(), QString(QChar(level))) << v;
+    }
+
+    QString levels() const
+    {
+        QString s;
+        for (int v = 0; v < grid::kVariableCount; ++v) s += w->nivo2ST(v)->text();
+        return s + "/" + w->GIRST()->text();
+    }
+
+    void check()
+    {
+        ASSERT_FALSE(w->VerifCodagePB()->isHidden());
+        click(w->VerifCodagePB());
+        QApplication::processEvents();
+    }
+
+    Window1* w = nullptr;
+};
+
+TEST_F(CoherenceCheck, RulesOneTwoAndThreeShowInTurnAndASecondRunShowsTheSame)
+{
+    codeVariables({{15, 'C'}, {16, 'C'}});
+    const QString before = levels();
+    const QString letters = "0A 1A 2A 3A 4A 6A 7A 10A 13A 14A 15C 16C";
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QStringList order;
+        ui->onModal([&](QWidget* window) {
+            order << window->metaObject()->className();
+            EXPECT_FALSE(platform::Window::findOpen<Alerte2_W>());
+            auto* a = qobject_cast<Alerte1_W*>(window);
+            ASSERT_TRUE(a);
+            EXPECT_FALSE(a->StaticText2()->text().isEmpty());
+            if (run == 0) shoot(window);
+            click(a->PushButton1());
+        });
+        ui->onModal([&](QWidget* window) {
+            order << window->metaObject()->className();
+            EXPECT_FALSE(platform::Window::findOpen<Alerte1_W>());
+            EXPECT_FALSE(platform::Window::findOpen<Alerte3_W>());
+            const Shown s = readAlerte(window);
+            EXPECT_EQ(s.bold, "1 2 3 4 6 15 16");
+            EXPECT_EQ(s.red, "1 2 3 4 6 15 16");
+            EXPECT_EQ(s.letters, "0A 1A 2A 3A 4A 6A 15C 16C");
+            EXPECT_EQ(s.lines, (QStringList{kSentence, kQuestion}));
+            if (run == 0) shoot(window);
+            pressReturn(window);
+        });
+        ui->onModal([&](QWidget* window) {
+            order << window->metaObject()->className();
+            EXPECT_FALSE(platform::Window::findOpen<Alerte2_W>());
+            const Shown s = readAlerte(window);
+            // Orientation and Cohérence bold over white squares; the four activities marked.
+            EXPECT_EQ(s.bold, "7 10 13 14 15 16");
+            EXPECT_EQ(s.red, "7 10 13 14");
+            EXPECT_EQ(s.letters, letters);
+            EXPECT_EQ(s.lines,
+                      QStringList{QStringLiteral(
+                          "Par ailleurs, le codage C de cohérence ou d'orientation est peu compatible "
+                          "des déplacements extérieurs, gestion, achats ou suivi du traitement codés A.")});
+            if (run == 0) shoot(window);
+            window->close();  // the close box
+        });
+        check();
+        EXPECT_EQ(order, (QStringList{"Alerte1_W", "Alerte2_W", "Alerte3_W"}));
+        EXPECT_TRUE(ui->messages.isEmpty());
+        EXPECT_FALSE(anyAlerteOpen());  // the fourth was made and closed unseen
+        ui->expectAllUsed();
+    }
+    EXPECT_EQ(levels(), before);
+    EXPECT_EQ(App::Instance()->IDGrilleEnCours, 0);
+}
+
+TEST_F(CoherenceCheck, RuleFourShowsItsMarksAndFermerEndsTheCheck)
+{
+    codeVariables({{2, 'B'}, {4, 'B'}, {3, 'B'}, {6, 'C'}});
+    ui->onModal([&](QWidget* window) {
+        const Shown s = readAlerte(window);
+        EXPECT_EQ(s.window, "Alerte4_W");
+        EXPECT_EQ(s.bold, "0 1 2 3 4 6 15 16");
+        EXPECT_EQ(s.red, "0 1 15 16");
+        EXPECT_EQ(s.letters, "0A 1A 2B 3B 4B 6C 15A 16A");
+        shoot(window);
+        auto* a = qobject_cast<Alerte4_W*>(window);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->PushButton1()->text(), "Fermer");
+        click(a->PushButton1());
+        EXPECT_FALSE(platform::Window::findOpen<Alerte4_W>());
+    });
+    check();
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_FALSE(anyAlerteOpen());
+}
+
+TEST_F(CoherenceCheck, NothingIncoherentShowsTheMessageAlone)
+{
+    codeVariables({});
+    check();
+    EXPECT_EQ(ui->messages, QStringList{kNoIncoherence});
+    EXPECT_TRUE(ui->modalWindows.isEmpty());
+    EXPECT_FALSE(anyAlerteOpen());
+}
+
+TEST_F(CoherenceCheck, AWindowClosedUnseenLeavesNothingForTheNextRun)
+{
+    // Transferts at C marks the second window, which then has nothing to show.
+    codeVariables({{0, 'C'}, {2, 'B'}, {3, 'B'}, {4, 'B'}});
+    check();
+    EXPECT_EQ(ui->messages, QStringList{kNoIncoherence});
+    EXPECT_TRUE(ui->modalWindows.isEmpty());
+    EXPECT_FALSE(anyAlerteOpen());
+
+    // Now Déplacements intérieurs at C and Transferts at A: Transferts must come back plain.
+    codeRow(0, 'A');
+    codeRow(1, 'C');
+    for (int r = 2; r < 6; ++r) codeRow(r, 'A');
+    ui->onModal([&](QWidget* window) {
+        const Shown s = readAlerte(window);
+        EXPECT_EQ(s.window, "Alerte2_W");
+        EXPECT_EQ(s.bold, "1 2 3 6");
+        EXPECT_EQ(s.red, "1 2 3 6");
+        EXPECT_EQ(s.letters, "0A 1C 2A 3A 4B 6A 15A 16A");
+        // Only the first line is written; the second keeps its question.
+        EXPECT_EQ(s.lines, (QStringList{kSentence, kQuestion}));
+        click(qobject_cast<Alerte2_W*>(window)->PushButton1());
+    });
+    check();
+    EXPECT_EQ(ui->messages.size(), 1);
+}
+
+TEST_F(CoherenceCheck, TheSecondTestAloneWritesTheQuestionOnBothLines)
+{
+    // Rule 1 holds: the first window, then the second with Cohérence and Déplacements intérieurs.
+    codeVariables(
+        {{16, 'C'}, {15, 'B'}, {2, 'B'}, {3, 'B'}, {4, 'B'}, {7, 'B'}, {10, 'B'}, {13, 'B'}, {14, 'B'}});
+    ui->onModal([&](QWidget* window) {
+        EXPECT_STREQ(window->metaObject()->className(), "Alerte1_W");
+        pressReturn(window);
+    });
+    ui->onModal([&](QWidget* window) {
+        const Shown s = readAlerte(window);
+        EXPECT_EQ(s.window, "Alerte2_W");
+        EXPECT_EQ(s.bold, "1 16");
+        EXPECT_EQ(s.red, "1 16");
+        EXPECT_EQ(s.lines, (QStringList{kQuestion, kQuestion}));
+        window->close();
+    });
+    check();
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_FALSE(anyAlerteOpen());
+}
+
+}  // namespace
