@@ -61,8 +61,8 @@ struct State {
     QStringList listedGrilles;
     QStringList counts;
     int selectedPatient;
-    int idPatient;
-    int idGrille;
+    qint64 idPatient;
+    qint64 idGrille;
     QList<bool> controls;  // new grille, courbe, del patient, visu, del grille
     bool operator==(const State&) const = default;
 };
