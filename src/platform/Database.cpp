@@ -247,6 +247,11 @@ QStringList Database::columns(const QString& table)
     return names;
 }
 
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 bool Database::checkWritable()

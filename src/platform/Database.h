@@ -82,6 +82,8 @@ public:
     static std::function<bool(const QString& path)>& readOnlyHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;
+    // For this connection only, once connected (tests that hold a lock on purpose).
+    void setBusyTimeout(int milliseconds);
 
 private:
     bool prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement);

@@ -221,6 +221,8 @@ TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
     ASSERT_TRUE(reader.connect(app->BaseAG->path()));
     ASSERT_TRUE(reader.execute("begin"));
     ASSERT_TRUE(reader.select("select count(*) from Patients", {}, [](const platform::Row&) {}));
+    // The lock is held for the whole test: no need to wait the usual seconds for it.
+    app->BaseAG->setBusyTimeout(50);
 
     selectPatient("DUPONT");
     clickEvaluation(11);
