@@ -3,6 +3,7 @@
 #include "app/About_W.h"
 #include "app/CheckVersionCL.h"
 #include "app/Constants.h"
+#include "app/DatabaseSchema.h"
 #include "app/MenuBar1.h"
 #include "app/PageSetupText.h"
 #include "app/Pref_W.h"
@@ -22,13 +23,8 @@
 namespace {
 App* current = nullptr;
 
-const QString createPatients = QStringLiteral(
-    "create table Patients (IDPat integer NOT NULL PRIMARY KEY, Nom text, Prenom text, Adresse text, "
-    "Dossier text, DateNaissance date, Age integer)");
-const QString createGrilles = QStringLiteral(
-    "create table Grilles (IDGrille integer NOT NULL PRIMARY KEY, IDPatient integer, Evaluateur text, "
-    "DateEvaluation date, GIR integer, GIRLettre text, nefaitpas text, spontanement text, totalement text, "
-    "correctement text, habituellement text, aucunpb text)");
+// Enough for any first line the program writes; a huge one-line file must not slow the start.
+constexpr qint64 preferencesLineBytes = 4096;
 }  // namespace
 
 App::App()
@@ -83,7 +79,7 @@ bool App::readPreferences()
     majauto = QStringLiteral("oui");
     if (platform::TextFile::exists(preferencesFile_)) {
         // An unreadable file keeps the setting "oui", like an empty one.
-        if (const auto line = platform::TextFile::readFirstLine(preferencesFile_)) {
+        if (const auto line = platform::TextFile::readFirstLine(preferencesFile_, preferencesLineBytes)) {
             const QStringList fields = line->split(QLatin1Char(';'));
             if (fields.value(0) == QLatin1String("recherchemaj")) {
                 majauto = fields.value(1);
@@ -192,10 +188,18 @@ bool App::FichierStatistiques_Action()
 bool App::openDatabase()
 {
     BaseAG = std::make_unique<platform::Database>();
-    auto folder = platform::Folders::documents();
-    if (!folder) folder = platform::Folders::preferences();
-    if (!folder) return fatal(QStringLiteral("Il n'y a pas de dossier Document ni Préférence sur cette machine"));
-    databaseFile_ = QDir(*folder).filePath(constants::databaseFileName);
+    const auto documents = platform::Folders::documents();
+    const auto preferences = platform::Folders::preferences();
+    if (!documents && !preferences)
+        return fatal(QStringLiteral("Il n'y a pas de dossier Document ni Préférence sur cette machine"));
+    databaseFile_ = QDir(documents ? *documents : *preferences).filePath(constants::databaseFileName);
+
+    // Patients saved while there was no Documents folder stay in the Preferences folder;
+    // they are not left behind for a new empty file once the desktop makes Documents.
+    if (documents && preferences && !QFile::exists(databaseFile_)) {
+        const QString earlier = QDir(*preferences).filePath(constants::databaseFileName);
+        if (QFile::exists(earlier) && holdsPatients(earlier)) databaseFile_ = earlier;
+    }
 
     if (!QFile::exists(databaseFile_)) return CreateDatabaseFile();
 
@@ -203,10 +207,26 @@ bool App::openDatabase()
         DisplayDatabaseError(false);
         return fatal(QString());
     }
+    // Refused now rather than at the first save, which would lose the coded grid.
+    if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
     // A file left with no table by an interrupted first start is given its tables.
     const QVariant tables = BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
     if (tables.isValid() && tables.toLongLong() == 0) return createTables(false);
+    if (const auto problem = databaseschema::tableProblem(*BaseAG)) return refuseDatabase(*problem);
     return true;
+}
+
+bool App::holdsPatients(const QString& path)
+{
+    platform::Database probe;
+    return probe.connect(path) && databaseschema::hasPatientTables(probe);
+}
+
+bool App::refuseDatabase(const QString& problem)
+{
+    const QString eol = platform::TextFile::lineEnd();
+    return fatal(QStringLiteral("Tavelor Pro ne peut pas utiliser la base de données ") + databaseFile_ +
+                 eol + eol + problem);
 }
 
 bool App::CreateDatabaseFile()
@@ -232,8 +252,10 @@ bool App::createTables(bool removeFileOnFailure)
         if (removeFileOnFailure) QFile::remove(databaseFile_);
         return fatal(QString());
     };
-    if (!BaseAG->execute(createPatients)) return fail(QStringLiteral("Création table patients"));
-    if (!BaseAG->execute(createGrilles)) return fail(QStringLiteral("Création table grilles"));
+    if (!BaseAG->execute(databaseschema::createPatients))
+        return fail(QStringLiteral("Création table patients"));
+    if (!BaseAG->execute(databaseschema::createGrilles))
+        return fail(QStringLiteral("Création table grilles"));
     if (!BaseAG->commit()) return fail(QStringLiteral("Création table grilles"));
     return true;
 }

@@ -25,8 +25,8 @@ public:
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;
-    int32_t IDPatientEnCours = 0;
-    int32_t IDGrilleEnCours = 0;
+    qint64 IDPatientEnCours = 0;
+    qint64 IDGrilleEnCours = 0;
     QString aucunpbDB;
     QString correctementDB;
     QString habituellementDB;
@@ -86,6 +86,8 @@ private:
     bool fatal(const QString& message);
     bool readPreferences();
     bool openDatabase();
+    static bool holdsPatients(const QString& path);
+    bool refuseDatabase(const QString& problem);
     bool createTables(bool removeFileOnFailure);
 
     QString preferencesFile_;

@@ -29,7 +29,7 @@ std::optional<int> ageFromDateOfBirth(const QString& dateOfBirth, const QDate& t
     return age;
 }
 
-QString initialEvaluationDate(int idGrilleEnCours, const QString& dateEvaluationDB, const QDate& today)
+QString initialEvaluationDate(qint64 idGrilleEnCours, const QString& dateEvaluationDB, const QDate& today)
 {
     if (idGrilleEnCours != 0) return dateEvaluationDB;
     return platform::frenchDate(today);

@@ -25,6 +25,6 @@ std::optional<int> ageFromDateOfBirth(const QString& dateOfBirth, const QDate& t
 
 // The text of the evaluation-date field when the window opens: the stored date of a stored
 // evaluation (idGrilleEnCours not 0), unchanged even when empty; today's date for a new one.
-QString initialEvaluationDate(int idGrilleEnCours, const QString& dateEvaluationDB, const QDate& today);
+QString initialEvaluationDate(qint64 idGrilleEnCours, const QString& dateEvaluationDB, const QDate& today);
 
 }  // namespace identity

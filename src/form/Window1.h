@@ -40,8 +40,8 @@ public:
     // The patient and the evaluation this window was created for (App's ids at that
     // moment; 0 = new). The save acts on these, not on whatever App holds later; a
     // deletion resets them as it resets App's.
-    int32_t ownPatientId = 0;
-    int32_t ownGrilleId = 0;
+    qint64 ownPatientId = 0;
+    qint64 ownGrilleId = 0;
 
     // ---- Control accessors, one per name; an array's accessor takes the member's index.
     platform::GroupBox* GroupBox1() const;

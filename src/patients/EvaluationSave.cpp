@@ -75,7 +75,7 @@ const QString insertGrille = QStringLiteral(
 
 enum class Found { Yes, No, Failed };
 
-Found patientExists(platform::Database& db, int32_t idPatient)
+Found patientExists(platform::Database& db, qint64 idPatient)
 {
     bool any = false;
     if (!db.select(QStringLiteral("select IDPat from Patients where IDPat=?"), {idPatient},
@@ -86,7 +86,7 @@ Found patientExists(platform::Database& db, int32_t idPatient)
 
 // The write-back of a known patient's row, shared by both cases that update it; none
 // when it went through.
-std::optional<Outcome> updatePatient(platform::Database& db, int32_t idPatient, const Fields& f,
+std::optional<Outcome> updatePatient(platform::Database& db, qint64 idPatient, const Fields& f,
                                      bool afficheErrOnDate)
 {
     const std::optional<QString> dateNaissance = storedDate(f.dateNaissance);
@@ -115,8 +115,8 @@ Outcome newPatient(platform::Database& db, const Fields& f,
     if (!db.execute(QStringLiteral("insert into Patients (Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
                                    "values (?, ?, ?, ?, ?, ?)"),
                     patientValues(f, *dateNaissance))) {
-        Outcome o;
-        o.end = Outcome::End::Fatal;
+        // Like every other failed write: the window stays open with its coding for a retry.
+        Outcome o = stop();
         o.afficheErr = true;
         o.errPlace = QStringLiteral("Insert patients");
         o.errText = db.errorMessage();
@@ -129,7 +129,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
 
     const std::optional<QString> dateEvaluation = storedDate(f.dateEvaluation);
     if (!dateEvaluation) return rollBack(db, dateEvaluationIncorrecte);
-    QVariantList values{static_cast<int32_t>(o.newPatientId)};
+    QVariantList values{o.newPatientId};
     values << grilleValues(f, *dateEvaluation, boxes);
     if (!db.execute(insertGrille, values))
         return rollBack(db, QStringLiteral("Insert grilles : ") + db.errorMessage());
@@ -137,7 +137,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
     return committed(db, o);
 }
 
-Outcome newEvaluation(platform::Database& db, int32_t idPatient, const Fields& f,
+Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
                       const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     switch (patientExists(db, idPatient)) {
@@ -163,7 +163,7 @@ Outcome newEvaluation(platform::Database& db, int32_t idPatient, const Fields& f
     return committed(db, o);
 }
 
-Outcome storedEvaluation(platform::Database& db, int32_t idPatient, int32_t idGrille, const Fields& f,
+Outcome storedEvaluation(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& f,
                          const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     if (patientExists(db, idPatient) != Found::Yes) return stop(patientInconnu);
@@ -208,13 +208,13 @@ int32_t girValue(const QString& gir) { return gir.left(1).toInt(); }
 
 QString girLettre(const QString& gir) { return gir.size() == 2 ? gir.right(1) : QStringLiteral(""); }
 
-Case caseOf(int32_t idPatient, int32_t idGrille)
+Case caseOf(qint64 idPatient, qint64 idGrille)
 {
     if (idPatient == 0) return idGrille == 0 ? Case::NewPatient : Case::None;
     return idGrille == 0 ? Case::NewEvaluation : Case::StoredEvaluation;
 }
 
-Outcome save(platform::Database& db, int32_t idPatient, int32_t idGrille, const Fields& fields,
+Outcome save(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
              const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     switch (caseOf(idPatient, idGrille)) {

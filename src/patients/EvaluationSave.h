@@ -39,14 +39,13 @@ int32_t girValue(const QString& gir);
 QString girLettre(const QString& gir);
 
 enum class Case { NewPatient, NewEvaluation, StoredEvaluation, None };
-Case caseOf(int32_t idPatient, int32_t idGrille);
+Case caseOf(qint64 idPatient, qint64 idGrille);
 
 struct Outcome {
     enum class End {
         Committed,  // written; the window closes
         Nothing,    // no case applies; the window closes
         Stopped,    // nothing kept; the window stays open
-        Fatal,      // nothing kept; the program ends
     };
     End end = End::Stopped;
     // Shown in a message box when not empty...
@@ -64,7 +63,7 @@ struct Outcome {
 // rollback. The rows are those of idPatient and idGrille only; a stored evaluation is
 // updated on both ids. prepSixChaines rebuilds the box texts from the window, once the
 // patient row is written.
-Outcome save(platform::Database& db, int32_t idPatient, int32_t idGrille, const Fields& fields,
+Outcome save(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
              const std::function<storedcolumns::SixChaines()>& prepSixChaines);
 
 }  // namespace evaluationsave

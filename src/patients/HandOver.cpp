@@ -6,7 +6,7 @@
 
 namespace handover {
 
-std::optional<PatientRow> readPatient(platform::Database& db, int32_t idPatient)
+std::optional<PatientRow> readPatient(platform::Database& db, qint64 idPatient)
 {
     std::optional<PatientRow> found;
     const patientsearch::Query query = patientsearch::patient(idPatient);
@@ -18,7 +18,7 @@ std::optional<PatientRow> readPatient(platform::Database& db, int32_t idPatient)
     return found;
 }
 
-std::optional<GrilleRow> readGrille(platform::Database& db, int32_t idPatient, int32_t idGrille)
+std::optional<GrilleRow> readGrille(platform::Database& db, qint64 idPatient, qint64 idGrille)
 {
     std::optional<GrilleRow> found;
     const bool ran =

@@ -34,9 +34,9 @@ struct GrilleRow {
 };
 
 // None when the query fails or finds no row.
-std::optional<PatientRow> readPatient(platform::Database& db, int32_t idPatient);
+std::optional<PatientRow> readPatient(platform::Database& db, qint64 idPatient);
 // The evaluation only when it is that patient's.
-std::optional<GrilleRow> readGrille(platform::Database& db, int32_t idPatient, int32_t idGrille);
+std::optional<GrilleRow> readGrille(platform::Database& db, qint64 idPatient, qint64 idGrille);
 
 // The patient's identity, with an empty evaluator and evaluation date.
 void stagePatient(App& app, const PatientRow& patient);

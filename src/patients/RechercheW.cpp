@@ -639,7 +639,7 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         return;
     }
 
-    app->IDPatientEnCours = Listbox1()->cell(row, 6).toInt();
+    app->IDPatientEnCours = Listbox1()->cell(row, 6).toLongLong();
     platform::Database& db = *app->BaseAG;
     const patientsearch::Query patient = patientsearch::patient(app->IDPatientEnCours);
     bool first = true;
@@ -684,7 +684,7 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
 bool RechercheW::Listbox2_CellClick(platform::ListBox*, int32_t row, int32_t, int32_t, int32_t)
 {
     // The id comes from the row itself, whatever order the list is in.
-    App::Instance()->IDGrilleEnCours = Listbox2()->cell(row, 3).toInt();
+    App::Instance()->IDGrilleEnCours = Listbox2()->cell(row, 3).toLongLong();
     VisugrillePatientPB()->setEnabled(true);
     DelGrillePB()->setEnabled(true);
     return false;

@@ -97,7 +97,7 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
         return false;
 
     App* app = App::Instance();
-    const int32_t patientId = Listbox1()->cell(selected, patientIdColumn).toInt();
+    const qint64 patientId = Listbox1()->cell(selected, patientIdColumn).toLongLong();
     app->IDPatientEnCours = patientId;
 
     // The evaluations first, then the patient, in one transaction: a failure anywhere,
@@ -141,7 +141,7 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
         return false;
 
     App* app = App::Instance();
-    const int32_t grilleId = app->IDGrilleEnCours;
+    const qint64 grilleId = app->IDGrilleEnCours;
     platform::Database& db = *app->BaseAG;
     if (!db.execute(QStringLiteral("delete from Grilles where IDGrille =?"), {grilleId}) || !db.commit()) {
         reportAndRollBack(db);
@@ -160,6 +160,6 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
     DelGrillePB()->setEnabled(false);
     VisugrillePatientPB()->setEnabled(false);
     Listbox1()->setCell(patient, countColumn,
-                        QString::number(Listbox1()->cell(patient, countColumn).toInt() - 1));
+                        QString::number(Listbox1()->cell(patient, countColumn).toLongLong() - 1));
     return false;
 }

@@ -53,8 +53,8 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
     fields.dateEvaluation = DateEvalEF()->text();
     fields.gir = GIRST()->text();
 
-    const int32_t idPatient = ownPatientId;
-    const int32_t idGrille = ownGrilleId;
+    const qint64 idPatient = ownPatientId;
+    const qint64 idGrille = ownGrilleId;
     const evaluationsave::Outcome outcome =
         evaluationsave::save(*app.BaseAG, idPatient, idGrille, fields, [this, &app] {
             PrepSixChaines();
@@ -68,12 +68,6 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
 
     switch (outcome.end) {
         case End::Stopped:
-            return;
-        case End::Fatal:
-            // Rolled back already; the program ends with its database closed.
-            app.Event_Close();
-            ui.quit();
-            close();
             return;
         case End::Nothing:
             close();

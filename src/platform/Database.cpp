@@ -38,6 +38,12 @@ std::function<int(const QString& sql)>& Database::globalFailureHook()
     return hook;
 }
 
+std::function<bool(const QString& path)>& Database::readOnlyHook()
+{
+    static std::function<bool(const QString& path)> hook;
+    return hook;
+}
+
 bool Database::openFile(const QString& path, int flags)
 {
     close();
@@ -49,6 +55,8 @@ bool Database::openFile(const QString& path, int flags)
             return false;
         }
     }
+    if (!(flags & SQLITE_OPEN_CREATE) && readOnlyHook() && readOnlyHook()(path))
+        flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -59,6 +67,8 @@ bool Database::openFile(const QString& path, int flags)
     db_ = handle;
     path_ = path;
     sqlite3_extended_result_codes(db_, 0);
+    // Another program briefly holding the file is waited for, not reported at once.
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
@@ -227,6 +237,43 @@ void Database::rollback()
 {
     if (!inTransaction()) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+QStringList Database::columns(const QString& table)
+{
+    QStringList names;
+    select(QStringLiteral("select name from pragma_table_info(?)"), {table},
+           [&](const Row& row) { names << row.text(0); });
+    return names;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+bool Database::checkWritable()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    if (isReadOnly()) {
+        setError(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+        return false;
+    }
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -56,6 +57,15 @@ public:
     void rollback();  // no-op without an open transaction
     bool inTransaction() const;
 
+    // The names of a table's columns; empty when there is no such table.
+    QStringList columns(const QString& table);
+    // The file was opened read only (SQLite falls back to it for a write-protected file).
+    bool isReadOnly() const;
+    // Whether the connection may write: false, with the error set, for a file opened read
+    // only or one whose write lock cannot be had. Takes and releases the lock, changes
+    // nothing; call it with no transaction open.
+    bool checkWritable();
+
     bool error() const { return errorCode_ != 0; }
     int errorCode() const { return errorCode_; }
     QString errorMessage() const { return errorMessage_; }
@@ -67,6 +77,13 @@ public:
     // The same for every connection, also consulted when a file is connected ("CONNECT")
     // or created ("CREATE").
     static std::function<int(const QString& sql)>& globalFailureHook();
+    // Tests make a file read only here (they run as root, where permissions stop nothing):
+    // a file for which it returns true is connected read only.
+    static std::function<bool(const QString& path)>& readOnlyHook();
+    // How long a statement waits for another program's lock before reporting it.
+    static constexpr int busyTimeoutMs = 5000;
+    // For this connection only, once connected (tests that hold a lock on purpose).
+    void setBusyTimeout(int milliseconds);
 
 private:
     bool prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement);

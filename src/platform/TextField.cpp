@@ -60,10 +60,22 @@ void TextField::setLimitText(int limit)
     if (mask_.isEmpty()) setValidator(limit > 0 ? new LimitValidator(limit, this) : nullptr);
 }
 
+void TextField::cursorToStartIfEmpty()
+{
+    if (!mask_.isEmpty() && text().isEmpty()) setCursorPosition(0);
+}
+
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    cursorToStartIfEmpty();
     emit gotFocus();
+}
+
+void TextField::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    cursorToStartIfEmpty();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)

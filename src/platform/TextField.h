@@ -24,9 +24,14 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Typing into an empty masked field starts at its first character, wherever the user
+    // clicked: Qt would put the cursor after the separators and shift the digits typed.
+    void cursorToStartIfEmpty();
+
     QString mask_;
     int limit_ = 0;
 };

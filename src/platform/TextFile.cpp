@@ -30,15 +30,16 @@ bool TextFile::createEmpty(const QString& path)
     return true;
 }
 
-std::optional<QString> TextFile::readFirstLine(const QString& path)
+std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray line;
-    char c;
-    while (file.getChar(&c)) {
-        if (c == '\n' || c == '\r') break;
-        line.append(c);
+    QByteArray line = file.read(maxBytes);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '\n' || line[i] == '\r') {
+            line.truncate(i);
+            break;
+        }
     }
     return QString::fromUtf8(line);
 }

@@ -15,8 +15,9 @@ public:
     static bool isLocked(const QString& path);
     // Creates an empty file (replacing nothing that exists).
     static bool createEmpty(const QString& path);
-    // The first line, whatever its line end (LF, CRLF or CR); none when unreadable.
-    static std::optional<QString> readFirstLine(const QString& path);
+    // The first line, whatever its line end (LF, CRLF or CR), cut after maxBytes bytes so a
+    // huge file costs nothing; none when unreadable.
+    static std::optional<QString> readFirstLine(const QString& path, qint64 maxBytes);
     // Writes the whole text through a temporary file renamed over the target.
     static bool writeAtomically(const QString& path, const QString& text);
 

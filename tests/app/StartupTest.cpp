@@ -1,3 +1,11 @@
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/App.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
@@ -5,8 +13,6 @@
 #include "platform/TextFile.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
-
-#include <QFile>
 
 namespace {
 
@@ -99,9 +105,13 @@ TEST_F(Startup, OnlyTheFirstLineOfThePreferencesDecides)
         {"recherchemaj ;non\n", "oui"},
         {"", "oui"},
         {"autre;non\n", "oui"},
+        // Only the start of a huge one-line file is read; the setting is the same.
+        {"recherchemaj;oui;" + QByteArray(8 << 20, 'x'), "oui"},
+        {"recherchemaj;oui" + QByteArray(8 << 20, 'x'), "non"},
+        {QByteArray(8 << 20, 'x') + "\nrecherchemaj;non\n", "oui"},
     };
     for (const auto& [content, expected] : cases) {
-        SCOPED_TRACE(content.toStdString());
+        SCOPED_TRACE(content.left(40).toStdString());
         freshHome();
         freshApp();
         ASSERT_TRUE(startApp(content));
@@ -220,7 +230,76 @@ TEST_F(Startup, TheDatabaseLivesInDocumentsElseInPreferences)
     EXPECT_EQ(tablesOf(app->databaseFilePath()), (QStringList{"Grilles", "Patients"}));
 }
 
-TEST_F(Startup, AnExistingFileIsUsedAsFoundButAnEmptyOneGetsItsTables)
+TEST_F(Startup, PatientsKeptInPreferencesAreFoundOnceADocumentsFolderExists)
+{
+    // A first life without a Documents folder: the database goes to Preferences.
+    freshHome(false);
+    freshApp();
+    ASSERT_TRUE(startApp());
+    const QString kept = home->preferences() + "/TavelorProDB.rsd";
+    ASSERT_EQ(app->databaseFilePath(), kept);
+    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    freshApp();
+
+    // The desktop makes Documents: the patients are still there, and nothing is made beside.
+    const QString documents = home->path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    platform::Folders::overrideDocuments(documents);
+    ASSERT_TRUE(startApp());
+    EXPECT_EQ(app->databaseFilePath(), kept);
+    EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+    EXPECT_FALSE(QFile::exists(documents + "/TavelorProDB.rsd"));
+    freshApp();
+
+    // A database in Documents comes first.
+    {
+        platform::Database made;
+        ASSERT_TRUE(made.create(documents + "/TavelorProDB.rsd"));
+    }
+    ASSERT_TRUE(startApp());
+    EXPECT_EQ(app->databaseFilePath(), documents + "/TavelorProDB.rsd");
+    EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
+}
+
+TEST_F(Startup, AnyOtherFileOfThatNameInPreferencesIsIgnored)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const QString& path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(2048, 'x'));
+         }},
+        {"an empty database", [](const QString& path) { platform::Database().create(path); }},
+        {"only one of the tables",
+         [](const QString& path) {
+             platform::Database db;
+             db.create(path);
+             db.execute("create table Patients (IDPat integer primary key, Nom)");
+             db.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        freshApp();
+        const QString other = home->preferences() + "/TavelorProDB.rsd";
+        c.make(other);
+        const QByteArray before = fileContent(other);
+        ASSERT_TRUE(startApp());
+        EXPECT_EQ(app->databaseFilePath(), home->databaseFile());
+        EXPECT_EQ(tablesOf(home->databaseFile()), (QStringList{"Grilles", "Patients"}));
+        EXPECT_EQ(fileContent(other), before);
+        EXPECT_TRUE(ui->messages.isEmpty());
+    }
+}
+
+TEST_F(Startup, AnEmptyFileGetsItsTablesAndExtraColumnsAreAllowed)
 {
     {
         QFile empty(home->databaseFile());
@@ -230,17 +309,116 @@ TEST_F(Startup, AnExistingFileIsUsedAsFoundButAnEmptyOneGetsItsTables)
     EXPECT_EQ(tablesOf(home->databaseFile()), (QStringList{"Grilles", "Patients"}));
     app->Event_Close();
 
-    // A database with tables of its own is not examined.
+    // Another tool's tables beside ours, extra columns and names in another case are fine.
     QFile::remove(home->databaseFile());
     {
         platform::Database other;
         ASSERT_TRUE(other.create(home->databaseFile()));
+        ASSERT_TRUE(
+            other.execute("create table patients (idpat integer primary key, NOM, Prenom, Adresse, "
+                          "Dossier, DateNaissance, Age, Telephone)"));
+        ASSERT_TRUE(
+            other.execute("create table Grilles (IDGrille integer primary key, IDPatient, Evaluateur, "
+                          "DateEvaluation, GIR, GIRLettre, nefaitpas, spontanement, totalement, "
+                          "correctement, habituellement, aucunpb, Note)"));
         ASSERT_TRUE(other.execute("create table Other (x)"));
         ASSERT_TRUE(other.commit());
     }
     app = std::make_unique<App>();
     ASSERT_TRUE(startApp());
-    EXPECT_EQ(tablesOf(home->databaseFile()), QStringList{"Other"});
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_FALSE(app->BaseAG->inTransaction());
+}
+
+TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
+{
+    const QString patients =
+        "create table Patients (IDPat integer NOT NULL PRIMARY KEY, Nom text, Prenom text, Adresse text, "
+        "Dossier text, DateNaissance date, Age integer)";
+    const QString grilles =
+        "create table Grilles (IDGrille integer NOT NULL PRIMARY KEY, IDPatient integer, Evaluateur text, "
+        "DateEvaluation date, GIR integer, GIRLettre text, nefaitpas text, spontanement text, "
+        "totalement text, correctement text, habituellement text, aucunpb text)";
+    struct Case {
+        const char* name;
+        QStringList statements;
+        bool readOnly;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"read only",
+         {patients, grilles},
+         true,
+         "Le fichier est en lecture seule : aucune grille ne pourrait y être enregistrée."},
+        {"empty and read only",
+         {},
+         true,
+         "Le fichier est en lecture seule : aucune grille ne pourrait y être enregistrée."},
+        {"another tool's tables", {"create table Other (x)"}, false, "La table Patients est absente."},
+        {"no Grilles", {patients}, false, "La table Grilles est absente."},
+        {"no Patients", {grilles}, false, "La table Patients est absente."},
+        {"a column missing",
+         {patients, QString(grilles).replace("GIRLettre text, ", "")},
+         false,
+         "Il manque la colonne GIRLettre à la table Grilles."},
+        {"columns missing",
+         {"create table Patients (IDPat integer primary key, Nom, Prenom)", grilles},
+         false,
+         "Il manque les colonnes Adresse, Dossier, DateNaissance, Age à la table Patients."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        ui.reset();
+        ui = std::make_unique<ScriptedUi>();
+        freshApp();
+        home->writePreferences("recherchemaj;non\n");
+        {
+            platform::Database made;
+            ASSERT_TRUE(made.create(home->databaseFile()));
+            for (const QString& sql : c.statements) ASSERT_TRUE(made.execute(sql));
+            ASSERT_TRUE(made.commit());
+        }
+        const QByteArray before = fileContent(home->databaseFile());
+        const QString file = home->databaseFile();
+        if (c.readOnly)
+            platform::Database::readOnlyHook() = [file](const QString& path) { return path == file; };
+
+        EXPECT_FALSE(startLikeMain(*app));
+        EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                                            "\n\n" + c.problem});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+        EXPECT_FALSE(app->BaseAG->isOpen());
+        platform::Database::readOnlyHook() = nullptr;
+        EXPECT_EQ(fileContent(home->databaseFile()), before) << "the file is left as it was";
+    }
+}
+
+TEST_F(Startup, ALockHeldBrieflyByAnotherProgramIsWaitedFor)
+{
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+
+    // Another program takes the whole file and lets it go well within the wait.
+    std::promise<void> locked;
+    const QByteArray path = home->databaseFile().toUtf8();
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    app = std::make_unique<App>();
+    const bool started = startLikeMain(*app);
+    other.join();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_EQ(ui->quitRequests, 0);
 }
 
 TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)

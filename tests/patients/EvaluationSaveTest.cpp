@@ -221,7 +221,7 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
     const QString inconnu = "Une erreur est survenue, la fiche patient est inconnue";
     const Case cases[] = {
         {"new patient, birth date", 0, 0, BadBirth, End::Stopped, dn, false, "", "", 0},
-        {"new patient, insert", 0, 0, RefuseInsertPatient, End::Fatal, "", true, "Insert patients", "refus",
+        {"new patient, insert", 0, 0, RefuseInsertPatient, End::Stopped, "", true, "Insert patients", "refus",
          0},
         {"new patient, evaluation date", 0, 0, BadEval, End::Stopped, de, false, "", "", 1},
         {"new patient, grid insert", 0, 0, RefuseInsertGrille, End::Stopped, "Insert grilles : refus", false,

@@ -431,7 +431,7 @@ TEST_F(OpenAndSave, AFailedSaveKeepsTheWindowTheListsAndTheDatabaseAndCanBeRetri
     EXPECT_EQ(w->Listbox2()->rowCount(), 3);
 }
 
-TEST_F(OpenAndSave, AFailedPatientInsertEndsTheProgramWithTheDatabaseClosed)
+TEST_F(OpenAndSave, AFailedPatientInsertKeepsTheWindowAndItsCodingForARetry)
 {
     ASSERT_TRUE(app->BaseAG->execute(
         "create temp trigger refus before insert on Patients begin select raise(abort, 'refus'); end"));
@@ -439,15 +439,35 @@ TEST_F(OpenAndSave, AFailedPatientInsertEndsTheProgramWithTheDatabaseClosed)
     ui->onModal([&](QWidget* window) {
         auto* e = qobject_cast<Window1*>(window);
         e->NomEF()->setText("LEROY");
+        e->PrenomEF()->setText("Anne");
         code(e, coding(1));
+        const QString gir = e->GIRST()->text();
+        ASSERT_FALSE(gir.isEmpty());
         e->EnregistrerPB()->push();
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages[0].startsWith("Une erreur est survenue, Insert patients : refus\r"));
+        EXPECT_EQ(ui->quitRequests, 0);
+        EXPECT_TRUE(app->BaseAG->isOpen());
+        EXPECT_FALSE(app->BaseAG->inTransaction());
+        EXPECT_FALSE(e->isHidden());
+        EXPECT_EQ(boxesOf(e), coding(1)) << "the coding is still there";
+        EXPECT_EQ(e->GIRST()->text(), gir);
+        EXPECT_EQ(e->NomEF()->text(), "LEROY");
+        EXPECT_EQ(count("Patients"), 2);
+        EXPECT_EQ(count("Grilles"), 3);
+
+        ASSERT_TRUE(app->BaseAG->execute("drop trigger refus"));
+        ASSERT_TRUE(app->BaseAG->commit());
+        e->EnregistrerPB()->push();
+        EXPECT_TRUE(e->isHidden());
     });
     w->PushButton2()->push();
-    ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_TRUE(ui->messages[0].startsWith("Une erreur est survenue, Insert patients : refus\r"));
-    EXPECT_EQ(ui->quitRequests, 1);
-    EXPECT_FALSE(app->BaseAG->isOpen());
-    EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+    const qint64 id = app->BaseAG->scalar("select IDPat from Patients where Nom='LEROY'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        storedBoxes(app->BaseAG->scalar("select IDGrille from Grilles where IDPatient=?", {id}).toInt()),
+        coding(1));
+    EXPECT_EQ(ui->messages.size(), 1);
 }
 
 TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)

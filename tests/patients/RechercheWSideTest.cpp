@@ -61,8 +61,8 @@ struct State {
     QStringList listedGrilles;
     QStringList counts;
     int selectedPatient;
-    int idPatient;
-    int idGrille;
+    qint64 idPatient;
+    qint64 idGrille;
     QList<bool> controls;  // new grille, courbe, del patient, visu, del grille
     bool operator==(const State&) const = default;
 };
@@ -221,6 +221,8 @@ TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
     ASSERT_TRUE(reader.connect(app->BaseAG->path()));
     ASSERT_TRUE(reader.execute("begin"));
     ASSERT_TRUE(reader.select("select count(*) from Patients", {}, [](const platform::Row&) {}));
+    // The lock is held for the whole test: no need to wait the usual seconds for it.
+    app->BaseAG->setBusyTimeout(50);
 
     selectPatient("DUPONT");
     clickEvaluation(11);

@@ -371,6 +371,22 @@ TEST_F(PatientFile, EachCriterionAloneAndTogetherFindsItsPatients)
     EXPECT_EQ(w->Listbox1()->cell(rowOf(w->Listbox1(), "DUPONT"), 5), "3");
 }
 
+TEST_F(PatientFile, ADateTypedAfterAClickInTheMiddleOfItsFieldIsSearchedWhole)
+{
+    w->show();
+    for (platform::TextField* field : {w->DateNaissanceEF(), w->DateEvalEF()}) {
+        fill({});
+        const QPoint middle = field->rect().center();
+        mouse(field, QEvent::MouseButtonPress, middle);
+        mouse(field, QEvent::MouseButtonRelease, middle);
+        for (QChar d : field == w->DateNaissanceEF() ? QString("12031931") : QString("12032019"))
+            key(field, Qt::Key_0 + d.digitValue(), QString(d));
+        w->RecherchePB()->push();
+        EXPECT_EQ(column(w->Listbox1(), 0),
+                  field == w->DateNaissanceEF() ? QStringList{"LEDUC"} : (QStringList{"DURAND", "LEDUC"}));
+    }
+}
+
 TEST_F(PatientFile, ADateThatDoesNotReadStopsTheSearchBeforeAnythingChanges)
 {
     search({.nom = "DU"});

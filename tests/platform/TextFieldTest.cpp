@@ -1,7 +1,11 @@
-#include "platform/TextField.h"
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/TextField.h"
+#include "support/Mouse.h"
+#include "support/QtPrinters.h"
 
 TEST(TextField, TheLimitRefusesTypingButNeverCutsTextSetByTheProgram)
 {
@@ -35,4 +39,44 @@ TEST(TextField, AnEmptyMaskedFieldReadsEmpty)
     EXPECT_EQ(date.text(), "07/03/2015");
     date.setText(QString());
     EXPECT_EQ(date.text(), "");
+}
+
+// A click anywhere in an empty date field, or a Tab into it, types from its first digit.
+TEST(TextField, AnEmptyMaskedFieldIsTypedFromItsStartWhereverItIsEntered)
+{
+    QWidget window;
+    platform::TextField date(&window);
+    date.setMask(QStringLiteral("##/##/####"));
+    date.setGeometry(10, 10, 140, 22);
+    window.resize(200, 60);
+    window.show();
+
+    auto type = [&](const QString& digits) {
+        for (QChar d : digits) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + d.digitValue(), Qt::NoModifier, QString(d));
+            QApplication::sendEvent(&date, &press);
+        }
+    };
+    const int right = date.width() - 8;
+    for (int x : {date.width() / 2, right}) {
+        SCOPED_TRACE(x);
+        date.setText(QString());
+        mouse(&date, QEvent::MouseButtonPress, QPoint(x, date.height() / 2));
+        mouse(&date, QEvent::MouseButtonRelease, QPoint(x, date.height() / 2));
+        EXPECT_EQ(date.cursorPosition(), 0);
+        type("01021950");
+        EXPECT_EQ(date.text(), "01/02/1950");
+    }
+
+    // A filled field keeps the cursor where the click fell.
+    mouse(&date, QEvent::MouseButtonPress, QPoint(right, date.height() / 2));
+    EXPECT_GT(date.cursorPosition(), 5);
+
+    date.setText(QString());
+    date.setCursorPosition(6);
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&date, &tab);
+    EXPECT_EQ(date.cursorPosition(), 0);
+    type("07032015");
+    EXPECT_EQ(date.text(), "07/03/2015");
 }

@@ -19,6 +19,7 @@ AppFixture::~AppFixture()
     ui.reset();
     home.reset();
     platform::Database::globalFailureHook() = nullptr;
+    platform::Database::readOnlyHook() = nullptr;
     platform::overrideToday(std::nullopt);
 }
 

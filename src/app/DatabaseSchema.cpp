@@ -1,0 +1,73 @@
+#include "app/DatabaseSchema.h"
+
+#include <QStringList>
+
+#include "platform/Database.h"
+
+namespace databaseschema {
+
+const QString createPatients = QStringLiteral(
+    "create table Patients (IDPat integer NOT NULL PRIMARY KEY, Nom text, Prenom text, Adresse text, "
+    "Dossier text, DateNaissance date, Age integer)");
+const QString createGrilles = QStringLiteral(
+    "create table Grilles (IDGrille integer NOT NULL PRIMARY KEY, IDPatient integer, Evaluateur text, "
+    "DateEvaluation date, GIR integer, GIRLettre text, nefaitpas text, spontanement text, totalement text, "
+    "correctement text, habituellement text, aucunpb text)");
+
+namespace {
+
+struct Table {
+    QString name;
+    QStringList columns;
+};
+
+// Every column some part of the program reads or writes.
+const Table tables[] = {
+    {QStringLiteral("Patients"), {"IDPat", "Nom", "Prenom", "Adresse", "Dossier", "DateNaissance", "Age"}},
+    {QStringLiteral("Grilles"),
+     {"IDGrille", "IDPatient", "Evaluateur", "DateEvaluation", "GIR", "GIRLettre", "nefaitpas",
+      "spontanement", "totalement", "correctement", "habituellement", "aucunpb"}},
+};
+
+}  // namespace
+
+bool hasPatientTables(platform::Database& db)
+{
+    for (const Table& table : tables) {
+        if (db.columns(table.name).isEmpty()) return false;
+    }
+    return true;
+}
+
+std::optional<QString> tableProblem(platform::Database& db)
+{
+    for (const Table& table : tables) {
+        const QStringList found = db.columns(table.name);
+        if (db.error())
+            return QStringLiteral("La table %1 ne peut pas être lue : %2").arg(table.name, db.errorMessage());
+        if (found.isEmpty()) return QStringLiteral("La table %1 est absente.").arg(table.name);
+        QStringList missing;
+        for (const QString& column : table.columns) {
+            // SQLite names ignore letter case.
+            if (!found.contains(column, Qt::CaseInsensitive)) missing << column;
+        }
+        if (missing.size() == 1)
+            return QStringLiteral("Il manque la colonne %1 à la table %2.").arg(missing.first(), table.name);
+        if (!missing.isEmpty())
+            return QStringLiteral("Il manque les colonnes %1 à la table %2.")
+                .arg(missing.join(QStringLiteral(", ")), table.name);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> writeProblem(platform::Database& db)
+{
+    if (db.isReadOnly())
+        return QStringLiteral(
+            "Le fichier est en lecture seule : aucune grille ne pourrait y être enregistrée.");
+    if (!db.checkWritable())
+        return QStringLiteral("Le fichier ne peut pas être modifié : ") + db.errorMessage();
+    return std::nullopt;
+}
+
+}  // namespace databaseschema

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+// The patient database's two tables: how they are made, and whether a file found on disk
+// holds what the program reads and writes. No window here.
+namespace databaseschema {
+
+extern const QString createPatients;
+extern const QString createGrilles;
+
+// True when the file holds both tables, whatever their columns.
+bool hasPatientTables(platform::Database& db);
+
+// What keeps the program from using the file, in French, or none.
+// A missing table or a missing column (extra ones are allowed):
+std::optional<QString> tableProblem(platform::Database& db);
+// A file that cannot be written (call it with no transaction open):
+std::optional<QString> writeProblem(platform::Database& db);
+
+}  // namespace databaseschema
