@@ -192,6 +192,7 @@ TEST(CourbeDrawing, ThePointsStandAtTheirColumnAndLevelAndAreJoinedInOrder)
             EXPECT_EQ(image.pixel(x, h - 36), black);
             EXPECT_EQ(image.pixel(x, h - 44), black);
             EXPECT_NE(image.pixel(x, h - 45), black);
+            EXPECT_NE(image.pixel(x, h - 35), black);
             // The date starts 15 pixels left of its tick, the last of several 30.
             const int start = (j == n - 1 && n >= 2) ? x - 30 : x - 15;
             const std::optional<int> ink = leftmost(image, dateBand(start, h), dark);
