@@ -41,7 +41,8 @@ std::vector<Point> calendarOrder(std::vector<Point> points)
     std::vector<std::pair<QString, Point>> keyed;
     keyed.reserve(points.size());
     for (Point& p : points) keyed.emplace_back(calendarKey(p.date), std::move(p));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Point> ordered;
     ordered.reserve(keyed.size());
     for (auto& [key, p] : keyed) ordered.push_back(std::move(p));

@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "stats/CourbeDrawing.h"
@@ -326,7 +327,9 @@ TEST(CourbeDrawing, CalendarOrderPutsUndatedFirstAndKeepsTiesInTheirOrder)
         {"same day in list order",
          {{"05/05/2015", "4"}, {"01/01/2010", "6A"}, {"05/05/2015", "2"}},
          {{"01/01/2010", "6A"}, {"05/05/2015", "4"}, {"05/05/2015", "2"}}},
-        {"unreadable as undated", {{"01/01/2010", "1"}, {"1/1/2010", "2"}}, {{"1/1/2010", "2"}, {"01/01/2010", "1"}}},
+        {"unreadable as undated",
+         {{"01/01/2010", "1"}, {"1/1/2010", "2"}},
+         {{"1/1/2010", "2"}, {"01/01/2010", "1"}}},
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(courbe::calendarOrder(c.given), c.expected) << c.what;

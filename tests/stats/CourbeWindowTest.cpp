@@ -61,7 +61,10 @@ QStringList column(platform::ListBox* list, int c)
 }
 
 // What the canvas shows now, painted as the screen would.
-QImage canvasImage(Courbe* courbe) { return courbe->GraphCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage canvasImage(Courbe* courbe)
+{
+    return courbe->GraphCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 bool redDotAt(const QImage& image, int x, int y)
 {
@@ -86,13 +89,15 @@ protected:
         ASSERT_TRUE(startApp());
         platform::Database& db = *app->BaseAG;
         for (const auto& p : patients)
-            ASSERT_TRUE(db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
-                                   "Age) values (?, ?, ?, ?, ?, ?, ?)",
-                                   {p.id, p.nom, p.prenom, p.adresse, p.dossier, p.dateNaissance, p.age}));
+            ASSERT_TRUE(
+                db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
+                           "Age) values (?, ?, ?, ?, ?, ?, ?)",
+                           {p.id, p.nom, p.prenom, p.adresse, p.dossier, p.dateNaissance, p.age}));
         for (const auto& g : grilles)
-            ASSERT_TRUE(db.execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
-                                   "GIRLettre) values (?, ?, 'Martin', ?, ?, ?)",
-                                   {g.id, g.patient, g.date, g.gir, g.lettre}));
+            ASSERT_TRUE(
+                db.execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                           "GIRLettre) values (?, ?, 'Martin', ?, ?, ?)",
+                           {g.id, g.patient, g.date, g.gir, g.lettre}));
         ASSERT_TRUE(db.commit());
         w = RechercheW::Instance();
         w->RecherchePB()->push();
@@ -116,8 +121,8 @@ protected:
 
     QStringList identity(Courbe* c) const
     {
-        return {c->NomEF()->text(), c->PrenomEF()->text(),  c->AdresseEF()->text(),
-                c->DossierEF()->text(), c->AgeEF()->text(), c->DateNaissanceEF()->text()};
+        return {c->NomEF()->text(),     c->PrenomEF()->text(), c->AdresseEF()->text(),
+                c->DossierEF()->text(), c->AgeEF()->text(),    c->DateNaissanceEF()->text()};
     }
 
     RechercheW* w = nullptr;
@@ -129,7 +134,8 @@ TEST_F(CourbeWindow, OpensBesideThePatientFileWithTheIdentityAndTheEvaluationsIn
 {
     selectPatient("DUPONT");
     // The list keeps its text order, day first.
-    EXPECT_EQ(column(w->Listbox2(), 0), (QStringList{"01/03/2016", "03/12/2015", "15/01/2014", "20/06/2014"}));
+    EXPECT_EQ(column(w->Listbox2(), 0),
+              (QStringList{"01/03/2016", "03/12/2015", "15/01/2014", "20/06/2014"}));
 
     Courbe* c = voirLaCourbe();
     ASSERT_NE(c, nullptr);
@@ -139,7 +145,8 @@ TEST_F(CourbeWindow, OpensBesideThePatientFileWithTheIdentityAndTheEvaluationsIn
     EXPECT_EQ(c->windowTitle(), "Courbe d'évolution du GIR");
     EXPECT_EQ(identity(c), (QStringList{"DUPONT", "Jean", "12 rue des Lilas", "A100", "85", "03/02/1935"}));
     EXPECT_EQ(c->points(), dupontCurve);
-    EXPECT_EQ(column(w->Listbox2(), 0), (QStringList{"01/03/2016", "03/12/2015", "15/01/2014", "20/06/2014"}));
+    EXPECT_EQ(column(w->Listbox2(), 0),
+              (QStringList{"01/03/2016", "03/12/2015", "15/01/2014", "20/06/2014"}));
 
     // 15/01/2014 (5B) first, 01/03/2016 (2) last.
     const QImage image = canvasImage(c);
@@ -223,10 +230,12 @@ TEST_F(CourbeWindow, LayoutFieldsAndResizing)
     EXPECT_TRUE(c->GroupBox1()->font().bold());
     EXPECT_TRUE(c->StaticText9()->font().bold());
     EXPECT_EQ(c->StaticText9()->text(), "Courbe d'évolution du GIR du patient");
-    const std::pair<platform::Label*, const char*> labels[] = {
-        {c->StaticText1(), "Prénom"},     {c->StaticText2(), "Nom"},
-        {c->StaticText4(), "Adresse"},    {c->StaticText5(), "N° Dossier"},
-        {c->StaticText6(), "Date de naissance"}, {c->StaticText7(), "ou âge"}};
+    const std::pair<platform::Label*, const char*> labels[] = {{c->StaticText1(), "Prénom"},
+                                                               {c->StaticText2(), "Nom"},
+                                                               {c->StaticText4(), "Adresse"},
+                                                               {c->StaticText5(), "N° Dossier"},
+                                                               {c->StaticText6(), "Date de naissance"},
+                                                               {c->StaticText7(), "ou âge"}};
     for (const auto& [label, caption] : labels) {
         EXPECT_EQ(label->text(), QString::fromUtf8(caption));
         EXPECT_FALSE(label->font().bold()) << caption;
