@@ -742,6 +742,4 @@ void RechercheW::StaticText6_Open(platform::Label*) {}
 void RechercheW::PushButton1_Open(platform::PushButton*) {}
 void RechercheW::StaticText7_Open(platform::Label*) {}
 void RechercheW::StaticText8_Open(platform::Label*) {}
-void RechercheW::VoirCourbePB_Action(platform::PushButton*) {}
-void RechercheW::VoirCourbePB_Open(platform::PushButton*) {}
 void RechercheW::PushButton5_Open(platform::PushButton*) {}

@@ -1,0 +1,30 @@
+#include "patients/RechercheW.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+#include "stats/Courbe.h"
+#include "stats/CourbeDrawing.h"
+
+// "Voir la courbe": the patient-file window hands its evaluation list to the curve.
+
+namespace {
+constexpr int dateColumn = 0;
+constexpr int girColumn = 2;
+}  // namespace
+
+void RechercheW::VoirCourbePB_Action(platform::PushButton*)
+{
+    Listbox2()->setColumnSortDirection(dateColumn, Qt::AscendingOrder);
+    Listbox2()->pressHeading(dateColumn);
+
+    // The list sorts its dates as text, day first; a history reads in calendar order.
+    std::vector<courbe::Point> points;
+    points.reserve(Listbox2()->rowCount());
+    for (int row = 0; row < Listbox2()->rowCount(); ++row)
+        points.push_back({Listbox2()->cell(row, dateColumn), Listbox2()->cell(row, girColumn)});
+
+    Courbe* window = Courbe::Instance();
+    window->showPatient(courbe::calendarOrder(std::move(points)));
+    window->showWindow();
+}
+
+void RechercheW::VoirCourbePB_Open(platform::PushButton*) {}
