@@ -4,4 +4,3 @@
 // check and printing. Empty until they come; each moves to its own part's folder then.
 
 void Window1::VerifCodagePB_Action(platform::PushButton*) {}
-void Window1::PrintPB_Action(platform::PushButton*) {}

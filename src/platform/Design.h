@@ -50,6 +50,8 @@ struct Design {
     bool lockTop = true;
     bool lockRight = false;
     bool lockBottom = false;
+    // The container's index when it is a member of a control array; -1 otherwise.
+    int parentIndex = -1;
 };
 
 }  // namespace platform

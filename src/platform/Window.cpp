@@ -244,10 +244,10 @@ void Window::setMenuBar(QWidget* bar)
     bar->show();
 }
 
-QWidget* Window::containerFor(const QString& parentName) const
+QWidget* Window::containerFor(const QString& parentName, int parentIndex) const
 {
     if (parentName.isEmpty()) return const_cast<Window*>(this);
-    QWidget* parent = control(parentName);
+    QWidget* parent = control(parentName, parentIndex);
     return parent ? parent : const_cast<Window*>(this);
 }
 
@@ -256,7 +256,7 @@ void Window::add(QWidget* w, const QString& name, int index, const Design& d)
     control::setName(w, name);
     if (index >= 0) control::setIndex(w, index);
     control::setTabIndex(w, d.tabIndex);
-    QWidget* container = containerFor(d.parent);
+    QWidget* container = containerFor(d.parent, d.parentIndex);
     w->setParent(container);
     controls_.push_back(w);
 
@@ -284,6 +284,11 @@ QWidget* Window::control(const QString& name, int index) const
         if (control::name(w) == name && control::index(w) == index) return w;
     }
     return nullptr;
+}
+
+QRect Window::designGeometry(const QWidget* w) const
+{
+    return QRect(w->mapTo(this, QPoint(0, 0)) - QPoint(0, contentTop_), w->size());
 }
 
 void Window::applyTabOrder()
