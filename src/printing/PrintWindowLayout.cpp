@@ -365,12 +365,20 @@ const platform::Design* designOf(const QString& name, int index)
     return nullptr;
 }
 
+const QString& pageFont()
+{
+    static const QString family = QStringLiteral("Helvetica");
+    return family;
+}
+
 void build(platform::Window& window, const std::vector<Placed>& controls,
            const std::function<void(QWidget*, const Placed&)>& bind)
 {
     for (const Placed& p : controls) {
         QWidget* control = makeControl(p.kind, p.index);
-        window.add(control, p.name, p.index, p.design);
+        platform::Design design = p.design;
+        if (design.fontName == QLatin1String("System")) design.fontName = pageFont();
+        window.add(control, p.name, p.index, design);
         // The template's labels are opaque: they hide what lies under them.
         if (auto* label = qobject_cast<QLabel*>(control)) label->setAutoFillBackground(true);
         if (bind) bind(control, p);

@@ -35,6 +35,11 @@ const std::vector<Placed>& creationBatch(int batch);
 // the template does not make.
 const platform::Design* designOf(const QString& name, int index = -1);
 
+// The font that "System" stands for on the template, and so on the printed page: a sans serif
+// with the widths the page was drawn for. The platform's own font is wider, and neighbouring
+// texts of the page would run into each other (the system maps the name to what it has).
+const QString& pageFont();
+
 // Makes each control in order, registers it under its name with its design values, and only
 // then hands it to `bind`, so that applying the design values runs no handler.
 void build(platform::Window& window, const std::vector<Placed>& controls,
