@@ -15,12 +15,7 @@ PageOpener& installedOpener()
 }
 }  // namespace
 
-PainterPage::PainterPage(QPainter& painter, int width, int height)
-    : painter_(painter), width_(width), height_(height)
-{
-}
-
-void PainterPage::outlinePen()
+void PrinterPage::outlinePen()
 {
     QPen pen(QColor::fromRgb(settings().colour));
     pen.setWidth(1);
@@ -29,25 +24,25 @@ void PainterPage::outlinePen()
 }
 
 // Outlines cover exactly width x height points: the one-point pen runs half a point inside.
-void PainterPage::drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight)
+void PrinterPage::drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight)
 {
     outlinePen();
     painter_.drawRoundedRect(QRectF(x + 0.5, y + 0.5, width - 1, height - 1), arcWidth / 2.0,
                              arcHeight / 2.0);
 }
 
-void PainterPage::drawRect(int x, int y, int width, int height)
+void PrinterPage::drawRect(int x, int y, int width, int height)
 {
     outlinePen();
     painter_.drawRect(QRectF(x + 0.5, y + 0.5, width - 1, height - 1));
 }
 
-void PainterPage::fillRect(int x, int y, int width, int height)
+void PrinterPage::fillRect(int x, int y, int width, int height)
 {
     painter_.fillRect(QRect(x, y, width, height), QColor::fromRgb(settings().colour));
 }
 
-void PainterPage::drawString(const QString& text, int x, int y)
+void PrinterPage::drawString(const QString& text, int x, int y)
 {
     // The same font as the screen's for the same settings; at a point a dot, pixels are points.
     platform::Design look;
@@ -59,24 +54,22 @@ void PainterPage::drawString(const QString& text, int x, int y)
     painter_.drawText(QPoint(x, y), text);
 }
 
-void PainterPage::drawPicture(const QPixmap& picture, int x, int y) { painter_.drawPixmap(x, y, picture); }
+void PrinterPage::drawPicture(const QPixmap& picture, int x, int y) { painter_.drawPixmap(x, y, picture); }
 
 std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
 {
     printer.setResolution(72);
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&printer)) return nullptr;
-    const int width = printer.width();
-    const int height = printer.height();
-    return std::unique_ptr<Page>(new PrinterPage(std::move(painter), width, height));
+    std::unique_ptr<PrinterPage> page(new PrinterPage);
+    if (!page->painter_.begin(&printer)) return nullptr;
+    page->width_ = printer.width();
+    page->height_ = printer.height();
+    return page;
 }
 
-PrinterPage::PrinterPage(std::unique_ptr<QPainter> painter, int width, int height)
-    : PainterPage(*painter, width, height), ownPainter_(std::move(painter))
+PrinterPage::~PrinterPage()
 {
+    if (painter_.isActive()) painter_.end();
 }
-
-PrinterPage::~PrinterPage() { ownPainter_->end(); }
 
 std::unique_ptr<Page> openPage(QPrinter& printer)
 {

@@ -10,10 +10,13 @@ class QPrinter;
 
 namespace printing {
 
-// A page drawn with a painter on a paint device whose units are points.
-class PainterPage : public Page {
+// The one page of a print job. The printer is set to 72 dots per inch, so that a dot is a point;
+// the job goes to the printer when the page is destroyed.
+class PrinterPage : public Page {
 public:
-    PainterPage(QPainter& painter, int width, int height);
+    // None when the printer cannot start the page (printer gone, file not writable).
+    static std::unique_ptr<Page> open(QPrinter& printer);
+    ~PrinterPage() override;
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -24,24 +27,12 @@ public:
     void drawPicture(const QPixmap& picture, int x, int y) override;
 
 private:
+    PrinterPage() = default;
     void outlinePen();
 
-    QPainter& painter_;
-    int width_;
-    int height_;
-};
-
-// The one page of a print job: the printer is set to 72 dots per inch, so that a dot is a point,
-// and the job goes to the printer when the page is destroyed.
-class PrinterPage : public PainterPage {
-public:
-    // None when the printer cannot start the page (printer gone, file not writable).
-    static std::unique_ptr<Page> open(QPrinter& printer);
-    ~PrinterPage() override;
-
-private:
-    PrinterPage(std::unique_ptr<QPainter> painter, int width, int height);
-    std::unique_ptr<QPainter> ownPainter_;
+    QPainter painter_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // Opens the page a confirmed print dialog yields; tests replace it (nullptr restores the
