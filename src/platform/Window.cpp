@@ -290,6 +290,11 @@ QWidget* Window::control(const QString& name, int index) const
     return nullptr;
 }
 
+QRect Window::designGeometry(const QWidget* w) const
+{
+    return QRect(w->mapTo(this, QPoint(0, 0)) - QPoint(0, contentTop_), w->size());
+}
+
 void Window::applyTabOrder()
 {
     // Tab positions order the controls within their container; containers are walked

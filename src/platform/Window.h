@@ -68,6 +68,9 @@ public:
         return qobject_cast<T*>(control(name, index));
     }
     const std::vector<QWidget*>& controls() const { return controls_; }
+    // A control's place and size in window coordinates (of the content area, below any
+    // menu bar), whatever its container.
+    QRect designGeometry(const QWidget* control) const;
     // Runs once, with the other Open events, while the window is made.
     void onOpen(std::function<void()> handler) { openHandlers_.push_back(std::move(handler)); }
 

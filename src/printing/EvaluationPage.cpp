@@ -1,0 +1,173 @@
+#include "printing/EvaluationPage.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <array>
+
+#include "app/Constants.h"
+#include "app/Pictures.h"
+#include "form/Window1.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/GroupBox.h"
+#include "platform/Label.h"
+#include "platform/Rectangle.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "printing/Page.h"
+#include "printing/PrintWindow.h"
+
+namespace printing {
+
+namespace {
+
+constexpr QRgb kGrey = 0x808080;
+constexpr QRgb kBlack = 0x000000;
+constexpr int kFrameArc = 10;
+constexpr int kBoxSize = 10;
+constexpr std::array<int, 6> kBoxColumnX{198, 244, 266, 289, 312, 361};
+
+void takeSettings(Page& page, const QLabel* label)
+{
+    const TextSettings s = textSettingsOf(label);
+    page.setBold(s.bold);
+    page.setTextFont(s.fontName);
+    page.setTextSize(s.size);
+    page.setForeColor(s.colour);
+}
+
+// A label's text drawn at its template label's place, with that label's settings.
+void drawAt(Page& page, const PrintWindow& tpl, const QLabel* at, const QString& text, int shift)
+{
+    takeSettings(page, at);
+    const QRect r = tpl.designGeometry(at);
+    page.drawString(text, r.left() + shift, r.top());
+}
+
+}  // namespace
+
+int pageCentre(int pageWidth) { return static_cast<int>(pageWidth / 2.0); }
+
+int shiftFor(int pageWidth, int leftmostCaption, int identityWidth)
+{
+    const double frameLeft = pageCentre(pageWidth) - identityWidth / 2.0;
+    return leftmostCaption - frameLeft < 7 ? 14 : 0;
+}
+
+QRect boxSquare(int row, int column, int shift)
+{
+    return QRect(kBoxColumnX[static_cast<size_t>(column)] + shift, 171 + 20 * row, kBoxSize, kBoxSize);
+}
+
+QString identitySuffix(const QString& dateNaissance, const QString& age)
+{
+    QString suffix;
+    if (!dateNaissance.isEmpty()) suffix = QString::fromUtf8("      né(e) le ") + dateNaissance;
+    if (!age.isEmpty()) suffix += QStringLiteral("    (") + age + QStringLiteral(" ans)");
+    return suffix;
+}
+
+QString footerText(const QDateTime& moment, const QString& version)
+{
+    return QString::fromUtf8("Cette grille a été imprimée le ") + platform::frenchDate(moment.date()) +
+           QString::fromUtf8(" à ") + moment.time().toString(QStringLiteral("HH:mm")) +
+           QString::fromUtf8(" grâce au logiciel Tavelor Pro v ") + version + QStringLiteral(" - ") +
+           constants::webHost;
+}
+
+QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int templateHeight)
+{
+    if (pageWidth >= templateWidth && pageHeight >= templateHeight) return QString();
+    return QString::fromUtf8(
+               "Les dimensions de la zone d'impression sont inféreures à la taille de la fenêtre.") +
+           QStringLiteral("\r\r") +
+           QStringLiteral("Veuillez réduire l'échelle dans le menu Fichier / Mise en page.");
+}
+
+QString cannotPrintMessage(const QPrinter& printer)
+{
+    const QString where =
+        printer.outputFileName().isEmpty()
+            ? QString::fromUtf8("l'imprimante « ") + printer.printerName() + QString::fromUtf8(" »")
+            : QString::fromUtf8("le fichier « ") + printer.outputFileName() + QString::fromUtf8(" »");
+    return QString::fromUtf8("L'impression n'a pas pu commencer sur ") + where +
+           QString::fromUtf8(" : rien n'a été imprimé.");
+}
+
+TextSettings textSettingsOf(const QLabel* label)
+{
+    const QFont font = label->font();
+    TextSettings s;
+    s.bold = font.bold();
+    s.fontName = font.family();
+    s.size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    s.colour = label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    return s;
+}
+
+void drawEvaluationPage(const Window1& form, const PrintWindow& tpl, Page& page, const QDateTime& moment)
+{
+    const int height = page.Height();
+    const int centre = pageCentre(page.Width());
+
+    // The two frames, centred on the page, at the evaluation window's heights.
+    page.setForeColor(kGrey);
+    const QRect identity = tpl.designGeometry(tpl.GroupBox1());
+    const QRect grid = tpl.designGeometry(tpl.GroupBox2());
+    page.drawRoundRect(static_cast<int>(centre - identity.width() / 2.0),
+                       form.designGeometry(form.GroupBox1()).top() + 8, identity.width(),
+                       identity.height() - 8, kFrameArc, kFrameArc);
+    page.drawRoundRect(static_cast<int>(centre - grid.width() / 2.0),
+                       form.designGeometry(form.GroupBox2()).top(), grid.width(), grid.height(), kFrameArc,
+                       kFrameArc);
+
+    const int shift = shiftFor(page.Width(), tpl.designGeometry(tpl.stext(2)).left(), identity.width());
+
+    for (int k = 0; k < 17; ++k) {
+        const QRect r = tpl.designGeometry(tpl.Rectangle1(k));
+        page.drawRect(r.left() + shift, r.top() - 15, r.width(), r.height());
+    }
+
+    for (int i = 0; i < 46; ++i) drawAt(page, tpl, tpl.stext(i), tpl.stext(i)->text(), shift);
+
+    // The foot of the page stands on its bottom edge.
+    const int footerLeft = tpl.designGeometry(tpl.DateEditionST()).left();
+    takeSettings(page, tpl.DateEditionST());
+    page.drawString(footerText(moment, platform::shortVersion()), footerLeft + shift,
+                    static_cast<int>(height - 2 * page.textSize() - shift));
+    takeSettings(page, tpl.PubSorpaloST());
+    page.drawString(tpl.PubSorpaloST()->text(), tpl.designGeometry(tpl.PubSorpaloST()).left() + shift,
+                    static_cast<int>(height - page.textSize() / 2 - shift));
+    const QPixmap logo = ImageLogo25();
+    if (!logo.isNull())
+        page.drawPicture(logo, tpl.designGeometry(tpl.logo()).left() + shift, height - 35 - shift);
+
+    for (int r = 0; r < 24; ++r) drawAt(page, tpl, tpl.nivo1ST(r), form.nivo1ST(r)->text(), shift);
+    for (int k = 0; k < 17; ++k) drawAt(page, tpl, tpl.nivo2ST(k), form.nivo2ST(k)->text(), shift);
+
+    page.setForeColor(kBlack);
+    for (int r = 0; r < 24; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const QRect square = boxSquare(r, c, shift);
+            if (form.box(static_cast<ColonneCase>(c), r)->value())
+                page.fillRect(square.x(), square.y(), square.width(), square.height());
+            else
+                page.drawRect(square.x(), square.y(), square.width(), square.height());
+        }
+    }
+
+    // The identity keeps the font of the last level drawn, in black.
+    const int x = 70 + shift;
+    const auto top = [&tpl](int i) { return tpl.designGeometry(tpl.stext(i)).top(); };
+    page.drawString(form.NomEF()->text() + QLatin1Char(' ') + form.PrenomEF()->text() +
+                        identitySuffix(form.DateNaissanceEF()->text(), form.AgeEF()->text()),
+                    x, top(0));
+    page.drawString(form.AdresseEF()->text(), x, top(1));
+    page.drawString(form.DossierEF()->text(), x, top(2));
+    page.drawString(form.DateEvalEF()->text(), 266 + shift, top(3));
+    page.drawString(form.EvaluateurEF()->text(), 420 + shift, top(39));
+
+    drawAt(page, tpl, tpl.GIRST(), form.GIRST()->text(), shift);
+}
+
+}  // namespace printing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+#include "printing/Page.h"
+
+class QPrinter;
+
+namespace printing {
+
+// The one page of a print job. The printer is set to 72 dots per inch, so that a dot is a point;
+// the job goes to the printer when the page is destroyed.
+class PrinterPage : public Page {
+public:
+    // None when the printer cannot start the page (printer gone, file not writable).
+    static std::unique_ptr<Page> open(QPrinter& printer);
+    ~PrinterPage() override;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) override;
+    void drawRect(int x, int y, int width, int height) override;
+    void fillRect(int x, int y, int width, int height) override;
+    void drawString(const QString& text, int x, int y) override;
+    void drawPicture(const QPixmap& picture, int x, int y) override;
+
+private:
+    PrinterPage() = default;
+    void outlinePen();
+
+    QPainter painter_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// Opens the page a confirmed print dialog yields; tests replace it (nullptr restores the
+// printer's own).
+using PageOpener = std::function<std::unique_ptr<Page>(QPrinter&)>;
+std::unique_ptr<Page> openPage(QPrinter& printer);
+void overridePageOpener(PageOpener opener);
+
+}  // namespace printing

@@ -1,0 +1,40 @@
+#include <QPrinter>
+
+#include "app/App.h"
+#include "app/PageSetupText.h"
+#include "form/Window1.h"
+#include "platform/Ui.h"
+#include "printing/EvaluationPage.h"
+#include "printing/Page.h"
+#include "printing/PrintWindow.h"
+#include "printing/PrinterPage.h"
+
+// Prints the evaluation as it stands in the window, saved or not, on one page.
+void Window1::PrintPB_Action(platform::PushButton*)
+{
+    // The footer tells when the print was asked for, not when the dialog was confirmed.
+    const QDateTime moment = QDateTime::currentDateTime();
+    App* app = App::Instance();
+    if (!app) return;
+    if (!app->ps) app->ps = std::make_unique<QPrinter>();
+    // The page set-up kept by "Mise en page ..." applies to every print; what the print dialog
+    // changes is not kept.
+    if (!app->gardermiseenpage.isEmpty()) applyPageSetupText(*app->ps, app->gardermiseenpage);
+    platform::Ui& ui = platform::Ui::current();
+    if (!ui.printDialog(*app->ps, nullptr)) return;
+
+    PrintWindow* tpl = PrintWindow::Instance();
+    std::unique_ptr<printing::Page> page = printing::openPage(*app->ps);
+    if (!page) {
+        ui.message(printing::cannotPrintMessage(*app->ps));
+        tpl->hide();
+        return;
+    }
+    const QString warning =
+        printing::smallPageWarning(page->Width(), page->Height(), tpl->width(), tpl->height());
+    if (!warning.isEmpty()) ui.message(warning);
+    printing::drawEvaluationPage(*this, *tpl, *page, moment);
+    // Destroying the page sends the job.
+    page.reset();
+    tpl->hide();
+}

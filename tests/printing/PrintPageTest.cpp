@@ -1,0 +1,451 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+#include "app/PageSetupText.h"
+#include "app/Pictures.h"
+#include "form/Window1.h"
+#include "platform/CheckBox.h"
+#include "platform/Label.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "printing/EvaluationPage.h"
+#include "printing/PrintWindow.h"
+#include "printing/PrintWindowLayout.h"
+#include "printing/PrinterPage.h"
+#include "printing/RecordingPage.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+constexpr QRgb kGrey = 0x808080;
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kRed = 0xFF0000;
+
+const QString kSmallPage = QString::fromUtf8(
+    "Les dimensions de la zone d'impression sont inféreures à la taille de la fenêtre.\r\r"
+    "Veuillez réduire l'échelle dans le menu Fichier / Mise en page.");
+
+// A print dialog that records what it opened with and, when confirmed, applies what the user
+// chose in it.
+class PrintDialogUi : public ScriptedUi {
+public:
+    QList<QPageLayout> openedWith;
+    std::function<void(QPrinter&)> userChoice;
+
+    bool printDialog(QPrinter& printer, QWidget* parent) override
+    {
+        openedWith << printer.pageLayout();
+        const bool confirmed = ScriptedUi::printDialog(printer, parent);
+        if (confirmed && userChoice) userChoice(printer);
+        return confirmed;
+    }
+};
+
+// Codes every row: A by "Aucun adverbe ne pose pb", B by "S", C by "NE FAIT PAS".
+void code(Window1* form, const char (&levels)[25])
+{
+    for (int r = 0; r < 24; ++r) {
+        switch (levels[r]) {
+            case 'A':
+                form->aucunpbcb(r)->setValue(true);
+                break;
+            case 'B':
+                form->spontanementcb(r)->setValue(true);
+                break;
+            case 'C':
+                form->nefaitpascb(r)->setValue(true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void fillIdentity(Window1* form, const QString& dateNaissance, const QString& age)
+{
+    form->NomEF()->setText(QStringLiteral("DUPONT"));
+    form->PrenomEF()->setText(QString::fromUtf8("Hélène"));
+    form->DateNaissanceEF()->setText(dateNaissance);
+    form->AgeEF()->setText(age);
+    form->AdresseEF()->setText(QStringLiteral("12 rue des Lilas, Lyon"));
+    form->DossierEF()->setText(QStringLiteral("D-0042"));
+    form->DateEvalEF()->setText(QStringLiteral("03/04/2024"));
+    form->EvaluateurEF()->setText(QStringLiteral("Martin"));
+}
+
+class PrintPage : public AppFixture {
+protected:
+    PrintDialogUi* dialog = nullptr;
+    Window1* form = nullptr;
+    std::vector<Drawn> drawn;
+    int pagesOpened = 0;
+    QSize pageSize{595, 842};
+    // Whether the template was on screen when the page was opened.
+    std::vector<bool> templateShownAtOpen;
+
+    void SetUp() override
+    {
+        ui.reset();
+        auto scripted = std::make_unique<PrintDialogUi>();
+        dialog = scripted.get();
+        ui = std::move(scripted);
+        ASSERT_TRUE(startApp());
+        app->stopcontrol = true;  // coding by code asks nothing
+        form = Window1::Instance();
+        printing::overridePageOpener([this](QPrinter&) -> std::unique_ptr<printing::Page> {
+            ++pagesOpened;
+            const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
+            templateShownAtOpen.push_back(tpl && !tpl->isHidden());
+            drawn.clear();
+            return std::make_unique<RecordingPage>(pageSize.width(), pageSize.height(), drawn);
+        });
+    }
+    void TearDown() override { printing::overridePageOpener(nullptr); }
+
+    void print(bool confirm = true)
+    {
+        dialog->acceptDialog(confirm);
+        form->PrintPB()->push();
+    }
+
+    std::vector<Drawn> all(Drawn::Kind kind) const
+    {
+        std::vector<Drawn> out;
+        for (const Drawn& d : drawn)
+            if (d.kind == kind) out.push_back(d);
+        return out;
+    }
+    std::optional<Drawn> textAt(QPoint at) const
+    {
+        for (const Drawn& d : drawn)
+            if (d.kind == Drawn::Text && d.rect.topLeft() == at) return d;
+        return std::nullopt;
+    }
+    std::optional<Drawn> shapeAt(QRect rect) const
+    {
+        for (const Drawn& d : drawn)
+            if (d.kind != Drawn::Text && d.rect == rect) return d;
+        return std::nullopt;
+    }
+};
+
+printing::TextSettings settings(bool bold, double size, QRgb colour)
+{
+    return {bold, printwindow::pageFont(), size, colour};
+}
+
+}  // namespace
+
+TEST_F(PrintPage, EachElementStandsWhereTheTemplateAndTheGridPutIt)
+{
+    // Rows A, C and B; the others blank.
+    code(form, "ACB.....................");
+    fillIdentity(form, QStringLiteral("01/02/1930"), QStringLiteral("94"));
+    print();
+    ASSERT_EQ(pagesOpened, 1);
+    EXPECT_TRUE(ui->messages.isEmpty());
+
+    // An A4 page, 595 x 842: centre 297, frames from 297 - 277.5, shift 14.
+    const int s = 14;
+    struct Case {
+        const char* what;
+        Drawn::Kind kind;
+        QRect rect;
+        QString text;
+        std::optional<printing::TextSettings> settings;  // texts only
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"identity frame", Drawn::RoundRect, {19, 13, 555, 85}, {}, {}, kGrey},
+        {"grid frame", Drawn::RoundRect, {19, 124, 555, 524}, {}, {}, kGrey},
+        {"rectangle of variable 0", Drawn::Rect, {415 + s, 165, 47, 17}, {}, {}, kGrey},
+        {"rectangle of variable 4", Drawn::Rect, {415 + s, 285, 47, 57}, {}, {}, kGrey},
+        {"rectangle of variable 12", Drawn::Rect, {415 + s, 506, 47, 17}, {}, {}, kGrey},
+        {"caption Nom", Drawn::Text, {39 + s, 42, 0, 0}, "Nom", settings(false, 10, kGrey), kGrey},
+        {"caption Adresse",
+         Drawn::Text,
+         {22 + s, 67, 0, 0},
+         "Adresse",
+         settings(false, 10, 0x7F7F7F),
+         0x7F7F7F},
+        {"title Patient", Drawn::Text, {9 + s, 10, 0, 0}, "Patient", settings(false, 12, kBlack), kBlack},
+        {"heading NE FAIT", Drawn::Text, {183 + s, 151, 0, 0}, "NE FAIT", settings(true, 10, kBlack), kBlack},
+        {"variable 0", Drawn::Text, {17 + s, 180, 0, 0}, "1- Transferts", settings(true, 10, kBlack), kBlack},
+        {"variable 5", Drawn::Text, {15 + s, 360, 0, 0}, "6- Cuisine", settings(false, 10, kBlack), kBlack},
+        {"caption GIR", Drawn::Text, {480 + s, 324, 0, 0}, "GIR", settings(false, 32, kBlack), kBlack},
+        {"level of row 0", Drawn::Text, {420 + s, 178, 0, 0}, "A", settings(true, 12, kBlack), kBlack},
+        {"level of row 1", Drawn::Text, {420 + s, 198, 0, 0}, "C", settings(true, 12, kBlack), kBlack},
+        {"level of row 2", Drawn::Text, {420 + s, 219, 0, 0}, "B", settings(true, 12, kBlack), kBlack},
+        {"level of row 3, blank", Drawn::Text, {420 + s, 239, 0, 0}, "", settings(true, 12, kBlack), kBlack},
+        {"level of variable 1", Drawn::Text, {445 + s, 198, 0, 0}, "C", settings(true, 12, kRed), kRed},
+        {"level of variable 2, blank", Drawn::Text, {445 + s, 228, 0, 0}, "", settings(true, 12, kRed), kRed},
+        {"ticked: row 0, last column", Drawn::Fill, {361 + s, 171, 10, 10}, {}, {}, kBlack},
+        {"ticked: row 1, first column", Drawn::Fill, {198 + s, 191, 10, 10}, {}, {}, kBlack},
+        {"ticked: row 1, H, by the box rules", Drawn::Fill, {312 + s, 191, 10, 10}, {}, {}, kBlack},
+        {"ticked: row 2, S", Drawn::Fill, {244 + s, 211, 10, 10}, {}, {}, kBlack},
+        {"not ticked: row 0, first column", Drawn::Rect, {198 + s, 171, 10, 10}, {}, {}, kBlack},
+        {"not ticked: row 23, C", Drawn::Rect, {289 + s, 631, 10, 10}, {}, {}, kBlack},
+        {"name line",
+         Drawn::Text,
+         {70 + s, 42, 0, 0},
+         QString::fromUtf8("DUPONT Hélène      né(e) le 01/02/1930    (94 ans)"),
+         settings(true, 12, kBlack),
+         kBlack},
+        {"address",
+         Drawn::Text,
+         {70 + s, 67, 0, 0},
+         "12 rue des Lilas, Lyon",
+         settings(true, 12, kBlack),
+         kBlack},
+        {"file number", Drawn::Text, {70 + s, 92, 0, 0}, "D-0042", settings(true, 12, kBlack), kBlack},
+        {"evaluation date",
+         Drawn::Text,
+         {266 + s, 92, 0, 0},
+         "03/04/2024",
+         settings(true, 12, kBlack),
+         kBlack},
+        {"evaluator", Drawn::Text, {420 + s, 92, 0, 0}, "Martin", settings(true, 12, kBlack), kBlack},
+        {"no GIR yet", Drawn::Text, {490 + s, 372, 0, 0}, "", settings(true, 32, kRed), kRed},
+        {"advert",
+         Drawn::Text,
+         {6 + s, 842 - 4 - s, 0, 0},
+         QString::fromUtf8(
+             "Essayez Sorpalo : Logiciel de gestion patients personnalisable pour CLIC, Réseaux de "
+             "santé, MAIA, Unités mobiles, SSIAD, ..."),
+         settings(true, 8, kBlack),
+         kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Drawn> d = c.kind == Drawn::Text ? textAt(c.rect.topLeft()) : shapeAt(c.rect);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->kind, c.kind);
+        EXPECT_EQ(d->settings.colour, c.colour);
+        if (c.kind == Drawn::RoundRect) {
+            EXPECT_EQ(d->arc, QSize(10, 10));
+        }
+        if (c.settings) {
+            EXPECT_EQ(d->text, c.text);
+            EXPECT_EQ(d->settings, *c.settings);
+        }
+    }
+
+    // The footer: the moment of the print, on its baseline 2 sizes above the bottom.
+    const std::optional<Drawn> footer = textAt({26 + s, 842 - 16 - s});
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Cette grille a été imprimée le \\d\\d/\\d\\d/\\d{4} à "
+                                                     "\\d\\d:\\d\\d grâce au logiciel Tavelor Pro v 1.0 - "
+                                                     "www.tavelorpro.example$"))
+                    .match(footer->text)
+                    .hasMatch())
+        << footer->text.toStdString();
+    EXPECT_TRUE(footer->text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+    EXPECT_EQ(footer->settings, settings(false, 8, kBlack));
+
+    const std::vector<Drawn> pictures = all(Drawn::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect, QRect(QPoint(528 + s, 842 - 35 - s), ImageLogo25().size()));
+
+    // Every caption, every square, every rectangle.
+    int squares = 0, filled = 0, captions = 0;
+    for (const Drawn& d : drawn) {
+        if ((d.kind == Drawn::Rect || d.kind == Drawn::Fill) && d.rect.size() == QSize(10, 10)) ++squares;
+        if (d.kind == Drawn::Fill) ++filled;
+        if (d.kind == Drawn::Text && !d.text.isEmpty()) ++captions;
+    }
+    EXPECT_EQ(squares, 144);
+    EXPECT_EQ(filled, 1 + 5 + 1);
+    EXPECT_EQ(all(Drawn::Rect).size(), 17u + 144u - 7u);
+    // 46 captions, the footer, the advert, 5 levels and the 5 identity lines.
+    EXPECT_EQ(captions, 46 + 2 + 5 + 5);
+}
+
+TEST_F(PrintPage, TheShiftFollowsThePageWidthAndTheFrameTopsTheEvaluationWindow)
+{
+    const struct {
+        int width;
+        int frameLeft;
+        int shift;
+    } cases[] = {
+        {558, 1, 0},  // centre 279: the frame ends 1.5 points from the edge
+        {559, 1, 0},  // the centre drops its half
+        {560, 2, 14}, {595, 19, 14}, {842, 143, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("page width " + std::to_string(c.width));
+        EXPECT_EQ(printing::shiftFor(c.width, 9, 555), c.shift);
+        pageSize = QSize(c.width, 900);
+        print();
+        EXPECT_TRUE(shapeAt({c.frameLeft, 13, 555, 85})) << "identity frame";
+        EXPECT_TRUE(shapeAt({c.frameLeft, 124, 555, 524})) << "grid frame";
+        // The squares keep their tops whatever the page; only their x moves.
+        EXPECT_TRUE(shapeAt({198 + c.shift, 171, 10, 10}));
+        EXPECT_TRUE(shapeAt({361 + c.shift, 631, 10, 10}));
+        EXPECT_TRUE(textAt({39 + c.shift, 42})) << "Nom";
+        EXPECT_TRUE(textAt({6 + c.shift, 900 - 4 - c.shift})) << "advert";
+    }
+}
+
+TEST_F(PrintPage, APageSmallerThanTheTemplateIsWarnedOfAndStillPrinted)
+{
+    const struct {
+        int width;
+        int height;
+        bool warned;
+    } cases[] = {
+        {558, 724, false}, {600, 900, false}, {557, 724, true}, {558, 723, true}, {300, 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ui->messages.clear();
+        pageSize = QSize(c.width, c.height);
+        print();
+        EXPECT_EQ(ui->messages, c.warned ? QStringList{kSmallPage} : QStringList{});
+        EXPECT_EQ(all(Drawn::RoundRect).size(), 2u) << "drawn all the same";
+        EXPECT_EQ(printing::smallPageWarning(c.width, c.height, 558, 724).isEmpty(), !c.warned);
+    }
+}
+
+TEST_F(PrintPage, TheNameLineEndsWithWhatIsKnownOfBirth)
+{
+    const struct {
+        const char* dateNaissance;
+        const char* age;
+        const char* line;
+    } cases[] = {
+        {"", "", "DUPONT Hélène"},
+        {"01/02/1930", "", "DUPONT Hélène      né(e) le 01/02/1930"},
+        {"", "94", "DUPONT Hélène    (94 ans)"},
+        {"01/02/1930", "94", "DUPONT Hélène      né(e) le 01/02/1930    (94 ans)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fillIdentity(form, QString::fromUtf8(c.dateNaissance), QString::fromUtf8(c.age));
+        print();
+        const std::optional<Drawn> line = textAt({84, 42});
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text, QString::fromUtf8(c.line));
+    }
+    // Empty fields print as empty texts; the other lines stay in place.
+    form->NomEF()->setText(QString());
+    form->PrenomEF()->setText(QString());
+    form->DateNaissanceEF()->setText(QString());
+    form->AgeEF()->setText(QString());
+    print();
+    EXPECT_EQ(textAt({84, 42})->text, " ");
+    EXPECT_EQ(textAt({434, 92})->text, "Martin");
+}
+
+TEST_F(PrintPage, ACancelledDialogPrintsNothingAndMakesNoTemplate)
+{
+    print(false);
+    EXPECT_EQ(pagesOpened, 0);
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr);
+
+    // The next confirmed print makes it then.
+    code(form, "C.......................");
+    print();
+    EXPECT_EQ(pagesOpened, 1);
+    ASSERT_NE(platform::Window::findOpen<PrintWindow>(), nullptr);
+    EXPECT_EQ(platform::Window::findOpen<PrintWindow>()->nivo1ST(0)->text(), "C");
+}
+
+TEST_F(PrintPage, TheTemplateShowsAtTheFirstPrintOnlyAndKeepsItsFirstLevels)
+{
+    code(form, "A.......................");
+    print();
+    PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isHidden()) << "hidden when the page is done";
+    EXPECT_EQ(tpl->nivo1ST(0)->text(), "A");
+
+    form->nefaitpascb(0)->setValue(true);
+    ASSERT_EQ(form->nivo1ST(0)->text(), "C");
+    print();
+    EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), tpl) << "the same template, not made again";
+    EXPECT_TRUE(tpl->isHidden());
+    EXPECT_EQ(tpl->nivo1ST(0)->text(), "A") << "its Open events ran once";
+    EXPECT_EQ(textAt({434, 178})->text, "C") << "the page takes the evaluation's own";
+    EXPECT_EQ(templateShownAtOpen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PrintPage, EveryPrintStartsFromThePageSetUpKept)
+{
+    QPrinter chosen;
+    chosen.setPageSize(QPageSize(QPageSize::A5));
+    chosen.setPageOrientation(QPageLayout::Landscape);
+    app->gardermiseenpage = pageSetupText(chosen);
+
+    dialog->userChoice = [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); };
+    print();
+    print();
+    ASSERT_EQ(dialog->openedWith.size(), 2);
+    for (const QPageLayout& opened : dialog->openedWith) {
+        EXPECT_EQ(opened.pageSize().id(), QPageSize::A5);
+        EXPECT_EQ(opened.orientation(), QPageLayout::Landscape);
+    }
+    EXPECT_EQ(app->gardermiseenpage, pageSetupText(chosen)) << "the print dialog's choice is not kept";
+}
+
+// Printing on a real printer device, here a PDF file.
+class PrintToFile : public PrintPage {
+protected:
+    void SetUp() override
+    {
+        PrintPage::SetUp();
+        printing::overridePageOpener(nullptr);
+    }
+    void printTo(const QString& path)
+    {
+        dialog->userChoice = [path](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(path);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            p.setPageOrientation(QPageLayout::Portrait);
+        };
+        print();
+    }
+};
+
+TEST_F(PrintToFile, APrinterThatCannotStartThePageSaysSoAndHidesTheTemplate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/missing-folder/page.pdf");
+    printTo(path);
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(ui->messages[0], QString::fromUtf8("L'impression n'a pas pu commencer sur le fichier « ") +
+                                   path + QString::fromUtf8(" » : rien n'a été imprimé."));
+    EXPECT_FALSE(QFile::exists(path));
+    const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isHidden());
+}
+
+TEST_F(PrintToFile, ACodedEvaluationPrintsOnOnePdfPage)
+{
+    // A fully coded evaluation: every variable has its level, and the GIR is known.
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    fillIdentity(form, QStringLiteral("14/07/1931"), QStringLiteral("92"));
+    ASSERT_FALSE(form->GIRST()->text().isEmpty());
+
+    // Kept in the build folder, to be looked at.
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/printed-evaluation.pdf");
+    QFile::remove(path);
+    printTo(path);
+    EXPECT_TRUE(ui->messages.isEmpty()) << "an A4 page holds the template";
+
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
+        << "one page";
+    EXPECT_TRUE(platform::Window::findOpen<PrintWindow>()->isHidden());
+}
