@@ -64,25 +64,26 @@ std::vector<Query> wholeDatabaseQueries()
 
 Query bandQuery(const QDate& date)
 {
-    // One pass over the evaluations dated before E, each joined to its patient by the
-    // primary key; the window function picks each patient's latest (ties: the last saved),
-    // and the band comes from the birth date compared as text with the bounds.
+    // One pass over the evaluations dated before E, grouped by patient: with a single max()
+    // SQLite takes the other columns (GIR) from the row that holds the maximum. The key
+    // orders by the date as text (char(1) keeps a shorter date below a longer one it
+    // begins), then by IDGrille, so that among same-day evaluations the last saved wins.
+    // Only then are the GIRs outside 1 to 6 left out: such a latest evaluation counts nowhere.
+    // The band comes from the birth date compared as text with the bounds.
     QString bands;
     for (int band = 0; band < BandCount - 1; ++band)
         bands += QStringLiteral(" WHEN A.DateNaissance >= ?%1 THEN %2").arg(band + 2).arg(band);
     Query q;
-    q.sql =
-        QStringLiteral(
-            "SELECT band, GIR, count(*) FROM ("
-            "SELECT B.GIR AS GIR, CASE") +
-        bands +
-        QStringLiteral(
-            " ELSE 9 END AS band, "
-            "row_number() OVER (PARTITION BY B.IDPatient ORDER BY B.DateEvaluation DESC, B.IDGrille DESC) "
-            "AS latest "
-            "FROM Grilles B CROSS JOIN Patients A ON A.IDPat = B.IDPatient "
-            "WHERE B.DateEvaluation < ?1 AND A.DateNaissance >= ?11"
-            ") WHERE latest = 1 AND GIR IN (1, 2, 3, 4, 5, 6) GROUP BY band, GIR");
+    q.sql = QStringLiteral(
+                "SELECT band, GIR, count(*) FROM ("
+                "SELECT L.GIR AS GIR, CASE") +
+            bands +
+            QStringLiteral(
+                " ELSE 9 END AS band FROM ("
+                "SELECT IDPatient, GIR, max(DateEvaluation || char(1) || printf('%020d', IDGrille)) "
+                "FROM Grilles WHERE DateEvaluation < ?1 GROUP BY IDPatient"
+                ") L CROSS JOIN Patients A ON A.IDPat = L.IDPatient WHERE A.DateNaissance >= ?11"
+                ") WHERE GIR IN (1, 2, 3, 4, 5, 6) GROUP BY band, GIR");
     q.params << evaluationBound(date);
     for (int band = 1; band < BandCount; ++band) q.params << birthBound(date, bandStartAge(band));
     q.params << earliestBirth;
