@@ -19,8 +19,8 @@ class TextField;
 }  // namespace platform
 
 // The statistics dashboard: the 79 figures of the whole database for one date, the GMP,
-// and their export to a file or the clipboard. The figures come from stats::StatFigures;
-// the window only shows them.
+// and their export to a file or the clipboard. The figures are computed without a window
+// (StatFigures); the window only shows them.
 class Stat_W : public platform::Window {
     Q_OBJECT
 public:
