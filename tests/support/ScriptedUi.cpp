@@ -60,8 +60,9 @@ void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
     QApplication::processEvents();
 }
 
-QString ScriptedUi::saveFile(const QString&, const QString&)
+QString ScriptedUi::saveFile(const QString& fileType, const QString& defaultName)
 {
+    saveDialogs.append({fileType, defaultName});
     if (files_.empty()) {
         ADD_FAILURE() << "save dialog with no answer queued";
         return QString();

@@ -26,6 +26,7 @@ public:
     QStringList openedUrls;
     QStringList modalWindows;  // class names of the windows shown modally
     QList<platform::Modality> modalities;
+    QList<QStringList> saveDialogs;  // file type and default name of each save dialog
     int quitRequests = 0;
 
     void message(const QString& text) override;

@@ -1,0 +1,172 @@
+// The statistics dashboard on a file of 100,000 patients and 300,000 evaluations: "Afficher"
+// (queries, 79 cells and the GMP written, repainted) beside the bare SQLite statements that
+// compute the same figures, run on the same file in the same process. The schema is the
+// program's own: no index is added.
+//
+// Usage: stats_bench [patients] [evaluations] [runs]
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "stats/StatFigures.h"
+#include "stats/Stat_W.h"
+
+namespace {
+
+QString storedDate(QRandomGenerator& rng, int fromYear, int years)
+{
+    const QDate date(fromYear + int(rng.bounded(years)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+bool fill(platform::Database& db, int patients, int evaluations)
+{
+    QRandomGenerator rng(20080821);
+    for (int id = 1; id <= patients; ++id) {
+        // One patient in twenty has no birth date, half of those an age.
+        const bool born = rng.bounded(20) != 0;
+        if (!db.execute(
+                QStringLiteral("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
+                               "Age) values (?, ?, ?, ?, ?, ?, ?)"),
+                {id, QStringLiteral("PATIENT%1").arg(id), QStringLiteral("Jean"),
+                 QStringLiteral("%1 rue des Lilas").arg(rng.bounded(200)), QStringLiteral("D%1").arg(id),
+                 born ? storedDate(rng, 1915, 70) : QString(), born || rng.bounded(2) ? 0 : 80}))
+            return false;
+    }
+    QString blank = QStringLiteral("0");
+    for (int row = 1; row < 24; ++row) blank += QStringLiteral(";0");
+    for (int id = 1; id <= evaluations; ++id) {
+        const int gir = 1 + int(rng.bounded(6));
+        if (!db.execute(
+                QStringLiteral("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                               "GIRLettre, nefaitpas, spontanement, totalement, correctement, "
+                               "habituellement, aucunpb) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, 1 + int(rng.bounded(patients)), QStringLiteral("Martin"), storedDate(rng, 2009, 15), gir,
+                 gir >= 5 ? QStringLiteral("B") : QString(), blank, blank, blank, blank, blank, blank}))
+            return false;
+    }
+    return db.commit();
+}
+
+// Runs a statement on its own connection, reading every column of every row.
+int bareQuery(sqlite3* db, const stats::Query& q)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return -1;
+    std::vector<QByteArray> texts;
+    for (int i = 0; i < q.params.size(); ++i) texts.push_back(q.params[i].toString().toUtf8());
+    for (int i = 0; i < int(texts.size()); ++i)
+        sqlite3_bind_text(statement, i + 1, texts[size_t(i)].constData(), -1, SQLITE_TRANSIENT);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) sqlite3_column_int64(statement, c);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+template <class F>
+double medianMs(int runs, F&& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config"));
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    platform::Folders::overridePreferences(home.filePath(QStringLiteral("config")));
+    platform::Folders::overrideDocuments(home.filePath(QStringLiteral("Documents")));
+    {
+        QFile pref(home.filePath(QStringLiteral("config/tavelorpro.pref")));
+        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return 1;
+    }
+
+    App app;
+    if (!app.Event_Open()) return 1;
+    QElapsedTimer timer;
+    timer.start();
+    if (!fill(*app.BaseAG, patients, evaluations)) {
+        std::fprintf(stderr, "filling failed: %s\n", qPrintable(app.BaseAG->errorMessage()));
+        return 1;
+    }
+    std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
+                double(timer.elapsed()) / 1000);
+
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(qPrintable(app.databaseFilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return 1;
+
+    // Opening computes the figures once, which also warms the file's pages.
+    timer.restart();
+    Stat_W* window = Stat_W::Instance();
+    QApplication::processEvents();
+    const double opening = double(timer.nsecsElapsed()) / 1e6;
+    const QDate date = platform::today();
+
+    const double afficher = medianMs(runs, [&] {
+        window->PushButton5()->push();
+        QApplication::processEvents();
+    });
+    std::vector<stats::Query> queries = stats::wholeDatabaseQueries();
+    queries.push_back(stats::bandQuery(date));
+    std::vector<double> each(queries.size());
+    for (size_t i = 0; i < queries.size(); ++i)
+        each[i] = medianMs(runs, [&] { bareQuery(bare, queries[i]); });
+    double bareTotal = 0;
+    for (double t : each) bareTotal += t;
+    sqlite3_close(bare);
+
+    std::printf("opening the dashboard: %.1f ms\n", opening);
+    std::printf(
+        "Afficher: %.1f ms; bare queries %.1f ms (patients %.1f, evaluations and GIR %.1f, without age %.1f, "
+        "bands %.1f); ratio %.2f (target 2, under 1000 ms)\n",
+        afficher, bareTotal, each[0], each[1], each[2], each[3], afficher / bareTotal);
+    std::printf("figures: %s patients, %s evaluations, under 50: %s, 90 and over: %s; %s\n",
+                qPrintable(window->ListeGeneraleLB()->cell(0, 1)),
+                qPrintable(window->ListeGeneraleLB()->cell(1, 1)),
+                qPrintable(window->ListeGeneraleLB()->cell(9, 1)),
+                qPrintable(window->ListeGeneraleLB()->cell(72, 1)), qPrintable(window->GMPST()->text()));
+
+    window->close();
+    app.Event_Close();
+    platform::Folders::clearOverrides();
+    return 0;
+}

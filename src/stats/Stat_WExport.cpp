@@ -1,0 +1,43 @@
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/App.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+#include "platform/Ui.h"
+#include "stats/StatExport.h"
+#include "stats/StatFigures.h"
+#include "stats/Stat_W.h"
+
+QString Stat_W::ExportText() const
+{
+    stats::ExportContent content;
+    content.layout =
+        MenuChoixMD()->listIndex() == 0 ? stats::ExportLayout::Liste : stats::ExportLayout::Tableau;
+    content.figuresDate = figuresDate_;
+    for (int row = 0; row < stats::RowCount; ++row) {
+        content.labels << ListeGeneraleLB()->cell(row, 0);
+        content.values << ListeGeneraleLB()->cell(row, 1);
+    }
+    content.gmp = GMPST()->text();
+    content.today = App::Instance()->FrenchDate(platform::sqlDate(platform::today()));
+    content.lineEnd = platform::TextFile::lineEnd();
+    return stats::exportText(content);
+}
+
+void Stat_W::ExportExcelPB_Action(platform::PushButton*)
+{
+    const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
+                                                          QStringLiteral("TavelorExport.txt"));
+    if (path.isEmpty()) return;
+    // UTF-8, written whole or not at all: a failed export leaves an earlier file as it was.
+    if (!platform::TextFile::writeAtomically(path, ExportText() + platform::TextFile::lineEnd()))
+        platform::Ui::current().message(QStringLiteral("Le fichier n'a pas pu être enregistré : ") +
+                                        QDir::toNativeSeparators(path));
+}
+
+void Stat_W::CopyPB_Action(platform::PushButton*) { QGuiApplication::clipboard()->setText(ExportText()); }
