@@ -640,23 +640,8 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
     }
 
     app->IDPatientEnCours = Listbox1()->cell(row, 6).toLongLong();
-    platform::Database& db = *app->BaseAG;
-    const patientsearch::Query patient = patientsearch::patient(app->IDPatientEnCours);
-    bool first = true;
     // A patient that cannot be read leaves the identity in hand as it was.
-    db.select(patient.sql, patient.params, [&](const platform::Row& r) {
-        if (!first) return;
-        first = false;
-        app->NomDB = r.text(0);
-        app->PrenomDB = r.text(1);
-        app->EvaluateurDB.clear();
-        app->AdresseDB = r.text(2);
-        app->DossierDB = r.text(3);
-        app->DateNaissanceDB = app->FrenchDate(r.text(4));
-        const QString age = r.text(5);
-        app->AgeDB = age == QLatin1String("0") ? QString() : age;
-        app->DateEvaluationDB.clear();
-    });
+    StagePatientIdentity(app->IDPatientEnCours);
 
     NewgrillePatientPB()->setEnabled(true);
     VoirCourbePB()->setEnabled(true);
@@ -673,12 +658,33 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         return;
     }
     std::vector<std::vector<QString>> rows;
-    const bool found = db.select(evaluations.sql, evaluations.params, [&](const platform::Row& r) {
+    const bool found = app->BaseAG->select(evaluations.sql, evaluations.params, [&](const platform::Row& r) {
         rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
     });
     if (found) Listbox2()->addRows(std::move(rows));
     Listbox2()->setColumnSortDirection(0, Qt::AscendingOrder);
     Listbox2()->pressHeading(0);
+}
+
+bool RechercheW::StagePatientIdentity(qint64 patientId)
+{
+    App* app = App::Instance();
+    const patientsearch::Query patient = patientsearch::patient(patientId);
+    bool first = true;
+    app->BaseAG->select(patient.sql, patient.params, [&](const platform::Row& r) {
+        if (!first) return;
+        first = false;
+        app->NomDB = r.text(0);
+        app->PrenomDB = r.text(1);
+        app->EvaluateurDB.clear();
+        app->AdresseDB = r.text(2);
+        app->DossierDB = r.text(3);
+        app->DateNaissanceDB = app->FrenchDate(r.text(4));
+        const QString age = r.text(5);
+        app->AgeDB = age == QLatin1String("0") ? QString() : age;
+        app->DateEvaluationDB.clear();
+    });
+    return !first;
 }
 
 bool RechercheW::Listbox2_CellClick(platform::ListBox*, int32_t row, int32_t, int32_t, int32_t)

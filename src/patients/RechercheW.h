@@ -147,6 +147,8 @@ public:
     void MettreLeBonDefaut2(int32_t button);
     // Opens the evaluation in hand in the evaluation window.
     void ChargeGrille();
+    // Reads the patient's row into App's identity texts; false when it cannot be read.
+    bool StagePatientIdentity(qint64 patientId);
 
 protected:
     void Layout() override;

@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "patients/RechercheW.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -21,6 +22,16 @@ void RechercheW::VoirCourbePB_Action(platform::PushButton*)
     points.reserve(Listbox2()->rowCount());
     for (int row = 0; row < Listbox2()->rowCount(); ++row)
         points.push_back({Listbox2()->cell(row, dateColumn), Listbox2()->cell(row, girColumn)});
+
+    // The identity in hand may lag behind the list (a new patient begun, a rename saved):
+    // take it anew from the selected patient, so the points never show under another name.
+    App* app = App::Instance();
+    const int patientRow = Listbox1()->listIndex();
+    if (patientRow >= 0 && !StagePatientIdentity(Listbox1()->cell(patientRow, 6).toLongLong())) {
+        for (QString* text : {&app->NomDB, &app->PrenomDB, &app->AdresseDB, &app->DossierDB,
+                              &app->DateNaissanceDB, &app->AgeDB})
+            text->clear();
+    }
 
     Courbe* window = Courbe::Instance();
     window->showPatient(courbe::calendarOrder(std::move(points)));

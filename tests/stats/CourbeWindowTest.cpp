@@ -197,6 +197,29 @@ TEST_F(CourbeWindow, PressingAgainForAnotherPatientShowsThatPatientAtOnceInTheSa
     EXPECT_EQ(countOf(canvasImage(second), red), 0);
 }
 
+// The identity in hand lags behind the list after a rename is saved, or once a new patient
+// is begun; the curve still names the patient whose points it draws, or no one.
+TEST_F(CourbeWindow, TheIdentityIsTakenFromTheSelectedPatientWhenThePointsAre)
+{
+    platform::Database& db = *app->BaseAG;
+    selectPatient("DUPONT");
+    ASSERT_TRUE(db.execute("update Patients set Nom = 'DURAND' where IDPat = 1", {}));
+    ASSERT_TRUE(db.commit());
+    app->PrenomDB.clear();  // as a new patient begun empties the texts
+    Courbe* c = voirLaCourbe();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(identity(c), (QStringList{"DURAND", "Jean", "12 rue des Lilas", "A100", "85", "03/02/1935"}));
+    EXPECT_EQ(c->points(), dupontCurve);
+
+    // LEDUC's row vanished meanwhile: his points show under no name, never under DURAND's.
+    selectPatient("LEDUC");
+    ASSERT_TRUE(db.execute("delete from Patients where IDPat = 2", {}));
+    ASSERT_TRUE(db.commit());
+    voirLaCourbe();
+    EXPECT_EQ(identity(c), (QStringList{"", "", "", "", "", ""}));
+    EXPECT_EQ(c->points(), (std::vector<Point>{{"12/03/2019", "6A"}}));
+}
+
 TEST_F(CourbeWindow, APaintReadsNoOtherWindow)
 {
     selectPatient("DUPONT");
