@@ -9,6 +9,7 @@
 #include "app/Pictures.h"
 #include "patients/PatientSearch.h"
 #include "platform/Canvas.h"
+#include "platform/ControlKind.h"
 #include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
@@ -22,7 +23,7 @@ using platform::Design;
 
 namespace {
 
-enum class Kind { GroupBox, TextField, Label, Canvas, ListBox, PushButton };
+using Kind = platform::ControlKind;
 
 struct ControlDesign {
     const char* name;
@@ -214,27 +215,7 @@ void addControls(platform::Window& window, size_t from, size_t to)
     const auto& designs = controlDesigns();
     for (size_t i = from; i < to; ++i) {
         const ControlDesign& c = designs[i];
-        QWidget* w = nullptr;
-        switch (c.kind) {
-            case Kind::GroupBox:
-                w = new platform::GroupBox;
-                break;
-            case Kind::TextField:
-                w = new platform::TextField;
-                break;
-            case Kind::Label:
-                w = new platform::Label;
-                break;
-            case Kind::Canvas:
-                w = new platform::Canvas;
-                break;
-            case Kind::ListBox:
-                w = new platform::ListBox;
-                break;
-            case Kind::PushButton:
-                w = new platform::PushButton;
-                break;
-        }
+        QWidget* w = platform::makeControl(c.kind);
         window.add(w, QString::fromLatin1(c.name), c.design);
     }
 }

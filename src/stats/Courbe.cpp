@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "platform/Canvas.h"
+#include "platform/ControlKind.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -13,7 +14,7 @@ using platform::Design;
 
 namespace {
 
-enum class Kind { GroupBox, TextField, Label, Canvas, PushButton };
+using Kind = platform::ControlKind;
 
 struct ControlDesign {
     const char* name;
@@ -101,24 +102,7 @@ void Courbe::CreateControls() { CreateControls0(); }
 void Courbe::CreateControls0()
 {
     for (const ControlDesign& c : controlDesigns()) {
-        QWidget* w = nullptr;
-        switch (c.kind) {
-            case Kind::GroupBox:
-                w = new platform::GroupBox;
-                break;
-            case Kind::TextField:
-                w = new platform::TextField;
-                break;
-            case Kind::Label:
-                w = new platform::Label;
-                break;
-            case Kind::Canvas:
-                w = new platform::Canvas;
-                break;
-            case Kind::PushButton:
-                w = new platform::PushButton;
-                break;
-        }
+        QWidget* w = platform::makeControl(c.kind);
         add(w, QString::fromLatin1(c.name), c.design);
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/HelpStat_W.h"
 #include "platform/CheckBox.h"
+#include "platform/ControlKind.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -17,7 +18,7 @@ using platform::Design;
 
 namespace {
 
-enum class Kind { TabPanel, Label, ListBox, PushButton, TextField, CheckBox, PopupMenu };
+using Kind = platform::ControlKind;
 
 struct ControlDesign {
     const char* name;
@@ -109,27 +110,6 @@ const std::vector<ControlDesign>& controlDesigns()
 
 #pragma GCC diagnostic pop
 
-QWidget* makeControl(Kind kind)
-{
-    switch (kind) {
-        case Kind::TabPanel:
-            return new platform::TabPanel;
-        case Kind::Label:
-            return new platform::Label;
-        case Kind::ListBox:
-            return new platform::ListBox;
-        case Kind::PushButton:
-            return new platform::PushButton;
-        case Kind::TextField:
-            return new platform::TextField;
-        case Kind::CheckBox:
-            return new platform::CheckBox;
-        case Kind::PopupMenu:
-            return new platform::PopupMenu;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -156,7 +136,7 @@ void Stat_W::Layout()
 void Stat_W::CreateControls()
 {
     for (const ControlDesign& c : controlDesigns()) {
-        QWidget* w = makeControl(c.kind);
+        QWidget* w = platform::makeControl(c.kind);
         add(w, QString::fromLatin1(c.name), c.design);
         if (c.kind == Kind::TabPanel)
             TabPanel1()->setPages({QStringLiteral("Tableau de bord"), QStringLiteral("GMPS - PMP")});
