@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
@@ -39,12 +40,6 @@ QString surname(QRandomGenerator& rng)
     return name;
 }
 
-QString storedDate(QRandomGenerator& rng, int fromYear, int years)
-{
-    const QDate date(fromYear + int(rng.bounded(years)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-}
-
 bool fill(platform::Database& db, int patients, int evaluations)
 {
     QRandomGenerator rng(20080821);
@@ -54,7 +49,7 @@ bool fill(platform::Database& db, int patients, int evaluations)
                                "Age) values (?, ?, ?, ?, ?, ?, ?)"),
                 {id, surname(rng), QLatin1String(prenoms[rng.bounded(int(std::size(prenoms)))]),
                  QStringLiteral("%1 rue des Lilas").arg(rng.bounded(200)), QStringLiteral("D%1").arg(id),
-                 storedDate(rng, 1920, 30), 70 + int(rng.bounded(30))}))
+                 bench::storedDate(rng, 1920, 30), 70 + int(rng.bounded(30))}))
             return false;
     }
     QString blank = QStringLiteral("0");
@@ -67,8 +62,8 @@ bool fill(platform::Database& db, int patients, int evaluations)
                                "habituellement, aucunpb) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, 1 + int(rng.bounded(patients)),
                  QLatin1String(evaluateurs[rng.bounded(int(std::size(evaluateurs)))]),
-                 storedDate(rng, 2009, 15), gir, gir >= 5 ? QStringLiteral("B") : QString(), blank, blank,
-                 blank, blank, blank, blank}))
+                 bench::storedDate(rng, 2009, 15), gir, gir >= 5 ? QStringLiteral("B") : QString(), blank,
+                 blank, blank, blank, blank, blank}))
             return false;
     }
     return db.commit();
@@ -90,20 +85,6 @@ int bareQuery(sqlite3* db, const char* sql, sqlite3_int64 param = -1)
     return rows;
 }
 
-template <class F>
-double medianMs(int runs, F&& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run(i);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,31 +95,9 @@ int main(int argc, char** argv)
     const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
 
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("config"));
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    platform::Folders::overridePreferences(home.filePath(QStringLiteral("config")));
-    platform::Folders::overrideDocuments(home.filePath(QStringLiteral("Documents")));
-    {
-        QFile pref(home.filePath(QStringLiteral("config/tavelorpro.pref")));
-        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return 1;
-    }
-
-    App app;
-    if (!app.Event_Open()) return 1;
-    QElapsedTimer timer;
-    timer.start();
-    if (!fill(*app.BaseAG, patients, evaluations)) {
-        std::fprintf(stderr, "filling failed: %s\n", qPrintable(app.BaseAG->errorMessage()));
-        return 1;
-    }
-    std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
-                double(timer.elapsed()) / 1000);
-
-    sqlite3* bare = nullptr;
-    if (sqlite3_open_v2(qPrintable(app.databaseFilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        return 1;
+    bench::FilledFile file;
+    if (!file.start(patients, evaluations, fill)) return 1;
+    sqlite3* bare = file.bare();
 
     RechercheW* window = RechercheW::Instance();
     QApplication::processEvents();
@@ -148,30 +107,30 @@ int main(int argc, char** argv)
     window->RecherchePB()->push();
     QApplication::processEvents();
 
-    const double search = medianMs(runs, [&](int) {
+    const double search = bench::medianMs(runs, [&](int) {
         window->RecherchePB()->push();
         QApplication::processEvents();
     });
     const int listed = list->rowCount();
     int bareRows = 0;
-    const double patientsBare = medianMs(runs, [&](int) {
+    const double patientsBare = bench::medianMs(runs, [&](int) {
         bareRows =
             bareQuery(bare,
                       "select distinct IDPat,Nom,Prenom,DateNaissance,Adresse,Dossier,Age from Patients "
                       " order by Nom");
     });
-    const double countsBare = medianMs(
+    const double countsBare = bench::medianMs(
         runs, [&](int) { bareQuery(bare, "select IDPatient, count(*) from Grilles group by IDPatient"); });
     const double searchBare = patientsBare + countsBare;
 
     // Patients spread over the list, selected in turn so that each selection changes it.
     std::vector<int> rows;
     for (int i = 0; i < runs; ++i) rows.push_back(int((qint64(listed) * (2 * i + 1)) / (2 * runs)));
-    const double select = medianMs(runs, [&](int i) {
+    const double select = bench::medianMs(runs, [&](int i) {
         list->setListIndex(rows[size_t(i)]);
         QApplication::processEvents();
     });
-    const double selectBare = medianMs(runs, [&](int i) {
+    const double selectBare = bench::medianMs(runs, [&](int i) {
         const qint64 id = list->cell(rows[size_t(i)], 6).toLongLong();
         bareQuery(bare,
                   "select Nom, Prenom, Adresse, Dossier, DateNaissance, Age from Patients where IDPat = ?",
@@ -182,7 +141,6 @@ int main(int argc, char** argv)
             "order by DateEvaluation",
             id);
     });
-    sqlite3_close(bare);
 
     std::printf(
         "search, empty criteria: %.1f ms with the list of %d patients; bare queries %.1f ms (patients "
@@ -194,7 +152,5 @@ int main(int argc, char** argv)
         select, window->Listbox2()->rowCount(), selectBare, select / selectBare);
 
     window->close();
-    app.Event_Close();
-    platform::Folders::clearOverrides();
     return 0;
 }

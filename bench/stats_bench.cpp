@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-QString storedDate(QRandomGenerator& rng, int fromYear, int years)
-{
-    const QDate date(fromYear + int(rng.bounded(years)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-}
-
 bool fill(platform::Database& db, int patients, int evaluations)
 {
     QRandomGenerator rng(20080821);
@@ -47,7 +42,7 @@ bool fill(platform::Database& db, int patients, int evaluations)
                                "Age) values (?, ?, ?, ?, ?, ?, ?)"),
                 {id, QStringLiteral("PATIENT%1").arg(id), QStringLiteral("Jean"),
                  QStringLiteral("%1 rue des Lilas").arg(rng.bounded(200)), QStringLiteral("D%1").arg(id),
-                 born ? storedDate(rng, 1915, 70) : QString(), born || rng.bounded(2) ? 0 : 80}))
+                 born ? bench::storedDate(rng, 1915, 70) : QString(), born || rng.bounded(2) ? 0 : 80}))
             return false;
     }
     QString blank = QStringLiteral("0");
@@ -58,8 +53,9 @@ bool fill(platform::Database& db, int patients, int evaluations)
                 QStringLiteral("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
                                "GIRLettre, nefaitpas, spontanement, totalement, correctement, "
                                "habituellement, aucunpb) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, 1 + int(rng.bounded(patients)), QStringLiteral("Martin"), storedDate(rng, 2009, 15), gir,
-                 gir >= 5 ? QStringLiteral("B") : QString(), blank, blank, blank, blank, blank, blank}))
+                {id, 1 + int(rng.bounded(patients)), QStringLiteral("Martin"),
+                 bench::storedDate(rng, 2009, 15), gir, gir >= 5 ? QStringLiteral("B") : QString(), blank,
+                 blank, blank, blank, blank, blank}))
             return false;
     }
     return db.commit();
@@ -84,20 +80,6 @@ int bareQuery(sqlite3* db, const stats::Query& q)
     return rows;
 }
 
-template <class F>
-double medianMs(int runs, F&& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,40 +90,19 @@ int main(int argc, char** argv)
     const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
 
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("config"));
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    platform::Folders::overridePreferences(home.filePath(QStringLiteral("config")));
-    platform::Folders::overrideDocuments(home.filePath(QStringLiteral("Documents")));
-    {
-        QFile pref(home.filePath(QStringLiteral("config/tavelorpro.pref")));
-        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return 1;
-    }
-
-    App app;
-    if (!app.Event_Open()) return 1;
-    QElapsedTimer timer;
-    timer.start();
-    if (!fill(*app.BaseAG, patients, evaluations)) {
-        std::fprintf(stderr, "filling failed: %s\n", qPrintable(app.BaseAG->errorMessage()));
-        return 1;
-    }
-    std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
-                double(timer.elapsed()) / 1000);
-
-    sqlite3* bare = nullptr;
-    if (sqlite3_open_v2(qPrintable(app.databaseFilePath()), &bare, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        return 1;
+    bench::FilledFile file;
+    if (!file.start(patients, evaluations, fill)) return 1;
+    sqlite3* bare = file.bare();
 
     // Opening computes the figures once, which also warms the file's pages.
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     Stat_W* window = Stat_W::Instance();
     QApplication::processEvents();
     const double opening = double(timer.nsecsElapsed()) / 1e6;
     const QDate date = platform::today();
 
-    const double afficher = medianMs(runs, [&] {
+    const double afficher = bench::medianMs(runs, [&](int) {
         window->PushButton5()->push();
         QApplication::processEvents();
     });
@@ -149,10 +110,9 @@ int main(int argc, char** argv)
     queries.push_back(stats::bandQuery(date));
     std::vector<double> each(queries.size());
     for (size_t i = 0; i < queries.size(); ++i)
-        each[i] = medianMs(runs, [&] { bareQuery(bare, queries[i]); });
+        each[i] = bench::medianMs(runs, [&](int) { bareQuery(bare, queries[i]); });
     double bareTotal = 0;
     for (double t : each) bareTotal += t;
-    sqlite3_close(bare);
 
     std::printf("opening the dashboard: %.1f ms\n", opening);
     std::printf(
@@ -166,7 +126,5 @@ int main(int argc, char** argv)
                 qPrintable(window->ListeGeneraleLB()->cell(72, 1)), qPrintable(window->GMPST()->text()));
 
     window->close();
-    app.Event_Close();
-    platform::Folders::clearOverrides();
     return 0;
 }

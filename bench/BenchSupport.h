@@ -1,0 +1,92 @@
+#pragma once
+
+// What the benchmarks on a large patient file share: a home of their own, a started App with
+// a filled database, a read-only bare connection to the same file, and the median of runs.
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+
+namespace bench {
+
+inline QString storedDate(QRandomGenerator& rng, int fromYear, int years)
+{
+    const QDate date(fromYear + int(rng.bounded(years)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+// The median time of a run, in milliseconds; the run is told its number.
+inline double medianMs(int runs, const std::function<void(int)>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A started program on a database filled by `fill`, in a temporary home that asks nothing.
+class FilledFile {
+public:
+    using Fill = std::function<bool(platform::Database&, int patients, int evaluations)>;
+
+    bool start(int patients, int evaluations, const Fill& fill)
+    {
+        QDir(home_.path()).mkpath(QStringLiteral("config"));
+        QDir(home_.path()).mkpath(QStringLiteral("Documents"));
+        platform::Folders::overridePreferences(home_.filePath(QStringLiteral("config")));
+        platform::Folders::overrideDocuments(home_.filePath(QStringLiteral("Documents")));
+        QFile pref(home_.filePath(QStringLiteral("config/tavelorpro.pref")));
+        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return false;
+        pref.close();
+
+        app_ = std::make_unique<App>();
+        if (!app_->Event_Open()) return false;
+        QElapsedTimer timer;
+        timer.start();
+        if (!fill(*app_->BaseAG, patients, evaluations)) {
+            std::fprintf(stderr, "filling failed: %s\n", qPrintable(app_->BaseAG->errorMessage()));
+            return false;
+        }
+        std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
+                    double(timer.elapsed()) / 1000);
+        return sqlite3_open_v2(qPrintable(app_->databaseFilePath()), &bare_, SQLITE_OPEN_READONLY, nullptr) ==
+               SQLITE_OK;
+    }
+
+    ~FilledFile()
+    {
+        if (bare_) sqlite3_close(bare_);
+        if (app_) app_->Event_Close();
+        platform::Folders::clearOverrides();
+    }
+
+    App& app() { return *app_; }
+    // Its own connection to the same file, for the bare queries.
+    sqlite3* bare() { return bare_; }
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<App> app_;
+    sqlite3* bare_ = nullptr;
+};
+
+}  // namespace bench
