@@ -19,13 +19,13 @@ const std::vector<Placed>& designTable()
 {
     using namespace coherence;
     static const std::vector<Placed> list{
-        explication(
+        explanation(
             QStringLiteral("StaticText1"), -1, 20, 14, 378, 72, false,
             QStringLiteral("Certaines combinaisons de codages A, B, ou C pour les activités corporelles et "
                            "mentales ne sont jamais ou que très rarement rencontrées et traduisent le plus "
                            "souvent une mauvaise compréhension du modèle.")),
-        explication(QStringLiteral("StaticText2"), -1, 14, 89, 378, 92, true, question()),
-        bouton(125, 193, 168, QStringLiteral("Poursuivre le contrôle")),
+        explanation(QStringLiteral("StaticText2"), -1, 14, 89, 378, 92, true, question()),
+        button(125, 193, 168, QStringLiteral("Poursuivre le contrôle")),
     };
     return list;
 }

@@ -40,17 +40,17 @@ const std::vector<Placed>& designTable()
     using namespace coherence;
     static const std::vector<Placed> list = [] {
         std::vector<Placed> l{
-            explication(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, premiereExplication()),
-            explication(QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true, sousEstimation()),
-            bouton(118, 414, 171, QStringLiteral("Poursuivre le contrôle")),
+            explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
+            explanation(QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true, underEstimationText()),
+            button(118, 414, 171, QStringLiteral("Poursuivre le contrôle")),
         };
         for (int v : {0, 1, 15, 16, 2, 3, 4, 6}) {
-            l.push_back(carre(placeOf(places(), v)));
-            l.push_back(lettre(placeOf(places(), v)));
+            l.push_back(square(placeOf(places(), v)));
+            l.push_back(letter(placeOf(places(), v)));
         }
-        l.push_back(explication(QStringLiteral("Alerte_ST"), 1, 14, 366, 378, 36, true,
-                                questionDeplacementInterieur()));
-        for (int v : {2, 3, 4, 6, 16, 15, 1, 0}) l.push_back(libelle(placeOf(places(), v)));
+        l.push_back(
+            explanation(QStringLiteral("Alerte_ST"), 1, 14, 366, 378, 36, true, indoorMovingQuestionText()));
+        for (int v : {2, 3, 4, 6, 16, 15, 1, 0}) l.push_back(nameLabel(placeOf(places(), v)));
         return l;
     }();
     return list;

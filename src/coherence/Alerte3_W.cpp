@@ -42,10 +42,10 @@ const std::vector<VariablePlace>& places()
 
 void addGroup(std::vector<Placed>& l, std::initializer_list<int> names, std::initializer_list<int> squares)
 {
-    for (int v : names) l.push_back(coherence::libelle(coherence::placeOf(places(), v)));
+    for (int v : names) l.push_back(coherence::nameLabel(coherence::placeOf(places(), v)));
     for (int v : squares) {
-        l.push_back(coherence::carre(coherence::placeOf(places(), v)));
-        l.push_back(coherence::lettre(coherence::placeOf(places(), v)));
+        l.push_back(coherence::square(coherence::placeOf(places(), v)));
+        l.push_back(coherence::letter(coherence::placeOf(places(), v)));
     }
 }
 
@@ -54,12 +54,12 @@ const std::vector<Placed>& designTable0()
     using namespace coherence;
     static const std::vector<Placed> list = [] {
         std::vector<Placed> l{
-            explication(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, premiereExplication()),
-            explication(QStringLiteral("Alerte_ST"), 0, 14, 414, 378, 53, true,
+            explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
+            explanation(QStringLiteral("Alerte_ST"), 0, 14, 414, 378, 53, true,
                         QStringLiteral(
                             "Par ailleurs, le codage C de cohérence ou d'orientation est peu compatible "
                             "des déplacements extérieurs, gestion, achats ou suivi du traitement codés A.")),
-            bouton(111, 489, 180, QStringLiteral("Poursuivre le contrôle")),
+            button(111, 489, 180, QStringLiteral("Poursuivre le contrôle")),
         };
         addGroup(l, {0, 1, 15, 16}, {0, 1, 15, 16});
         addGroup(l, {6, 4, 3, 2}, {2, 3, 4, 6});
@@ -75,10 +75,10 @@ const std::vector<Placed>& designTable1()
         std::vector<Placed> l;
         addGroup(l, {7, 13, 14, 10}, {10, 14, 13, 7});
         // The arrow: a shaft down and right, its head at about (180, 306).
-        l.push_back(trait(QStringLiteral("Line1"), 106, 274, 106, 303));
-        l.push_back(trait(QStringLiteral("Line2"), 106, 306, 180, 306));
-        l.push_back(trait(QStringLiteral("Line3"), 169, 293, 180, 305));
-        l.push_back(trait(QStringLiteral("Line4"), 169, 320, 180, 308));
+        l.push_back(line(QStringLiteral("Line1"), 106, 274, 106, 303));
+        l.push_back(line(QStringLiteral("Line2"), 106, 306, 180, 306));
+        l.push_back(line(QStringLiteral("Line3"), 169, 293, 180, 305));
+        l.push_back(line(QStringLiteral("Line4"), 169, 320, 180, 308));
         return l;
     }();
     return list;

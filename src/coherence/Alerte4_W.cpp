@@ -39,24 +39,24 @@ const std::vector<Placed>& designTable()
     using namespace coherence;
     static const std::vector<Placed> list = [] {
         std::vector<Placed> l{
-            explication(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, premiereExplication()),
+            explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
             // Its own wording: it ends without the " ..." of the second window's sentence.
-            explication(
+            explanation(
                 QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true,
                 QStringLiteral("Cette situation peut être réelle ou liée à une sous-estimation de certaines "
                                "variables. Vérifiez les réponses aux questions posées pour les QUATRE "
                                "ADVERBES (attention à 'spontanément' et à 'habituellement').")),
-            bouton(160, 370, 87, QStringLiteral("Fermer")),
+            button(160, 370, 87, QStringLiteral("Fermer")),
         };
-        for (int v : {0, 1, 15, 16}) l.push_back(libelle(placeOf(places(), v)));
+        for (int v : {0, 1, 15, 16}) l.push_back(nameLabel(placeOf(places(), v)));
         for (int v : {0, 1, 15, 16}) {
-            l.push_back(carre(placeOf(places(), v)));
-            l.push_back(lettre(placeOf(places(), v)));
+            l.push_back(square(placeOf(places(), v)));
+            l.push_back(letter(placeOf(places(), v)));
         }
-        for (int v : {6, 4, 3, 2}) l.push_back(libelle(placeOf(places(), v)));
+        for (int v : {6, 4, 3, 2}) l.push_back(nameLabel(placeOf(places(), v)));
         for (int v : {2, 3, 4, 6}) {
-            l.push_back(carre(placeOf(places(), v)));
-            l.push_back(lettre(placeOf(places(), v)));
+            l.push_back(square(placeOf(places(), v)));
+            l.push_back(letter(placeOf(places(), v)));
         }
         return l;
     }();

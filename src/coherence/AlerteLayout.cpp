@@ -32,7 +32,7 @@ void applyAlerteSettings(platform::Window& window, int height)
     window.applySettings(s);
 }
 
-QString premiereExplication()
+QString firstExplanation()
 {
     return QStringLiteral(
         "Certaines combinaisons de codages A, B, ou C pour les activités corporelles et mentales ne sont "
@@ -42,7 +42,7 @@ QString premiereExplication()
         "avec des activités corporelles parfaitement conservées.");
 }
 
-Placed explication(const QString& name, int index, int left, int top, int width, int height, bool alerte,
+Placed explanation(const QString& name, int index, int left, int top, int width, int height, bool alert,
                    const QString& text)
 {
     return {index >= 0 ? Kind::Alerte_ST : Kind::Label,
@@ -52,13 +52,13 @@ Placed explication(const QString& name, int index, int left, int top, int width,
              .top = top,
              .width = width,
              .height = height,
-             .bold = alerte,
+             .bold = alert,
              .caption = text,
-             .textColor = alerte ? kRed : kBlack,
+             .textColor = alert ? kRed : kBlack,
              .multiline = true}};
 }
 
-Placed bouton(int left, int top, int width, const QString& caption)
+Placed button(int left, int top, int width, const QString& caption)
 {
     return {Kind::PushButton,
             QStringLiteral("PushButton1"),
@@ -66,7 +66,7 @@ Placed bouton(int left, int top, int width, const QString& caption)
             {.left = left, .top = top, .width = width, .height = 20, .caption = caption, .isDefault = true}};
 }
 
-Placed libelle(const VariablePlace& p)
+Placed nameLabel(const VariablePlace& p)
 {
     return {Kind::LibelleST,
             QStringLiteral("LibelleST"),
@@ -76,11 +76,11 @@ Placed libelle(const VariablePlace& p)
              .width = p.labelWidth,
              .height = 20,
              .fontSize = 10,
-             .caption = QString::fromUtf8(p.libelle),
+             .caption = QString::fromUtf8(p.nameLabel),
              .textColor = kBlack}};
 }
 
-Placed carre(const VariablePlace& p)
+Placed square(const VariablePlace& p)
 {
     return {Kind::Var_R,
             QStringLiteral("Var_R"),
@@ -94,7 +94,7 @@ Placed carre(const VariablePlace& p)
              .borderWidth = 1}};
 }
 
-Placed lettre(const VariablePlace& p)
+Placed letter(const VariablePlace& p)
 {
     return {Kind::Var_ST,
             QStringLiteral("Var_ST"),
@@ -110,7 +110,7 @@ Placed lettre(const VariablePlace& p)
              .textColor = kBlack}};
 }
 
-Placed trait(const QString& name, int x1, int y1, int x2, int y2)
+Placed line(const QString& name, int x1, int y1, int x2, int y2)
 {
     platform::Design d = platform::Line::designFor(x1, y1, x2, y2, 3);
     d.borderColor = kBlack;

@@ -33,7 +33,7 @@ struct Placed {
 // squareTop), the letter inside the square.
 struct VariablePlace {
     int variable;
-    const char* libelle;
+    const char* nameLabel;
     int labelLeft;
     int labelTop;
     int labelWidth;
@@ -46,15 +46,15 @@ struct VariablePlace {
 void applyAlerteSettings(platform::Window& window, int height);
 
 // The first explanation of the windows that show variables.
-QString premiereExplication();
+QString firstExplanation();
 
-Placed explication(const QString& name, int index, int left, int top, int width, int height, bool alerte,
+Placed explanation(const QString& name, int index, int left, int top, int width, int height, bool alert,
                    const QString& text);
-Placed bouton(int left, int top, int width, const QString& caption);
-Placed libelle(const VariablePlace& place);
-Placed carre(const VariablePlace& place);
-Placed lettre(const VariablePlace& place);
-Placed trait(const QString& name, int x1, int y1, int x2, int y2);
+Placed button(int left, int top, int width, const QString& caption);
+Placed nameLabel(const VariablePlace& place);
+Placed square(const VariablePlace& place);
+Placed letter(const VariablePlace& place);
+Placed line(const QString& name, int x1, int y1, int x2, int y2);
 
 // Makes each control in order (array members through `make`), registers it with its design
 // values and tab position, and only then hands it to `bind`.

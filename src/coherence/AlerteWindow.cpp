@@ -37,6 +37,6 @@ platform::Label* AlerteWindow::Var_ST(int index) const
 
 void AlerteWindow::copyLevel(platform::Label* member)
 {
-    const platform::Label* niveau = Window1::Instance()->nivo2ST(member->Index());
-    member->setText(niveau ? niveau->text() : QString());
+    const platform::Label* level = Window1::Instance()->nivo2ST(member->Index());
+    member->setText(level ? level->text() : QString());
 }

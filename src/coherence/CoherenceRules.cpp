@@ -18,38 +18,38 @@ constexpr int kGestion = 14;
 constexpr int kOrientation = 15;
 constexpr int kCoherence = 16;
 
-class Lecture {
+class LevelReader {
 public:
-    explicit Lecture(const Niveaux& n) : n_(n) {}
-    bool is(int v, const char* niveau) const { return n_[v] == QLatin1String(niveau); }
+    explicit LevelReader(const Levels& n) : n_(n) {}
+    bool is(int v, const char* level) const { return n_[v] == QLatin1String(level); }
 
 private:
-    const Niveaux& n_;
+    const Levels& n_;
 };
 
-void marquer(Alerte& a, int v, Marque m) { a.marques.push_back({v, m}); }
+void addMark(AlertPlan& a, int v, Mark m) { a.marks.push_back({v, m}); }
 
 // Rule 1: Déplacements intérieurs at A while Cohérence or Orientation is at C.
-Alerte regle1(const Lecture& L)
+AlertPlan rule1(const LevelReader& L)
 {
-    Alerte a;
+    AlertPlan a;
     if (L.is(kDeplacementsInterieurs, "A") && (L.is(kCoherence, "C") || L.is(kOrientation, "C")))
-        a.sort = Sort::Shown;
+        a.fate = Fate::Shown;
     return a;
 }
 
 // Rule 2: a C among the higher and motor functions against bodily activities at A, or the
 // same test as rule 1.
-Alerte regle2(const Lecture& L)
+AlertPlan rule2(const LevelReader& L)
 {
-    Alerte a;
+    AlertPlan a;
     int nC = 0;
-    int ligne = 0;
-    bool montrer = false;
+    int lineIndex = 0;
+    bool show = false;
     for (int v : {kCoherence, kOrientation, kTransferts, kDeplacementsInterieurs}) {
         if (L.is(v, "C")) {
             ++nC;
-            marquer(a, v, Marque::Marked);
+            addMark(a, v, Mark::Marked);
         }
     }
     if (nC >= 1) {
@@ -57,69 +57,69 @@ Alerte regle2(const Lecture& L)
         for (int v : {kToilette, kElimination, kHabillage, kAlimentation})
             if (L.is(v, "A")) ++nA;
         if (nA >= 2) {
-            montrer = true;
+            show = true;
             for (int v : {kToilette, kElimination, kHabillage, kAlimentation})
-                marquer(a, v, L.is(v, "A") ? Marque::Marked : Marque::White);
-            ligne = 1;
-            a.lignes.push_back({0, sousEstimation()});
+                addMark(a, v, L.is(v, "A") ? Mark::Marked : Mark::White);
+            lineIndex = 1;
+            a.lines.push_back({0, underEstimationText()});
         }
     }
     if ((L.is(kOrientation, "C") || L.is(kCoherence, "C")) && L.is(kDeplacementsInterieurs, "A")) {
-        montrer = true;
-        marquer(a, kDeplacementsInterieurs, Marque::Marked);
-        a.lignes.push_back({ligne, questionDeplacementInterieur()});
+        show = true;
+        addMark(a, kDeplacementsInterieurs, Mark::Marked);
+        a.lines.push_back({lineIndex, indoorMovingQuestionText()});
     }
-    a.sort = montrer ? Sort::Shown : Sort::ClosedUnseen;
+    a.fate = show ? Fate::Shown : Fate::ClosedUnseen;
     return a;
 }
 
 // Rule 3: Orientation or Cohérence at C against an outdoor or managing activity at A.
-Alerte regle3(const Lecture& L)
+AlertPlan rule3(const LevelReader& L)
 {
-    Alerte a;
+    AlertPlan a;
     const bool holds = (L.is(kOrientation, "C") || L.is(kCoherence, "C")) &&
                        (L.is(kDeplacementsExterieurs, "A") || L.is(kGestion, "A") || L.is(kAchats, "A") ||
                         L.is(kSuiviTraitement, "A"));
     if (!holds) return a;
-    if (L.is(kOrientation, "C")) marquer(a, kOrientation, Marque::BoldOnly);
-    if (L.is(kCoherence, "C")) marquer(a, kCoherence, Marque::BoldOnly);
+    if (L.is(kOrientation, "C")) addMark(a, kOrientation, Mark::BoldOnly);
+    if (L.is(kCoherence, "C")) addMark(a, kCoherence, Mark::BoldOnly);
     for (int v : {kDeplacementsExterieurs, kGestion, kAchats, kSuiviTraitement})
-        if (L.is(v, "A")) marquer(a, v, Marque::Marked);
-    a.sort = Sort::Shown;
+        if (L.is(v, "A")) addMark(a, v, Mark::Marked);
+    a.fate = Fate::Shown;
     return a;
 }
 
 // Rule 4: the four higher and motor functions at A against bodily activities mostly at B or C.
-Alerte regle4(const Lecture& L)
+AlertPlan rule4(const LevelReader& L)
 {
-    Alerte a;
+    AlertPlan a;
     int nB = 0;
     int nC = 0;
     int nA = 0;
     for (int v : {kToilette, kHabillage, kElimination, kAlimentation}) {
         if (L.is(v, "B")) {
             ++nB;
-            marquer(a, v, Marque::BoldOnly);
+            addMark(a, v, Mark::BoldOnly);
         } else if (L.is(v, "C")) {
             ++nC;
-            marquer(a, v, Marque::BoldOnly);
+            addMark(a, v, Mark::BoldOnly);
         }
     }
     if (nC >= 2 || (nB >= 3 && nC == 1)) {
         for (int v : {kTransferts, kDeplacementsInterieurs, kOrientation, kCoherence}) {
             if (L.is(v, "A")) {
                 ++nA;
-                marquer(a, v, Marque::Marked);
+                addMark(a, v, Mark::Marked);
             }
         }
     }
-    a.sort = nA == 4 ? Sort::Shown : Sort::ClosedUnseen;
+    a.fate = nA == 4 ? Fate::Shown : Fate::ClosedUnseen;
     return a;
 }
 
 }  // namespace
 
-QString sousEstimation()
+QString underEstimationText()
 {
     return QStringLiteral(
         "Cette situation peut être réelle ou liée à une sous-estimation de certaines variables. "
@@ -127,26 +127,26 @@ QString sousEstimation()
         "et à 'habituellement' ...).");
 }
 
-QString questionDeplacementInterieur()
+QString indoorMovingQuestionText()
 {
     return QStringLiteral("Attention : Le codage pour le déplacement intérieur est-il bien A ?");
 }
 
-QString aucuneIncoherence()
+QString noIncoherenceText()
 {
     return QStringLiteral("Il n'y a aucune incohérence évidente dans cette évaluation.");
 }
 
-Verification verifier(const Niveaux& niveaux)
+CheckResult check(const Levels& levels)
 {
-    const Lecture L(niveaux);
-    Verification r;
-    r.alerte1 = regle1(L);
-    r.alerte2 = regle2(L);
-    r.alerte3 = regle3(L);
-    r.alerte4 = regle4(L);
-    r.message = r.alerte1.sort != Sort::Shown && r.alerte2.sort != Sort::Shown &&
-                r.alerte3.sort != Sort::Shown && r.alerte4.sort != Sort::Shown;
+    const LevelReader L(levels);
+    CheckResult r;
+    r.alerte1 = rule1(L);
+    r.alerte2 = rule2(L);
+    r.alerte3 = rule3(L);
+    r.alerte4 = rule4(L);
+    r.message = r.alerte1.fate != Fate::Shown && r.alerte2.fate != Fate::Shown &&
+                r.alerte3.fate != Fate::Shown && r.alerte4.fate != Fate::Shown;
     return r;
 }
 

@@ -11,52 +11,52 @@
 namespace coherence {
 
 // The level of each variable (VariableGrille index): "A", "B", "C"; any other text counts as none.
-using Niveaux = std::array<QString, grid::kVariableCount>;
+using Levels = std::array<QString, grid::kVariableCount>;
 
 // What happens to one variable on an alert window.
-enum class Marque {
+enum class Mark {
     Marked,    // name bold, square red
     BoldOnly,  // name bold, square unchanged
     White,     // square white, name unchanged
 };
 
-struct MarqueVariable {
+struct VariableMark {
     int variable;
-    Marque marque;
-    bool operator==(const MarqueVariable&) const = default;
+    Mark mark;
+    bool operator==(const VariableMark&) const = default;
 };
 
 // A text written into one explanation line (Alerte_ST index).
-struct LigneExplication {
+struct ExplanationLine {
     int index;
-    QString texte;
-    bool operator==(const LigneExplication&) const = default;
+    QString text;
+    bool operator==(const ExplanationLine&) const = default;
 };
 
 // What a run does with an alert window: leaves it alone, shows it modally, or makes it and closes
 // it unseen.
-enum class Sort { Untouched, Shown, ClosedUnseen };
+enum class Fate { Untouched, Shown, ClosedUnseen };
 
-struct Alerte {
-    Sort sort = Sort::Untouched;
-    std::vector<MarqueVariable> marques;  // in the order they are set
-    std::vector<LigneExplication> lignes;
+struct AlertPlan {
+    Fate fate = Fate::Untouched;
+    std::vector<VariableMark> marks;  // in the order they are set
+    std::vector<ExplanationLine> lines;
 };
 
-struct Verification {
-    Alerte alerte1;  // shown or untouched; it has nothing to mark
-    Alerte alerte2;  // shown or closed unseen
-    Alerte alerte3;  // shown or untouched
-    Alerte alerte4;  // shown or closed unseen
+struct CheckResult {
+    AlertPlan alerte1;  // shown or untouched; it has nothing to mark
+    AlertPlan alerte2;  // shown or closed unseen
+    AlertPlan alerte3;  // shown or untouched
+    AlertPlan alerte4;  // shown or closed unseen
     // "Il n'y a aucune incohérence évidente dans cette évaluation." shows when no window did.
     bool message = false;
 };
 
-Verification verifier(const Niveaux& niveaux);
+CheckResult check(const Levels& levels);
 
 // Texts the rules write into the second window's explanation lines, and the closing message.
-QString sousEstimation();
-QString questionDeplacementInterieur();
-QString aucuneIncoherence();
+QString underEstimationText();
+QString indoorMovingQuestionText();
+QString noIncoherenceText();
 
 }  // namespace coherence

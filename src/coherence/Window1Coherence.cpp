@@ -32,30 +32,30 @@ void setFill(platform::Rectangle* square, QRgb colour)
 
 // Each step reaches the window through its accessor: the first one makes it.
 template <class W>
-void appliquer(const coherence::Alerte& alerte)
+void applyPlan(const coherence::AlertPlan& plan)
 {
-    using coherence::Marque;
-    using coherence::Sort;
-    if (alerte.sort == Sort::Untouched) return;
-    for (const coherence::MarqueVariable& m : alerte.marques) {
+    using coherence::Fate;
+    using coherence::Mark;
+    if (plan.fate == Fate::Untouched) return;
+    for (const coherence::VariableMark& m : plan.marks) {
         W* w = W::Instance();
-        switch (m.marque) {
-            case Marque::Marked:
+        switch (m.mark) {
+            case Mark::Marked:
                 setBold(w->LibelleST(m.variable));
                 setFill(w->Var_R(m.variable), kRed);
                 break;
-            case Marque::BoldOnly:
+            case Mark::BoldOnly:
                 setBold(w->LibelleST(m.variable));
                 break;
-            case Marque::White:
+            case Mark::White:
                 setFill(w->Var_R(m.variable), kWhite);
                 break;
         }
     }
-    for (const coherence::LigneExplication& ligne : alerte.lignes) {
-        if (platform::Label* line = W::Instance()->Alerte_ST(ligne.index)) line->setText(ligne.texte);
+    for (const coherence::ExplanationLine& lineIndex : plan.lines) {
+        if (platform::Label* line = W::Instance()->Alerte_ST(lineIndex.index)) line->setText(lineIndex.text);
     }
-    if (alerte.sort == Sort::Shown)
+    if (plan.fate == Fate::Shown)
         platform::Ui::current().showModal(W::Instance(), platform::Modality::Application);
     else
         W::Instance()->close();
@@ -66,16 +66,16 @@ void appliquer(const coherence::Alerte& alerte)
 void Window1::VerifCodagePB_Action(platform::PushButton*)
 {
     // The alert windows are modal: the levels cannot change while the run waits on one.
-    coherence::Niveaux niveaux;
+    coherence::Levels levels;
     for (int v = 0; v < grid::kVariableCount; ++v) {
-        if (const platform::Label* niveau = nivo2ST(v)) niveaux[v] = niveau->text();
+        if (const platform::Label* level = nivo2ST(v)) levels[v] = level->text();
     }
-    const coherence::Verification verification = coherence::verifier(niveaux);
+    const coherence::CheckResult result = coherence::check(levels);
 
-    if (verification.alerte1.sort == coherence::Sort::Shown)
+    if (result.alerte1.fate == coherence::Fate::Shown)
         platform::Ui::current().showModal(Alerte1_W::Instance(), platform::Modality::Application);
-    appliquer<Alerte2_W>(verification.alerte2);
-    appliquer<Alerte3_W>(verification.alerte3);
-    appliquer<Alerte4_W>(verification.alerte4);
-    if (verification.message) platform::Ui::current().message(coherence::aucuneIncoherence());
+    applyPlan<Alerte2_W>(result.alerte2);
+    applyPlan<Alerte3_W>(result.alerte3);
+    applyPlan<Alerte4_W>(result.alerte4);
+    if (result.message) platform::Ui::current().message(coherence::noIncoherenceText());
 }

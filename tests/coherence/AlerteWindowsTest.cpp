@@ -137,8 +137,8 @@ TEST_F(AlerteWindows, TheFirstWindowAsksItsQuestionInRedBold)
 TEST_F(AlerteWindows, ExplanationLinesAsCreated)
 {
     Alerte2_W* a2 = Alerte2_W::Instance();
-    EXPECT_EQ(a2->Alerte_ST(0)->text(), coherence::sousEstimation());
-    EXPECT_EQ(a2->Alerte_ST(1)->text(), coherence::questionDeplacementInterieur());
+    EXPECT_EQ(a2->Alerte_ST(0)->text(), coherence::underEstimationText());
+    EXPECT_EQ(a2->Alerte_ST(1)->text(), coherence::indoorMovingQuestionText());
     EXPECT_EQ(inWindow(a2->Alerte_ST(1), a2), QRect(14, 366, 378, 36));
     EXPECT_EQ(Alerte3_W::Instance()->Alerte_ST(0)->text(),
               QStringLiteral("Par ailleurs, le codage C de cohérence ou d'orientation est peu compatible des "

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kSentence = coherence::sousEstimation();
-const QString kQuestion = coherence::questionDeplacementInterieur();
+const QString kSentence = coherence::underEstimationText();
+const QString kQuestion = coherence::indoorMovingQuestionText();
 const QString kNoIncoherence = QStringLiteral("Il n'y a aucune incohérence évidente dans cette évaluation.");
 
 bool anyAlerteOpen()

@@ -10,9 +10,9 @@ using namespace coherence;
 namespace {
 
 // Levels as one letter per variable (VariableGrille order); '.' stands for a variable not coded.
-Niveaux niveaux(const std::string& letters)
+Levels levelsOf(const std::string& letters)
 {
-    Niveaux n;
+    Levels n;
     for (int v = 0; v < grid::kVariableCount; ++v)
         n[v] = letters[v] == '.' ? QString() : QString(QChar(letters[v]));
     return n;
@@ -29,17 +29,17 @@ std::string levels(const std::map<int, char>& changed)
 // What one window got, written "S" (shown), "U" (closed unseen) or "-" (untouched), then the
 // marks in order ("16M" marked, "15B" bold only, "4W" white), then the lines ("0:S" the
 // sentence on under-estimation, "1:Q" the question on Déplacements intérieurs).
-std::string describe(const Alerte& a)
+std::string describe(const AlertPlan& a)
 {
-    std::string out = a.sort == Sort::Shown ? "S" : a.sort == Sort::ClosedUnseen ? "U" : "-";
-    for (const MarqueVariable& m : a.marques)
+    std::string out = a.fate == Fate::Shown ? "S" : a.fate == Fate::ClosedUnseen ? "U" : "-";
+    for (const VariableMark& m : a.marks)
         out += " " + std::to_string(m.variable) +
-               (m.marque == Marque::Marked     ? "M"
-                : m.marque == Marque::BoldOnly ? "B"
-                                               : "W");
-    for (const LigneExplication& l : a.lignes) {
+               (m.mark == Mark::Marked     ? "M"
+                : m.mark == Mark::BoldOnly ? "B"
+                                           : "W");
+    for (const ExplanationLine& l : a.lines) {
         out += " " + std::to_string(l.index) + ":";
-        out += l.texte == sousEstimation() ? "S" : l.texte == questionDeplacementInterieur() ? "Q" : "?";
+        out += l.text == underEstimationText() ? "S" : l.text == indoorMovingQuestionText() ? "Q" : "?";
     }
     return out;
 }
@@ -147,7 +147,7 @@ TEST(CoherenceRules, EachLevelSetGivesItsWindowsMarksAndMessage)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Verification r = verifier(niveaux(c.levels));
+        const CheckResult r = check(levelsOf(c.levels));
         EXPECT_EQ(describe(r.alerte1), c.w1);
         EXPECT_EQ(describe(r.alerte2), c.w2);
         EXPECT_EQ(describe(r.alerte3), c.w3);
@@ -159,10 +159,10 @@ TEST(CoherenceRules, EachLevelSetGivesItsWindowsMarksAndMessage)
 TEST(CoherenceRules, ALevelIsReadAsAWholeText)
 {
     // Lower case or padded letters are not levels: rule 1's and rule 4's tests see nothing.
-    Niveaux n = niveaux(levels({{2, 'C'}, {4, 'C'}}));
+    Levels n = levelsOf(levels({{2, 'C'}, {4, 'C'}}));
     n[15] = QStringLiteral("c");
     n[16] = QStringLiteral("C ");
-    const Verification r = verifier(n);
+    const CheckResult r = check(n);
     EXPECT_EQ(describe(r.alerte1), "-");
     EXPECT_EQ(describe(r.alerte4), "U 2B 4B 0M 1M");
     EXPECT_TRUE(r.message);
@@ -170,9 +170,9 @@ TEST(CoherenceRules, ALevelIsReadAsAWholeText)
 
 TEST(CoherenceRules, TheTextsAreTheWindowsOwn)
 {
-    EXPECT_EQ(questionDeplacementInterieur(),
+    EXPECT_EQ(indoorMovingQuestionText(),
               QStringLiteral("Attention : Le codage pour le déplacement intérieur est-il bien A ?"));
-    EXPECT_TRUE(sousEstimation().endsWith(QStringLiteral("'habituellement' ...).")));
-    EXPECT_EQ(aucuneIncoherence(),
+    EXPECT_TRUE(underEstimationText().endsWith(QStringLiteral("'habituellement' ...).")));
+    EXPECT_EQ(noIncoherenceText(),
               QStringLiteral("Il n'y a aucune incohérence évidente dans cette évaluation."));
 }
