@@ -52,8 +52,9 @@ void applyPlan(const coherence::AlertPlan& plan)
                 break;
         }
     }
-    for (const coherence::ExplanationLine& lineIndex : plan.lines) {
-        if (platform::Label* line = W::Instance()->Alerte_ST(lineIndex.index)) line->setText(lineIndex.text);
+    for (const coherence::ExplanationLine& explanation : plan.lines) {
+        if (platform::Label* line = W::Instance()->Alerte_ST(explanation.index))
+            line->setText(explanation.text);
     }
     if (plan.fate == Fate::Shown)
         platform::Ui::current().showModal(W::Instance(), platform::Modality::Application);
