@@ -367,13 +367,20 @@ TEST_F(PrintPage, TheTemplateShowsAtTheFirstPrintOnlyAndKeepsItsFirstLevels)
     EXPECT_TRUE(tpl->isHidden()) << "hidden when the page is done";
     EXPECT_EQ(tpl->nivo1ST(0)->text(), "A");
 
+    // Recoded, and now complete: a GIR that the template never saw.
     form->nefaitpascb(0)->setValue(true);
     ASSERT_EQ(form->nivo1ST(0)->text(), "C");
+    code(form, ".BACBABCCAABBCABCAAABCBA");
+    const QString gir = form->GIRST()->text();
+    ASSERT_FALSE(gir.isEmpty());
     print();
     EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), tpl) << "the same template, not made again";
     EXPECT_TRUE(tpl->isHidden());
     EXPECT_EQ(tpl->nivo1ST(0)->text(), "A") << "its Open events ran once";
+    EXPECT_EQ(tpl->GIRST()->text(), "");
     EXPECT_EQ(textAt({434, 178})->text, "C") << "the page takes the evaluation's own";
+    EXPECT_EQ(textAt({459, 178})->text, form->nivo2ST(0)->text());
+    EXPECT_EQ(textAt({504, 372})->text, gir);
     EXPECT_EQ(templateShownAtOpen, (std::vector<bool>{true, false}));
 }
 
