@@ -265,15 +265,23 @@ bool Database::checkWritable()
         setError(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
         return false;
     }
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    auto run = [this](const QByteArray& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK)
+            setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
-        return false;
-    }
+        return rc == SQLITE_OK;
+    };
+    if (!run("BEGIN IMMEDIATE")) return false;
+    // The lock alone is not enough: in a folder that cannot be written the journal cannot be
+    // made, and only a change shows it. This one rewrites a header value with itself and is
+    // rolled back.
+    const QVariant version = scalar(QStringLiteral("PRAGMA user_version"));
+    const bool written =
+        version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return true;
+    return written;
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

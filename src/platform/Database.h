@@ -62,8 +62,8 @@ public:
     // The file was opened read only (SQLite falls back to it for a write-protected file).
     bool isReadOnly() const;
     // Whether the connection may write: false, with the error set, for a file opened read
-    // only or one whose write lock cannot be had. Takes and releases the lock, changes
-    // nothing; call it with no transaction open.
+    // only, one whose write lock cannot be had, or one whose journal cannot be made. Writes
+    // a change it rolls back, so the file stays as it was; call it with no transaction open.
     bool checkWritable();
 
     bool error() const { return errorCode_ != 0; }

@@ -40,6 +40,34 @@ bool startLikeMain(App& app)
     return true;
 }
 
+// While it lives, no database journal can be made, as in a folder the user may not write
+// to; the tests run as root, where folder permissions stop nothing.
+class NoJournal {
+public:
+    NoJournal()
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "nojournal";
+        vfs_.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+            if (flags & SQLITE_OPEN_MAIN_JOURNAL) return SQLITE_READONLY;
+            return real_->xOpen(real_, name, file, flags, outFlags);
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~NoJournal()
+    {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    NoJournal(const NoJournal&) = delete;
+    NoJournal& operator=(const NoJournal&) = delete;
+
+private:
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
 using Startup = AppFixture;
 
 }  // namespace
@@ -393,6 +421,26 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
         platform::Database::readOnlyHook() = nullptr;
         EXPECT_EQ(fileContent(home->databaseFile()), before) << "the file is left as it was";
     }
+}
+
+TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
+{
+    home->writePreferences("recherchemaj;non\n");
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    const QString file = home->databaseFile();
+    const QByteArray before = fileContent(file);
+    freshApp();
+
+    // The file itself can be locked for writing; only its journal cannot be made.
+    const NoJournal noJournal;
+    EXPECT_FALSE(startLikeMain(*app));
+    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                                        "\n\nLe fichier ne peut pas être modifié : attempt to write a "
+                                        "readonly database"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+    EXPECT_EQ(fileContent(file), before);
 }
 
 TEST_F(Startup, ALockHeldBrieflyByAnotherProgramIsWaitedFor)

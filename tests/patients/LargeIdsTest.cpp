@@ -10,6 +10,7 @@
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
+#include "stats/Courbe.h"
 #include "support/AppFixture.h"
 #include "support/Mouse.h"
 
@@ -145,6 +146,17 @@ TEST_F(LargeIds, SearchAndSelectionCarryTheWholeIds)
     selectPatient("ENORME");
     EXPECT_EQ(app->IDPatientEnCours, ENORME);
     EXPECT_EQ(column(w->Listbox2(), 1), QStringList{"Noir"});
+}
+
+TEST_F(LargeIds, TheCurveNamesThePatientOfTheWholeId)
+{
+    // Read as 32 bits, 3000000000 would name the patient whose id is 0.
+    selectPatient("GRAND");
+    w->VoirCourbePB()->push();
+    Courbe* c = platform::Window::findOpen<Courbe>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->NomEF()->text(), "GRAND");
+    EXPECT_EQ(app->NomDB, "GRAND");
 }
 
 TEST_F(LargeIds, AStoredEvaluationOpensAndSavesIntoItsOwnRows)
