@@ -18,7 +18,7 @@ namespace {
 
 struct Table {
     QString name;
-    QStringList columns;
+    QStringList columns;  // the key first
 };
 
 // Every column some part of the program reads or writes.
@@ -28,6 +28,27 @@ const Table tables[] = {
      {"IDGrille", "IDPatient", "Evaluateur", "DateEvaluation", "GIR", "GIRLettre", "nefaitpas",
       "spontanement", "totalement", "correctement", "habituellement", "aucunpb"}},
 };
+
+std::optional<QString> keyProblem(platform::Database& db, const Table& table)
+{
+    // A new row gets its number only when the key stands for SQLite's row id; any other key
+    // would leave it empty, and an evaluation would be filed under another patient's number.
+    const QString key = table.columns.first();
+    int keys = 0;
+    bool rowId = false;
+    db.select(QStringLiteral("select name, type, pk from pragma_table_info(?)"), {table.name},
+              [&](const platform::Row& r) {
+                  if (r.integer(2) == 0) return;
+                  ++keys;
+                  rowId = r.text(0).compare(key, Qt::CaseInsensitive) == 0 &&
+                          r.text(1).compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0;
+              });
+    if (keys == 1 && rowId) return std::nullopt;
+    return QStringLiteral(
+               "La colonne %1 de la table %2 n'est pas déclarée « integer primary key » : "
+               "une nouvelle ligne n'y recevrait pas de numéro.")
+        .arg(key, table.name);
+}
 
 }  // namespace
 
@@ -56,6 +77,7 @@ std::optional<QString> tableProblem(platform::Database& db)
         if (!missing.isEmpty())
             return QStringLiteral("Il manque les colonnes %1 à la table %2.")
                 .arg(missing.join(QStringLiteral(", ")), table.name);
+        if (auto problem = keyProblem(db, table)) return problem;
     }
     return std::nullopt;
 }

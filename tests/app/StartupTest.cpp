@@ -393,6 +393,25 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
          {"create table Patients (IDPat integer primary key, Nom, Prenom)", grilles},
          false,
          "Il manque les colonnes Adresse, Dossier, DateNaissance, Age à la table Patients."},
+        // Keys that are not the row id would leave a new row without a number.
+        {"IDPat not the row id",
+         {QString(patients).replace("IDPat integer NOT NULL PRIMARY KEY", "IDPat int PRIMARY KEY"), grilles},
+         false,
+         "La colonne IDPat de la table Patients n'est pas déclarée « integer primary key » : une nouvelle "
+         "ligne n'y recevrait pas de numéro."},
+        {"IDGrille not a key",
+         {patients, QString(grilles).replace("IDGrille integer NOT NULL PRIMARY KEY", "IDGrille integer")},
+         false,
+         "La colonne IDGrille de la table Grilles n'est pas déclarée « integer primary key » : une nouvelle "
+         "ligne n'y recevrait pas de numéro."},
+        {"a key of two columns",
+         {QString(patients)
+              .replace("IDPat integer NOT NULL PRIMARY KEY", "IDPat integer")
+              .replace("Age integer)", "Age integer, primary key (IDPat, Nom))"),
+          grilles},
+         false,
+         "La colonne IDPat de la table Patients n'est pas déclarée « integer primary key » : une nouvelle "
+         "ligne n'y recevrait pas de numéro."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
