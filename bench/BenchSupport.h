@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +43,52 @@ inline double medianMs(int runs, const std::function<void(int)>& run)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The file's size and the runs, from the command line: [patients] [evaluations] [runs].
+struct Sizes {
+    int patients = 100000;
+    int evaluations = 300000;
+    int runs = 5;
+};
+
+inline Sizes sizesFrom(int argc, char** argv)
+{
+    Sizes s;
+    if (argc > 1) s.patients = std::atoi(argv[1]);
+    if (argc > 2) s.evaluations = std::atoi(argv[2]);
+    if (argc > 3) s.runs = std::atoi(argv[3]);
+    return s;
+}
+
+// How a bare query reads its columns: as the window it is measured against does.
+enum class ReadAs { Text, Integer };
+
+// Runs a statement on its own connection, with its parameters bound (integers as integers,
+// anything else as text), reading every column of every row; returns the rows read.
+inline int bareQuery(sqlite3* db, const QString& sql, const QVariantList& params, ReadAs readAs)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) return -1;
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& p = params[i];
+        if (p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Int)
+            sqlite3_bind_int64(statement, i + 1, p.toLongLong());
+        else
+            sqlite3_bind_text(statement, i + 1, p.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            if (readAs == ReadAs::Text)
+                sqlite3_column_text(statement, c);
+            else
+                sqlite3_column_int64(statement, c);
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
 }
 
 // A started program on a database filled by `fill`, in a temporary home that asks nothing.

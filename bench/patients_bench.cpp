@@ -69,20 +69,11 @@ bool fill(platform::Database& db, int patients, int evaluations)
     return db.commit();
 }
 
-// Runs a statement on its own connection, reading every column of every row as text, as
-// the window does; returns the rows read.
-int bareQuery(sqlite3* db, const char* sql, sqlite3_int64 param = -1)
+// The patient-file window reads every cell as text.
+int text(sqlite3* db, const char* sql, const QVariant& id = QVariant())
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
-    if (param >= 0) sqlite3_bind_int64(statement, 1, param);
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) sqlite3_column_text(statement, c);
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return bench::bareQuery(db, QString::fromUtf8(sql), id.isValid() ? QVariantList{id} : QVariantList{},
+                            bench::ReadAs::Text);
 }
 
 }  // namespace
@@ -91,9 +82,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const auto [patients, evaluations, runs] = bench::sizesFrom(argc, argv);
 
     bench::FilledFile file;
     if (!file.start(patients, evaluations, fill)) return 1;
@@ -114,13 +103,12 @@ int main(int argc, char** argv)
     const int listed = list->rowCount();
     int bareRows = 0;
     const double patientsBare = bench::medianMs(runs, [&](int) {
-        bareRows =
-            bareQuery(bare,
-                      "select distinct IDPat,Nom,Prenom,DateNaissance,Adresse,Dossier,Age from Patients "
-                      " order by Nom");
+        bareRows = text(bare,
+                        "select distinct IDPat,Nom,Prenom,DateNaissance,Adresse,Dossier,Age from Patients "
+                        " order by Nom");
     });
     const double countsBare = bench::medianMs(
-        runs, [&](int) { bareQuery(bare, "select IDPatient, count(*) from Grilles group by IDPatient"); });
+        runs, [&](int) { text(bare, "select IDPatient, count(*) from Grilles group by IDPatient"); });
     const double searchBare = patientsBare + countsBare;
 
     // Patients spread over the list, selected in turn so that each selection changes it.
@@ -132,14 +120,12 @@ int main(int argc, char** argv)
     });
     const double selectBare = bench::medianMs(runs, [&](int i) {
         const qint64 id = list->cell(rows[size_t(i)], 6).toLongLong();
-        bareQuery(bare,
-                  "select Nom, Prenom, Adresse, Dossier, DateNaissance, Age from Patients where IDPat = ?",
-                  id);
-        bareQuery(
-            bare,
-            "select IDGrille, Evaluateur, DateEvaluation, GIR, GIRLettre from Grilles where IDPatient = ? "
-            "order by DateEvaluation",
-            id);
+        text(bare, "select Nom, Prenom, Adresse, Dossier, DateNaissance, Age from Patients where IDPat = ?",
+             id);
+        text(bare,
+             "select IDGrille, Evaluateur, DateEvaluation, GIR, GIRLettre from Grilles where IDPatient = ? "
+             "order by DateEvaluation",
+             id);
     });
 
     std::printf(

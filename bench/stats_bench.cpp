@@ -61,34 +61,13 @@ bool fill(platform::Database& db, int patients, int evaluations)
     return db.commit();
 }
 
-// Runs a statement on its own connection, reading every column of every row.
-int bareQuery(sqlite3* db, const stats::Query& q)
-{
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return -1;
-    std::vector<QByteArray> texts;
-    for (int i = 0; i < q.params.size(); ++i) texts.push_back(q.params[i].toString().toUtf8());
-    for (int i = 0; i < int(texts.size()); ++i)
-        sqlite3_bind_text(statement, i + 1, texts[size_t(i)].constData(), -1, SQLITE_TRANSIENT);
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) sqlite3_column_int64(statement, c);
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int evaluations = argc > 2 ? std::atoi(argv[2]) : 300000;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const auto [patients, evaluations, runs] = bench::sizesFrom(argc, argv);
 
     bench::FilledFile file;
     if (!file.start(patients, evaluations, fill)) return 1;
@@ -110,7 +89,9 @@ int main(int argc, char** argv)
     queries.push_back(stats::bandQuery(date));
     std::vector<double> each(queries.size());
     for (size_t i = 0; i < queries.size(); ++i)
-        each[i] = bench::medianMs(runs, [&](int) { bareQuery(bare, queries[i]); });
+        each[i] = bench::medianMs(runs, [&](int) {
+            bench::bareQuery(bare, queries[i].sql, queries[i].params, bench::ReadAs::Integer);
+        });
     double bareTotal = 0;
     for (double t : each) bareTotal += t;
 
