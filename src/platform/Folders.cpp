@@ -45,6 +45,11 @@ std::optional<QString> Folders::documents()
     return QDir(folder).absolutePath();
 }
 
+QString Folders::forSaving(const QString& fileName)
+{
+    return QDir(documents().value_or(QDir::homePath())).filePath(fileName);
+}
+
 void Folders::overridePreferences(std::optional<QString> folder)
 {
     prefsOverridden = true;

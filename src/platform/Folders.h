@@ -13,6 +13,8 @@ public:
     static std::optional<QString> preferences();
     // The Documents folder when it exists; never created.
     static std::optional<QString> documents();
+    // Where a file the user saves is proposed: the Documents folder, else the home folder.
+    static QString forSaving(const QString& fileName);
 
     static void overridePreferences(std::optional<QString> folder);
     // Asked anew at each look-up, so a test can make the folder vanish mid-way.

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/Folders.h"
+
 namespace platform {
 
 namespace {
@@ -97,7 +99,8 @@ void QtUi::showModal(QWidget* window, Modality modality)
 QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
-    return QFileDialog::getSaveFileName(nullptr, QString(), defaultName);
+    // Not the program's working folder, which the user never chose.
+    return QFileDialog::getSaveFileName(nullptr, QString(), Folders::forSaving(defaultName));
 }
 
 bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
