@@ -50,7 +50,9 @@ bool TextFile::writeAtomically(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // A short text waits in the write buffer: a full disk shows only at the flush, which
+    // commit() would not count as a failure before renaming the short file over the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -84,14 +84,25 @@ QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int t
            QStringLiteral("Veuillez réduire l'échelle dans le menu Fichier / Mise en page.");
 }
 
+namespace {
+QString destination(const QPrinter& printer)
+{
+    return printer.outputFileName().isEmpty()
+               ? QString::fromUtf8("l'imprimante « ") + printer.printerName() + QString::fromUtf8(" »")
+               : QString::fromUtf8("le fichier « ") + printer.outputFileName() + QString::fromUtf8(" »");
+}
+}  // namespace
+
 QString cannotPrintMessage(const QPrinter& printer)
 {
-    const QString where =
-        printer.outputFileName().isEmpty()
-            ? QString::fromUtf8("l'imprimante « ") + printer.printerName() + QString::fromUtf8(" »")
-            : QString::fromUtf8("le fichier « ") + printer.outputFileName() + QString::fromUtf8(" »");
-    return QString::fromUtf8("L'impression n'a pas pu commencer sur ") + where +
+    return QString::fromUtf8("L'impression n'a pas pu commencer sur ") + destination(printer) +
            QString::fromUtf8(" : rien n'a été imprimé.");
+}
+
+QString cannotFinishMessage(const QPrinter& printer)
+{
+    return QString::fromUtf8("L'impression sur ") + destination(printer) +
+           QString::fromUtf8(" n'a pas pu être achevée.");
 }
 
 TextSettings textSettingsOf(const QLabel* label)

@@ -31,6 +31,8 @@ QString footerText(const QDateTime& moment, const QString& version);
 QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int templateHeight);
 // What the user is told when the printer cannot start the page.
 QString cannotPrintMessage(const QPrinter& printer);
+// A print that started but could not be completed (a full disk, a printer gone).
+QString cannotFinishMessage(const QPrinter& printer);
 
 // A template label's bold flag, font, size and text colour.
 TextSettings textSettingsOf(const QLabel* label);

@@ -40,6 +40,9 @@ public:
     // At its natural size, its top left corner at (x, y).
     virtual void drawPicture(const QPixmap& picture, int x, int y) = 0;
 
+    // Ends the page and sends the job; false when it could not be completed.
+    virtual bool finish() { return true; }
+
 private:
     TextSettings settings_;
 };

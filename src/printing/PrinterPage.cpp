@@ -1,5 +1,6 @@
 #include "printing/PrinterPage.h"
 
+#include <QFile>
 #include <QPrinter>
 
 #include "platform/Design.h"
@@ -13,6 +14,23 @@ PageOpener& installedOpener()
     static PageOpener opener;
     return opener;
 }
+
+// Qt's PDF engine keeps its write errors to itself and reports a finished job: the file is
+// whole when its last offset ("startxref") points at its cross-reference table, which a
+// failed write in between would have shifted or cut off.
+bool pdfFileIsWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.trimmed().endsWith("%%EOF")) return false;
+    const qsizetype start = bytes.lastIndexOf("startxref");
+    if (start < 0) return false;
+    bool ok = false;
+    const qint64 offset = bytes.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset < start && bytes.mid(offset, 4) == "xref";
+}
+
 }  // namespace
 
 void PrinterPage::outlinePen()
@@ -61,9 +79,18 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
     printer.setResolution(72);
     std::unique_ptr<PrinterPage> page(new PrinterPage);
     if (!page->painter_.begin(&printer)) return nullptr;
+    page->printer_ = &printer;
     page->width_ = printer.width();
     page->height_ = printer.height();
     return page;
+}
+
+bool PrinterPage::finish()
+{
+    if (!painter_.isActive()) return false;
+    const bool ended = painter_.end();
+    if (!ended || printer_->printerState() == QPrinter::Error) return false;
+    return printer_->outputFileName().isEmpty() || pdfFileIsWhole(printer_->outputFileName());
 }
 
 PrinterPage::~PrinterPage()

@@ -25,11 +25,13 @@ public:
     void fillRect(int x, int y, int width, int height) override;
     void drawString(const QString& text, int x, int y) override;
     void drawPicture(const QPixmap& picture, int x, int y) override;
+    bool finish() override;
 
 private:
     PrinterPage() = default;
     void outlinePen();
 
+    QPrinter* printer_ = nullptr;
     QPainter painter_;
     int width_ = 0;
     int height_ = 0;

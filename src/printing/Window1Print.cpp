@@ -9,6 +9,18 @@
 #include "printing/PrintWindow.h"
 #include "printing/PrinterPage.h"
 
+namespace {
+
+// A printer whose job failed may fail every later one: the next print starts from a new one,
+// with the page set-up kept.
+void renewPrinter(App& app)
+{
+    app.ps = std::make_unique<QPrinter>();
+    if (!app.gardermiseenpage.isEmpty()) applyPageSetupText(*app.ps, app.gardermiseenpage);
+}
+
+}  // namespace
+
 // Prints the evaluation as it stands in the window, saved or not, on one page.
 void Window1::PrintPB_Action(platform::PushButton*)
 {
@@ -28,13 +40,18 @@ void Window1::PrintPB_Action(platform::PushButton*)
     if (!page) {
         ui.message(printing::cannotPrintMessage(*app->ps));
         tpl->hide();
+        renewPrinter(*app);
         return;
     }
     const QString warning =
         printing::smallPageWarning(page->Width(), page->Height(), tpl->width(), tpl->height());
     if (!warning.isEmpty()) ui.message(warning);
     printing::drawEvaluationPage(*this, *tpl, *page, moment);
-    // Destroying the page sends the job.
+    const bool finished = page->finish();
     page.reset();
     tpl->hide();
+    if (!finished) {
+        ui.message(printing::cannotFinishMessage(*app->ps));
+        renewPrinter(*app);
+    }
 }

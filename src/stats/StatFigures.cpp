@@ -41,7 +41,13 @@ QString rowLabel(int row)
 
 int bandTotalRow(int band) { return 9 + 7 * band; }
 
-QString evaluationBound(const QDate& date) { return platform::sqlDate(date.addDays(1)); }
+QString evaluationBound(const QDate& date)
+{
+    // The day after 31/12/9999 would be written with five digits and sort below every date;
+    // "9999-12-32" sorts right after every text of that last day.
+    if (date >= QDate(9999, 12, 31)) return QStringLiteral("9999-12-32");
+    return platform::sqlDate(date.addDays(1));
+}
 
 QString birthBound(const QDate& date, int years)
 {

@@ -27,8 +27,9 @@ QString rowLabel(int row);
 // it at + g.
 int bandTotalRow(int band);
 
-// The evaluation bound E: the day after the statistics date, as YYYY-MM-DD. An evaluation
-// counts when its stored date is below it as text.
+// The evaluation bound E: the day after the statistics date, as YYYY-MM-DD (a text just
+// after the last day for 31/12/9999). An evaluation counts when its stored date is below it
+// as text.
 QString evaluationBound(const QDate& date);
 // The birth bound T(years): the day after the date that many years before the statistics
 // date. Someone born before it has reached that age on the date. The date N years before a

@@ -229,6 +229,8 @@ void Stat_W::PushButton5_Open(platform::PushButton*) {}
 
 void Stat_W::ValNulCB_Action(platform::CheckBox*)
 {
+    // Empty cells of a window that never computed its figures are no zeros.
+    if (figuresDate_.isEmpty()) return;
     platform::ListBox* list = ListeGeneraleLB();
     const bool showZeros = ValNulCB()->value();
     for (int row = 0; row < stats::RowCount; ++row) {

@@ -29,8 +29,22 @@ QString Stat_W::ExportText() const
     return stats::exportText(content);
 }
 
+namespace {
+
+// Says so when the window holds no computed figures (every count failed so far).
+bool nothingToExport(const QString& figuresDate)
+{
+    if (!figuresDate.isEmpty()) return false;
+    platform::Ui::current().message(
+        QStringLiteral("Aucun chiffre à exporter : les statistiques n'ont pas encore été calculées."));
+    return true;
+}
+
+}  // namespace
+
 void Stat_W::ExportExcelPB_Action(platform::PushButton*)
 {
+    if (nothingToExport(figuresDate_)) return;
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
     if (path.isEmpty()) return;
@@ -40,4 +54,8 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
                                         QDir::toNativeSeparators(path));
 }
 
-void Stat_W::CopyPB_Action(platform::PushButton*) { QGuiApplication::clipboard()->setText(ExportText()); }
+void Stat_W::CopyPB_Action(platform::PushButton*)
+{
+    if (nothingToExport(figuresDate_)) return;
+    QGuiApplication::clipboard()->setText(ExportText());
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/TextFile.h"
+#include "support/FullDisk.h"
 #include "support/QtPrinters.h"
 
 TEST(TextFile, TheFirstLineIsReadUpToItsLineEndOrTheBound)
@@ -23,4 +25,35 @@ TEST(TextFile, TheFirstLineIsReadUpToItsLineEndOrTheBound)
         EXPECT_EQ(platform::TextFile::readFirstLine(path, 8), line);
     }
     EXPECT_EQ(platform::TextFile::readFirstLine(dir.filePath("none"), 8), std::nullopt);
+}
+
+TEST(TextFile, AWriteThatFailsOnAFullDiskKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("old.txt");
+    const QByteArray old(300, 'o');
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const QString newName = dir.filePath("new.txt");
+    // Small texts sit in the write buffer and fail only at the flush; a large one fails at
+    // the write itself.
+    for (qsizetype size : {200, 100000}) {
+        SCOPED_TRACE(size);
+        const QString text(size, QLatin1Char('n'));
+        {
+            FullDisk full(100);
+            ASSERT_TRUE(full.ok());
+            EXPECT_FALSE(platform::TextFile::writeAtomically(existing, text));
+            EXPECT_FALSE(platform::TextFile::writeAtomically(newName, text));
+        }
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        EXPECT_FALSE(QFile::exists(newName));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"}) << "no temporary left";
+    }
+    EXPECT_TRUE(platform::TextFile::writeAtomically(existing, "n"));
 }

@@ -21,6 +21,7 @@
 #include "printing/PrinterPage.h"
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -455,4 +456,60 @@ TEST_F(PrintToFile, ACodedEvaluationPrintsOnOnePdfPage)
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
         << "one page";
     EXPECT_TRUE(platform::Window::findOpen<PrintWindow>()->isHidden());
+}
+
+TEST_F(PrintToFile, AFailedPrintSaysSoAndTheNextPrintIsWhole)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QPrinter chosen;
+    chosen.setPageSize(QPageSize(QPageSize::A4));
+    chosen.setPageMargins(QMarginsF(10, 12, 10, 12), QPageLayout::Point);
+    app->gardermiseenpage = pageSetupText(chosen);
+    QTemporaryDir dir;
+    const QString where = QString::fromUtf8("le fichier « ");
+    struct Case {
+        QString path;
+        qint64 diskBytes;  // 0: room enough
+        QString message;
+    };
+    const QString missing = dir.filePath("missing-folder/page.pdf");
+    const QString full = dir.filePath("full.pdf");
+    const Case cases[] = {
+        {missing, 0,
+         QString::fromUtf8("L'impression n'a pas pu commencer sur ") + where + missing +
+             QString::fromUtf8(" » : rien n'a été imprimé.")},
+        // The disk fills once the page has started.
+        {full, 2000,
+         QString::fromUtf8("L'impression sur ") + where + full +
+             QString::fromUtf8(" » n'a pas pu être achevée.")},
+    };
+    int dialogs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui->messages.clear();
+        {
+            std::optional<FullDisk> disk;
+            if (c.diskBytes) {
+                disk.emplace(c.diskBytes);
+                ASSERT_TRUE(disk->ok());
+            }
+            printTo(c.path);
+        }
+        EXPECT_EQ(ui->messages, QStringList{c.message});
+        EXPECT_TRUE(platform::Window::findOpen<PrintWindow>()->isHidden());
+
+        ui->messages.clear();
+        const QString good = dir.filePath(QStringLiteral("good%1.pdf").arg(dialogs));
+        printTo(good);
+        dialogs += 2;
+        EXPECT_TRUE(ui->messages.isEmpty());
+        QFile pdf(good);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << bytes.size() << " bytes";
+        ASSERT_EQ(dialog->openedWith.size(), dialogs);
+        EXPECT_EQ(dialog->openedWith.back().margins(QPageLayout::Point), QMarginsF(10, 12, 10, 12))
+            << "the page set-up kept still applies";
+    }
 }

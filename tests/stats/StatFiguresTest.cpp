@@ -53,6 +53,9 @@ TEST(StatBounds, BirthAndEvaluationBoundsIncludingThe29thOfFebruary)
     }
     EXPECT_EQ(stats::evaluationBound(QDate(2024, 12, 31)), "2025-01-01");
     EXPECT_EQ(stats::evaluationBound(QDate(2024, 2, 28)), "2024-02-29");
+    // The last day the field accepts: its evaluations and every earlier one lie below.
+    const QString last = stats::evaluationBound(QDate(9999, 12, 31));
+    EXPECT_LT(QStringLiteral("9999-12-31 23:59:59"), last);
 }
 
 TEST(StatLabels, TheSeventyNineLabels)
@@ -152,6 +155,12 @@ TEST_F(StatFigures, LatestEvaluationOfEachPatientByBandAndGir)
          "GMP (GIR Moyen Pondéré) : 632.857"},
         // Before every dated evaluation only the undated ones count.
         {QDate(2000, 1, 1), {{9, 2}, {10, 1}, {13, 1}}, "GMP (GIR Moyen Pondéré) : 710"},
+        // The first day the field accepts: the same, everyone yet to be born is under 50.
+        {QDate(1, 1, 1), {{9, 2}, {10, 1}, {13, 1}}, "GMP (GIR Moyen Pondéré) : 710"},
+        // The last: every latest evaluation counts, everyone born is 90 or over.
+        {QDate(9999, 12, 31),
+         {{72, 12}, {73, 3}, {74, 2}, {75, 2}, {76, 3}, {77, 2}},
+         "GMP (GIR Moyen Pondéré) : 646.667"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());

@@ -20,6 +20,7 @@
 #include "stats/StatFigures.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/FullDisk.h"
 #include "support/Mouse.h"
 
 namespace {
@@ -426,6 +427,22 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     EXPECT_EQ(readFile(path), first);
     platform::TextFile::hooks() = {};
 
+    // A disk that fills after a few bytes, over the file and to a new name.
+    const QString fresh = home->path() + "/fresh.txt";
+    for (const QString& target : {path, fresh}) {
+        SCOPED_TRACE(target.toStdString());
+        ui->messages.clear();
+        ui->chooseFile(target);
+        {
+            FullDisk full(100);
+            ASSERT_TRUE(full.ok());
+            w->ExportExcelPB()->push();
+        }
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + target});
+    }
+    EXPECT_EQ(readFile(path), first);
+    EXPECT_FALSE(QFile::exists(fresh));
+
     ui->messages.clear();
     const QString nowhere = home->path() + "/missing/export.txt";
     ui->chooseFile(nowhere);
@@ -481,6 +498,47 @@ TEST_F(Dashboard, AFailedQueryShowsItsMessageAndTheProgramGoesOn)
     }
     app->BaseAG->failureHook = nullptr;
     EXPECT_FALSE(w->isHidden());
+}
+
+TEST_F(Dashboard, AWindowWhoseCountsFailedAtOpeningShowsAndExportsNoFigure)
+{
+    const QString nothing =
+        QStringLiteral("Aucun chiffre à exporter : les statistiques n'ont pas encore été calculées.");
+    ASSERT_TRUE(statfixture::fill(*app->BaseAG));
+    for (const char* sqlPart : {"SELECT count(*) FROM Patients", "GROUP BY band"}) {
+        SCOPED_TRACE(sqlPart);
+        ui->messages.clear();
+        const QString part = QString::fromLatin1(sqlPart);
+        app->BaseAG->failureHook = [part](const QString& sql) { return sql.contains(part) ? 1 : 0; };
+        Stat_W* w = open(false);
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_EQ(ui->quitRequests, 0);
+        app->BaseAG->failureHook = nullptr;
+
+        w->ValNulCB()->setValue(true);
+        EXPECT_EQ(values(w), QStringList(stats::RowCount, QString())) << "no zero is invented";
+
+        const QString path = home->path() + "/export.txt";
+        w->ExportExcelPB()->push();
+        QApplication::clipboard()->setText("kept");
+        w->CopyPB()->push();
+        EXPECT_EQ(ui->messages.mid(1), (QStringList{nothing, nothing}));
+        EXPECT_TRUE(ui->saveDialogs.isEmpty()) << "no file is asked for";
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+        // Once computed, the figures are there to show and export.
+        w->PushButton5()->push();
+        EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615, true));
+        ui->chooseFile(path);
+        w->ExportExcelPB()->push();
+        EXPECT_TRUE(readFile(path).startsWith("Date : 15/06/2024\n"));
+        EXPECT_EQ(ui->messages.size(), 3);
+        w->FermerPB()->push();
+        closeAllWindows();
+        QFile::remove(path);
+        ui->saveDialogs.clear();
+    }
 }
 
 }  // namespace
