@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
+#include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 
 int main(int argc, char* argv[])
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
     // Before any window, so the standard dialogs and menus speak French like the rest.
     platform::installQtFrenchTranslations();
+    // The fixed layouts were drawn for this font's widths: no desktop font takes its place.
+    platform::installProgramFont();
 
     App app;
     // The menu bar and its six commands are in place before the application's Open event.
