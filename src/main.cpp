@@ -7,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before Qt reads the locale, so the standard dialogs show French dates and sizes.
+    platform::useFrenchLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelor Pro"));
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));

@@ -3,14 +3,16 @@
 #include <QApplication>
 
 #include "platform/ProgramFont.h"
+#include "platform/Translations.h"
 #include "support/NetworkGuard.h"
 
 // Every GUI test program runs headless: no display is needed to list or run them.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The locale and font main sets, so tests see what users see.
+    platform::useFrenchLocale();
     QApplication application(argc, argv);
-    // The font main sets, so tests see what users see.
     platform::installProgramFont();
     ::testing::InitGoogleTest(&argc, argv);
     installNetworkGuard();
