@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <functional>
 
 #include "app/About_W.h"
@@ -100,6 +102,23 @@ void checkCaptions(const QWidget* window, const QString& where)
     }
 }
 
+// A list's column headings show whole: the text and the heading's margins fit the column.
+void checkHeadings(const QWidget* window, const QString& where)
+{
+    for (const QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(window) || !header->model())
+            continue;
+        const QFontMetrics metrics(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) == 0) continue;
+            const QString text = header->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_LE(metrics.horizontalAdvance(text) + margins, header->sectionSize(column))
+                << where.toStdString() << ": the heading \"" << text.toStdString() << "\" is cut";
+        }
+    }
+}
+
 // Kept in the build folder, to be looked at.
 void keepPicture(QWidget* window, const QString& name)
 {
@@ -136,6 +155,7 @@ TEST_F(LabelFit, EveryCaptionOfEveryWindowFitsAndOverlapsNoOther)
         const QList<platform::TabPanel*> panels = window->findChildren<platform::TabPanel*>();
         if (panels.isEmpty()) {
             checkCaptions(window, name);
+            checkHeadings(window, name);
             keepPicture(window, name);
         }
         // Each page of a tab panel shows its own captions.
@@ -144,6 +164,7 @@ TEST_F(LabelFit, EveryCaptionOfEveryWindowFitsAndOverlapsNoOther)
                 panel->setValue(page);
                 const QString where = QStringLiteral("%1, page %2").arg(name).arg(page);
                 checkCaptions(window, where);
+                checkHeadings(window, where);
                 keepPicture(window, where);
             }
         }
