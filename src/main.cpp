@@ -2,15 +2,20 @@
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
+#include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 
 int main(int argc, char* argv[])
 {
+    // Before Qt reads the locale, so the standard dialogs show French dates and sizes.
+    platform::useFrenchLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelor Pro"));
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
     // Before any window, so the standard dialogs and menus speak French like the rest.
     platform::installQtFrenchTranslations();
+    // The fixed layouts were drawn for this font's widths: no desktop font takes its place.
+    platform::installProgramFont();
 
     App app;
     // The menu bar and its six commands are in place before the application's Open event.

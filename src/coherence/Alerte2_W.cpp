@@ -20,11 +20,10 @@ struct Arrays {
 // Left column: the higher and motor functions; right column: the bodily activities.
 const std::vector<VariablePlace>& places()
 {
-    // Where a name is moved or widened, the drawn Left, Top, Width are in the comment: in bold
-    // the name needs those pixels more in our font, and it still ends before its square.
+    // clang-format off
     static const std::vector<VariablePlace> list{
         {0, "Transferts", 48, 163, 60, 145, 160},
-        {1, "Déplacements int.", 40, 191, 104, 145, 188},  // 48, 191, 95
+        {1, "Déplacements int.", 48, 191, 95, 145, 188},
         {15, "Orientation", 48, 219, 95, 145, 216},
         {16, "Cohérence", 48, 247, 95, 145, 244},
         {2, "Toilette", 227, 163, 60, 314, 160},
@@ -32,6 +31,7 @@ const std::vector<VariablePlace>& places()
         {4, "Habillage", 227, 219, 60, 314, 216},
         {6, "Alimentation", 227, 247, 79, 314, 244},
     };
+    // clang-format on
     return list;
 }
 

@@ -21,22 +21,22 @@ struct Arrays {
 // the outdoor and managing activities the arrow points at.
 const std::vector<VariablePlace>& places()
 {
-    // Where a name is moved or widened, the drawn Left, Top, Width are in the comment: in bold
-    // the name needs those pixels more in our font, and it still ends before its square.
+    // clang-format off
     static const std::vector<VariablePlace> list{
         {0, "Transferts", 44, 159, 60, 145, 160},
-        {1, "Déplacements int.", 40, 187, 104, 145, 188},  // 44, 187, 95
+        {1, "Déplacements int.", 44, 187, 95, 145, 188},
         {15, "Orientation", 44, 215, 95, 145, 216},
         {16, "Cohérence", 44, 243, 95, 145, 244},
         {2, "Toilette", 207, 159, 60, 314, 160},
         {3, "Elimination", 207, 187, 69, 314, 188},
         {4, "Habillage", 207, 215, 60, 314, 216},
         {6, "Alimentation", 207, 243, 79, 314, 244},
-        {10, "Déplacement ext.", 207, 285, 100, 314, 286},  // 207, 285, 86
+        {10, "Déplacement ext.", 207, 285, 86, 314, 286},
         {14, "Gestion", 207, 313, 69, 314, 314},
         {13, "Achats", 207, 341, 60, 314, 342},
-        {7, "Suivi du traitement", 204, 370, 110, 314, 370},  // 207, 370, 102
+        {7, "Suivi du traitement", 207, 370, 102, 314, 370},
     };
+    // clang-format on
     return list;
 }
 

@@ -19,11 +19,10 @@ struct Arrays {
 // The eight variables stand where the third alert window has them.
 const std::vector<VariablePlace>& places()
 {
-    // Where a name is moved or widened, the drawn Left, Top, Width are in the comment: in bold
-    // the name needs those pixels more in our font, and it still ends before its square.
+    // clang-format off
     static const std::vector<VariablePlace> list{
         {0, "Transferts", 44, 159, 60, 145, 160},
-        {1, "Déplacements int.", 40, 187, 104, 145, 188},  // 44, 187, 95
+        {1, "Déplacements int.", 44, 187, 95, 145, 188},
         {15, "Orientation", 44, 215, 95, 145, 216},
         {16, "Cohérence", 44, 243, 95, 145, 244},
         {2, "Toilette", 207, 159, 60, 314, 160},
@@ -31,6 +30,7 @@ const std::vector<VariablePlace>& places()
         {4, "Habillage", 207, 215, 60, 314, 216},
         {6, "Alimentation", 207, 243, 79, 314, 244},
     };
+    // clang-format on
     return list;
 }
 

@@ -40,8 +40,8 @@ constexpr QRgb kWhite = 0xFFFFFF;
 constexpr QRgb kLevelFill = 0xE8E8E8;
 constexpr QRgb kLevelBorder = 0xBCBCBC;
 
-// Where a width or a height differs from the drawing, the drawn value is in the comment: the
-// text needs those few pixels more in the platform's font, and no neighbour is covered.
+// Where a width or a height differs from the drawing, the drawn value is in the comment with
+// the reason.
 
 // ---- Identity block ----------------------------------------------------------------------------
 
@@ -136,7 +136,7 @@ constexpr std::array<VariableCaption, 17> kVariableCaptions{{
     {34, 253, 83, "4- Elimination", true},
     {34, 293, 83, "5- Habillage", true},
     {32, 353, 60, "6- Cuisine", false},
-    {32, 373, 88, "7- Alimentation", true},  // 83
+    {32, 373, 83, "7- Alimentation", true},
     {32, 413, 149, "8- Suivi du traitement", false},
     {32, 433, 95, "9- Ménage", false},
     {32, 453, 85, "10- Alerter", false},
@@ -145,7 +145,7 @@ constexpr std::array<VariableCaption, 17> kVariableCaptions{{
     {32, 513, 154, "13- Activités temps libre", false},
     {32, 533, 95, "14- Achats", false},
     {32, 553, 95, "15- Gestion", false},
-    {32, 573, 88, "16- Orientation", true},  // 83
+    {32, 573, 83, "16- Orientation", true},
     {32, 613, 83, "17- Cohérence", true},
 }};
 
@@ -306,14 +306,12 @@ std::vector<Placed> step0()
                   .caption = QStringLiteral("Patient")}});
     l.push_back({Kind::TextField, QStringLiteral("NomEF"), -1, identityField(90, 28, 144, 0, 50)});
     l.push_back({Kind::TextField, QStringLiteral("PrenomEF"), -1, identityField(283, 28, 136, 1, 50)});
-    l.push_back(label(QStringLiteral("StaticText1"), identityLabel(243, 29, 39, 2, "Prénom")));  // 37
+    l.push_back(label(QStringLiteral("StaticText1"), identityLabel(243, 29, 37, 2, "Prénom")));
     l.push_back(
         {Kind::TextField, QStringLiteral("DateEvalEF"), -1, identityField(560, 78, 81, 8, 10, kDateMask)});
     l.push_back({Kind::TextField, QStringLiteral("AdresseEF"), -1, identityField(90, 53, 551, 4, 0)});
     l.push_back(label(QStringLiteral("StaticText2"), identityLabel(64, 30, 26, 9, "Nom")));
-    // Left 461, width 99: the text would end under the field that follows it.
-    l.push_back(
-        label(QStringLiteral("StaticText3"), identityLabel(459, 80, 101, 10, "Date de l'évaluation")));
+    l.push_back(label(QStringLiteral("StaticText3"), identityLabel(461, 80, 99, 10, "Date de l'évaluation")));
     l.push_back(label(QStringLiteral("StaticText4"), identityLabel(45, 55, 45, 11, "Adresse")));
     l.push_back(label(QStringLiteral("StaticText45"), identityLabel(33, 80, 57, 12, "N° Dossier")));
     l.push_back(label(QStringLiteral("StaticText46"), identityLabel(194, 80, 99, 13, "Date de naissance")));
@@ -341,10 +339,10 @@ std::vector<Placed> step0()
     l.push_back(box(NFP, 0));
     l.push_back(label(QStringLiteral("StaticText6"),
                       {.parent = kGroupBox2,
-                       .left = 199,
+                       .left = 200,
                        .top = 144,
-                       .width = 44,
-                       .height = 24,  // 200, 42
+                       .width = 42,
+                       .height = 24,
                        .helpTag = QStringLiteral(
                            "Cochez cette case si la personne ne fait pas du tout cette tâche. Le fait de "
                            "cocher cette case va d'office cocher les 4 cases :\r   - Spontanément,\r"
@@ -445,8 +443,7 @@ std::vector<Placed> step5()
     addRow(l, 21);
     addRow(l, 22);
     l.push_back(subRowCaption(QStringLiteral("StaticText32"), 120, 633, 83, QStringLiteral("comportement")));
-    l.push_back(subRowCaption(QStringLiteral("StaticText33"), 120, 613, 88,  // 83
-                              QStringLiteral("communication")));
+    l.push_back(subRowCaption(QStringLiteral("StaticText33"), 120, 613, 83, QStringLiteral("communication")));
     addRow(l, 23);
     l.push_back(subRowCaption(QStringLiteral("StaticText34"), 120, 573, 83, QStringLiteral("dans le temps")));
     l.push_back(subRowCaption(QStringLiteral("StaticText35"), 120, 373, 61, QStringLiteral("se servir")));
@@ -460,14 +457,14 @@ std::vector<Placed> step5()
                               "il faut faire à la place ou faire faire, ou bien la réalisation "
                               "partielle est telle qu'il faille tout refaire. Si la case NE FAIT PAS "
                               "est cochée alors les 4 cases suivantes sont cochées d'office.")));
-    l.push_back(legend(QStringLiteral("StaticText42"), 481, 353, 154, 54,  // 151
+    l.push_back(legend(QStringLiteral("StaticText42"), 481, 353, 151, 54,
                        QStringLiteral("S : Ne fait pas Spontanément\rT : Ne fait pas Totalement\r"
                                       "C : Ne fait pas Correctement\rH : Ne fait pas Habituellement")));
     l.push_back(label(QStringLiteral("StaticText43"), {.parent = kGroupBox2,
                                                        .left = 485,
                                                        .top = 578,
-                                                       .width = 80,
-                                                       .height = 46,  // 75
+                                                       .width = 75,
+                                                       .height = 46,
                                                        .fontSize = 32,
                                                        .caption = QStringLiteral("GIR :"),
                                                        .textColor = kBlack}));
@@ -526,7 +523,7 @@ std::vector<Placed> step7()
     l.push_back(legend(QStringLiteral("StaticText52"), 453, 152, 199, 16,
                        QStringLiteral("Pour chaque variable, cochez au choix :")));
     l.push_back(
-        legend(QStringLiteral("StaticText69"), 473, 413, 168, 132,  // 130
+        legend(QStringLiteral("StaticText69"), 473, 413, 168, 130,
                QStringLiteral("- Aucun Adverbe ne pose problème : L'activité est réalisée en totalité "
                               "et correctement chaque fois que nécessaire à la seule initiative de la "
                               "personne. Cette case à été ajoutée afin d'être certain que "
@@ -544,8 +541,8 @@ std::vector<Placed> step8()
                       {.parent = kGroupBox2,
                        .left = 341,
                        .top = 144,
-                       .width = 86,
-                       .height = 24,  // 84
+                       .width = 84,
+                       .height = 24,
                        .helpTag = QStringLiteral(
                            "Cochez cette case si la personne effectue cette tâche sans difficulté. Le fait "
                            "de cocher cette case va d'office décocher les 5 cases :\r   - NE FAIT PAS\r"
@@ -615,9 +612,9 @@ std::vector<Placed> step8()
                                                .alignment = Align::Right}));
     l.push_back(label(QStringLiteral("StaticText49"), {.left = 170,
                                                        .top = 700,
-                                                       .width = 162,
+                                                       .width = 162,  // 86: our address is longer
                                                        .height = 20,
-                                                       .tabIndex = 8,  // 86
+                                                       .tabIndex = 8,
                                                        .fontSize = 11,
                                                        .underline = true,
                                                        .caption = constants::supportMail,
@@ -628,13 +625,13 @@ std::vector<Placed> step8()
 std::vector<Placed> step9()
 {
     std::vector<Placed> l;
-    // Right edge kept at 629, against the logo.
+    // Left 437, width 192: our web host is longer; the right edge stays at 629, against the logo.
     l.push_back(label(QStringLiteral("StaticText48"),
                       {.left = 411,
                        .top = 700,
                        .width = 218,
                        .height = 20,
-                       .tabIndex = 9,  // 437, 192
+                       .tabIndex = 9,
                        .fontSize = 10,
                        .underline = true,
                        .caption = QStringLiteral("En savoir plus sur ") + constants::webHost,

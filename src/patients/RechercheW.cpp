@@ -101,8 +101,7 @@ const std::vector<ControlDesign>& controlDesigns()
             .tabIndex = 0, .fontSize = 10, .limitText = 50}},
         {"PrenomEF", Kind::TextField, {.parent = group, .left = 283, .top = 36, .width = 136, .height = 22,
             .tabIndex = 1, .fontSize = 10, .limitText = 50}},
-        // Widened by two pixels for our font, short of the field that follows.
-        {"StaticText1", Kind::Label, {.parent = group, .left = 243, .top = 37, .width = 39, .height = 20,
+        {"StaticText1", Kind::Label, {.parent = group, .left = 243, .top = 37, .width = 37, .height = 20,
             .tabIndex = 2, .fontSize = 10, .caption = QStringLiteral("Prénom")}},
         {"DateEvalEF", Kind::TextField, {.parent = group, .left = 560, .top = 86, .width = 81, .height = 22,
             .tabIndex = 8, .fontSize = 10, .mask = date, .limitText = 10}},
@@ -110,8 +109,7 @@ const std::vector<ControlDesign>& controlDesigns()
             .tabIndex = 4, .fontSize = 10}},
         {"StaticText2", Kind::Label, {.parent = group, .left = 60, .top = 38, .width = 26, .height = 20,
             .tabIndex = 9, .fontSize = 10, .caption = QStringLiteral("Nom")}},
-        // Widened to the left for our font: the caption ends where the field begins.
-        {"StaticText3", Kind::Label, {.parent = group, .left = 458, .top = 88, .width = 102, .height = 20,
+        {"StaticText3", Kind::Label, {.parent = group, .left = 461, .top = 88, .width = 99, .height = 20,
             .tabIndex = 10, .fontSize = 10, .caption = QStringLiteral("Date de l'évaluation")}},
         {"StaticText4", Kind::Label, {.parent = group, .left = 45, .top = 63, .width = 45, .height = 20,
             .tabIndex = 11, .fontSize = 10, .caption = QStringLiteral("Adresse")}},
@@ -167,8 +165,7 @@ const std::vector<ControlDesign>& controlDesigns()
         {"StaticText5", Kind::Label, {.left = 20, .top = 163, .width = 325, .height = 20, .tabIndex = 21,
             .fontSize = 10, .bold = true,
             .caption = QStringLiteral("Liste des PATIENTS correspondants à votre recherche :")}},
-        // Widened for our font; the hint beside it makes room.
-        {"StaticText6", Kind::Label, {.left = 20, .top = 391, .width = 365, .height = 20, .tabIndex = 22,
+        {"StaticText6", Kind::Label, {.left = 20, .top = 391, .width = 355, .height = 20, .tabIndex = 22,
             .fontSize = 10, .bold = true,
             .caption = QStringLiteral("Liste des GRILLES du patient sélectionné dans la liste ci-dessus :")}},
         // Made by CreateControls1 from here on.
@@ -177,8 +174,7 @@ const std::vector<ControlDesign>& controlDesigns()
         {"StaticText7", Kind::Label, {.left = 387, .top = 163, .width = 266, .height = 20, .tabIndex = 24,
             .fontSize = 10, .caption = QStringLiteral("Conseil : Cliquez sur l'un des patients ci-dessous"),
             .alignment = A::Right}},
-        // Starts after the title beside it and reaches a little past the list for our font.
-        {"StaticText8", Kind::Label, {.left = 385, .top = 391, .width = 272, .height = 20, .tabIndex = 25,
+        {"StaticText8", Kind::Label, {.left = 370, .top = 391, .width = 282, .height = 20, .tabIndex = 25,
             .fontSize = 10,
             .caption = QStringLiteral("Conseil : Double-cliquez sur une des grilles ci-dessous"),
             .alignment = A::Right}},

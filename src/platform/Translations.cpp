@@ -20,4 +20,11 @@ QTranslator* installQtFrenchTranslations(const QString& folder)
     return translator;
 }
 
+void useFrenchLocale()
+{
+    // LC_ALL outranks every other locale variable of the desktop.
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
 }  // namespace platform

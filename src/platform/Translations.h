@@ -12,4 +12,10 @@ namespace platform {
 // own translations folder.
 QTranslator* installQtFrenchTranslations(const QString& folder = QString());
 
+// French (France) as Qt's default locale and as the system locale Qt reads, whatever the
+// desktop's: the standard dialogs (file sizes, dates of the file dialog, paper units) take the
+// system one, which Qt reads from the environment once. Call before the QApplication exists.
+// The program's own texts use fixed formats and do not change.
+void useFrenchLocale();
+
 }  // namespace platform

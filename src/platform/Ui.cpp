@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -23,10 +24,14 @@ Ui* installed = nullptr;
 QMessageBox::Icon qtIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Note: return QMessageBox::Information;
-    case Icon::Caution: return QMessageBox::Warning;
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::None: break;
+        case Icon::Note:
+            return QMessageBox::Information;
+        case Icon::Caution:
+            return QMessageBox::Warning;
+        case Icon::Stop:
+            return QMessageBox::Critical;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -70,8 +75,7 @@ QString QtUi::ask(const Question& question)
     if (!question.cancelCaption.isEmpty())
         cancel = box.addButton(question.cancelCaption, QMessageBox::RejectRole);
     for (QPushButton* b : {action, alternate, cancel}) {
-        if (b && b->text() == question.defaultCaption)
-            box.setDefaultButton(b);
+        if (b && b->text() == question.defaultCaption) box.setDefaultButton(b);
     }
     box.exec();
     auto* clicked = box.clickedButton();
@@ -92,8 +96,7 @@ void QtUi::showModal(QWidget* window, Modality modality)
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A window that is only hidden (not destroyed) also ends the modal loop.
-    while (guard && guard->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
@@ -109,9 +112,12 @@ bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtUi::printDialog(QPrinter& printer, QWidget* parent)
+bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
 {
     QPrintDialog dialog(&printer, parent);
+    // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); field && !pdfFile.isEmpty())
+        field->setText(pdfFile);
     return dialog.exec() == QDialog::Accepted;
 }
 

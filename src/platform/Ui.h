@@ -40,7 +40,8 @@ public:
     virtual void showModal(QWidget* window, Modality modality) = 0;
     virtual QString saveFile(const QString& fileType, const QString& defaultName) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
-    virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+    // `pdfFile`: the file proposed for printing to a file (full path).
+    virtual bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) = 0;
     virtual void openUrl(const QString& url) = 0;
     virtual void quit() = 0;
 };
@@ -53,7 +54,7 @@ public:
     void showModal(QWidget* window, Modality modality) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
-    bool printDialog(QPrinter& printer, QWidget* parent) override;
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
     void openUrl(const QString& url) override;
     void quit() override;
 };

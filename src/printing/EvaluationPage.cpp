@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <array>
 
 #include "app/Constants.h"
@@ -92,6 +93,22 @@ QString destination(const QPrinter& printer)
                : QString::fromUtf8("le fichier « ") + printer.outputFileName() + QString::fromUtf8(" »");
 }
 }  // namespace
+
+QString pdfFileName(const QString& nom, const QString& prenom, const QString& dateEvaluation)
+{
+    QStringList parts;
+    for (QString part : {nom, prenom, QString(dateEvaluation).replace(u'/', u'-')}) {
+        // What Linux or Windows file names cannot hold, and line ends.
+        part.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")));
+        part = part.simplified();
+        if (!part.isEmpty()) parts << part;
+    }
+    QString name = parts.join(u' ');
+    // A leading dot would hide the file.
+    while (name.startsWith(u'.')) name.remove(0, 1);
+    name = name.trimmed();
+    return (name.isEmpty() ? QStringLiteral("Evaluation") : name) + QStringLiteral(".pdf");
+}
 
 QString cannotPrintMessage(const QPrinter& printer)
 {

@@ -29,6 +29,10 @@ QString identitySuffix(const QString& dateNaissance, const QString& age);
 QString footerText(const QDateTime& moment, const QString& version);
 // The warning for a page smaller than the template in either direction; empty when it fits.
 QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int templateHeight);
+// The file proposed when the user prints to a PDF: the patient's name, first name and the
+// evaluation date (dashes for slashes), without what file names cannot hold; "Evaluation.pdf"
+// when all three are empty.
+QString pdfFileName(const QString& nom, const QString& prenom, const QString& dateEvaluation);
 // What the user is told when the printer cannot start the page.
 QString cannotPrintMessage(const QPrinter& printer);
 // A print that started but could not be completed (a full disk, a printer gone).

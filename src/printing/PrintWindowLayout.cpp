@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
+#include "platform/ProgramFont.h"
 #include "platform/Window.h"
 #include "printing/Rectangle1.h"
 #include "printing/nivo1ST.h"
@@ -365,11 +366,7 @@ const platform::Design* designOf(const QString& name, int index)
     return nullptr;
 }
 
-const QString& pageFont()
-{
-    static const QString family = QStringLiteral("Helvetica");
-    return family;
-}
+const QString& pageFont() { return platform::programFontFamily(); }
 
 void build(platform::Window& window, const std::vector<Placed>& controls,
            const std::function<void(QWidget*, const Placed&)>& bind)

@@ -35,9 +35,9 @@ const std::vector<Placed>& creationBatch(int batch);
 // the template does not make.
 const platform::Design* designOf(const QString& name, int index = -1);
 
-// The font that "System" stands for on the template, and so on the printed page: a sans serif
-// with the widths the page was drawn for. The platform's own font is wider, and neighbouring
-// texts of the page would run into each other (the system maps the name to what it has).
+// The font that "System" stands for on the template, and so on the printed page: the program's
+// own font, with the widths the page was drawn for, named so a printer gets it whatever the
+// application's font is.
 const QString& pageFont();
 
 // Makes each control in order, registers it under its name with its design values, and only

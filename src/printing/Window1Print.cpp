@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/PageSetupText.h"
 #include "form/Window1.h"
+#include "platform/Folders.h"
+#include "platform/TextField.h"
 #include "platform/Ui.h"
 #include "printing/EvaluationPage.h"
 #include "printing/Page.h"
@@ -33,7 +35,9 @@ void Window1::PrintPB_Action(platform::PushButton*)
     // changes is not kept.
     if (!app->gardermiseenpage.isEmpty()) applyPageSetupText(*app->ps, app->gardermiseenpage);
     platform::Ui& ui = platform::Ui::current();
-    if (!ui.printDialog(*app->ps, nullptr)) return;
+    const QString pdfFile = platform::Folders::forSaving(
+        printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
+    if (!ui.printDialog(*app->ps, nullptr, pdfFile)) return;
 
     PrintWindow* tpl = PrintWindow::Instance();
     std::unique_ptr<printing::Page> page = printing::openPage(*app->ps);

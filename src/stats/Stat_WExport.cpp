@@ -48,8 +48,10 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
     if (path.isEmpty()) return;
-    // UTF-8, written whole or not at all: a failed export leaves an earlier file as it was.
-    if (!platform::TextFile::writeAtomically(path, ExportText() + platform::TextFile::lineEnd()))
+    // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
+    // not at all: a failed export leaves an earlier file as it was.
+    const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();
+    if (!platform::TextFile::writeAtomically(path, text))
         platform::Ui::current().message(QStringLiteral("Le fichier n'a pas pu être enregistré : ") +
                                         QDir::toNativeSeparators(path));
 }

@@ -214,6 +214,8 @@ TEST_F(AlerteWindows, VariablesStandWhereDrawn)
         {"Alerte2_W", [] { return Alerte2_W::Instance(); }, 6, {227, 247, 79, 20}, {314, 244}},
         {"Alerte3_W", [] { return Alerte3_W::Instance(); }, 16, {44, 243, 95, 20}, {145, 244}},
         {"Alerte3_W", [] { return Alerte3_W::Instance(); }, 13, {207, 341, 60, 20}, {314, 342}},
+        {"Alerte3_W", [] { return Alerte3_W::Instance(); }, 1, {44, 187, 95, 20}, {145, 188}},
+        {"Alerte3_W", [] { return Alerte3_W::Instance(); }, 7, {207, 370, 102, 20}, {314, 370}},
         {"Alerte4_W", [] { return Alerte4_W::Instance(); }, 3, {207, 187, 69, 20}, {314, 188}},
         {"Alerte4_W", [] { return Alerte4_W::Instance(); }, 15, {44, 215, 95, 20}, {145, 216}},
     };
@@ -223,7 +225,7 @@ TEST_F(AlerteWindows, VariablesStandWhereDrawn)
         EXPECT_EQ(inWindow(a->LibelleST(p.v), a), p.name);
         EXPECT_EQ(inWindow(a->Var_R(p.v), a).topLeft(), p.square);
     }
-    // No name runs into its square: the widened ones end before it.
+    // No name runs into its square.
     for (const WindowCase& c : windows()) {
         AlerteWindow* a = c.instance();
         for (int v : c.variables) {

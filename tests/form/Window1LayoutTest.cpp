@@ -323,7 +323,7 @@ TEST_F(Window1Layout, EveryArrayMemberIsFoundByItsIndexAndIsOfItsArraysClass)
     EXPECT_EQ(names.size(), 82u);
 }
 
-// Every caption fits in its control in the platform's font: nothing is cut off at the edge.
+// Every caption fits in its control in the program's font: nothing is cut off at the edge.
 TEST_F(Window1Layout, NoCaptionIsClipped)
 {
     Window1* w = Window1::Instance();

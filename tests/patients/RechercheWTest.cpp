@@ -212,8 +212,8 @@ TEST_F(PatientFile, OpeningPutsBothIdsInHandBackToZero)
     EXPECT_EQ(RechercheW::Instance(), w) << "an open window is reused as it stands";
 }
 
-// Our font is wider than the one the window was drawn for: every label and button still shows
-// its whole caption, and no label covers the end of the title beside it.
+// Every label and button shows its whole caption in the program's font, and no label covers the
+// end of the title beside it.
 TEST_F(PatientFile, EveryCaptionShowsWhole)
 {
     // The pixels the caption's letters cover, counted from its start.

@@ -12,6 +12,7 @@
 #include "app/Pictures.h"
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
+#include "platform/Folders.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
@@ -40,10 +41,10 @@ public:
     QList<QPageLayout> openedWith;
     std::function<void(QPrinter&)> userChoice;
 
-    bool printDialog(QPrinter& printer, QWidget* parent) override
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override
     {
         openedWith << printer.pageLayout();
-        const bool confirmed = ScriptedUi::printDialog(printer, parent);
+        const bool confirmed = ScriptedUi::printDialog(printer, parent, pdfFile);
         if (confirmed && userChoice) userChoice(printer);
         return confirmed;
     }
@@ -401,6 +402,47 @@ TEST_F(PrintPage, EveryPrintStartsFromThePageSetUpKept)
         EXPECT_EQ(opened.orientation(), QPageLayout::Landscape);
     }
     EXPECT_EQ(app->gardermiseenpage, pageSetupText(chosen)) << "the print dialog's choice is not kept";
+}
+
+TEST(PdfFileName, NamesThePatientAndTheEvaluationDateWithWhatAFileNameCanHold)
+{
+    struct Case {
+        const char* nom;
+        const char* prenom;
+        const char* date;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DUPONT", "Jean", "14/12/2026", "DUPONT Jean 14-12-2026.pdf"},
+        {"DE LA TOUR", "Hélène", "03/04/2024", "DE LA TOUR Hélène 03-04-2024.pdf"},
+        {"DUPONT", "", "", "DUPONT.pdf"},
+        {"", "", "14/12/2026", "14-12-2026.pdf"},
+        {"", "", "", "Evaluation.pdf"},
+        // Slashes, colons, stars and the like are no part of a file name; a dot cannot lead it.
+        {"A/B\\C:D*E?F\"G<H>I|J", "  Jean  ", "", "ABCDEFGHIJ Jean.pdf"},
+        {"..", "Jean", "", "Jean.pdf"},
+        {"Line\nbreak", "", "", "Linebreak.pdf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printing::pdfFileName(QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom), c.date),
+                  QString::fromUtf8(c.expected))
+            << c.nom;
+    }
+}
+
+TEST_F(PrintPage, PrintingToAFileProposesAPdfNamedAfterTheEvaluationInTheDocumentsFolder)
+{
+    fillIdentity(form, QStringLiteral("14/07/1931"), QString());
+    print(false);
+    ASSERT_EQ(ui->printFiles.size(), 1);
+    EXPECT_EQ(ui->printFiles[0], home->documents() + QString::fromUtf8("/DUPONT Hélène 03-04-2024.pdf"));
+
+    // No Documents folder: the home folder.
+    platform::Folders::overrideDocuments(std::nullopt);
+    form->NomEF()->setText(QStringLiteral("MARTIN"));
+    print(false);
+    ASSERT_EQ(ui->printFiles.size(), 2);
+    EXPECT_EQ(ui->printFiles[1], QDir::home().filePath(QString::fromUtf8("MARTIN Hélène 03-04-2024.pdf")));
 }
 
 // Printing on a real printer device, here a PDF file.

@@ -354,19 +354,20 @@ TEST_F(Dashboard, TheWholeDatabaseRowsAreShaded)
 // ---------------------------------------------------------------------------------------
 // Export and copy
 
-TEST_F(Dashboard, ExportWritesTheChosenLayoutInUtf8WithOneLineEnd)
+TEST_F(Dashboard, ExportWritesTheChosenLayoutInUtf8WithAByteOrderMarkAndOneLineEnd)
 {
     Stat_W* w = open();
     const QString path = home->path() + "/export.txt";
+    const QByteArray bom("\xEF\xBB\xBF");
     for (int layout : {0, 1}) {
         SCOPED_TRACE(layout);
         w->MenuChoixMD()->setListIndex(layout);
         ui->chooseFile(path);
         w->ExportExcelPB()->push();
-        EXPECT_EQ(readFile(path), (w->ExportText() + "\n").toUtf8());
+        EXPECT_EQ(readFile(path), bom + (w->ExportText() + "\n").toUtf8());
     }
     EXPECT_EQ(ui->saveDialogs, (QList<QStringList>(2, {"application/text", "TavelorExport.txt"})));
-    EXPECT_TRUE(readFile(path).startsWith("\tR\xC3\xA9partition"));
+    EXPECT_TRUE(readFile(path).startsWith(bom + "\tR\xC3\xA9partition"));
     w->MenuChoixMD()->setListIndex(0);
     EXPECT_TRUE(w->ExportText().startsWith("Date : 15/06/2024\nNombre total de patients :\t17\n"));
     EXPECT_TRUE(w->ExportText().endsWith("\n" + gmpOfToday));
@@ -462,7 +463,10 @@ TEST_F(Dashboard, TheClipboardTakesTheTextWithoutTheFinalLineEnd)
     w->ExportExcelPB()->push();
     EXPECT_NE(copied, QString::fromUtf8(readFile(path)).chopped(1)) << "two layouts, two texts";
     w->CopyPB()->push();
-    EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromUtf8(readFile(path)));
+    // The file's byte-order mark is for spreadsheets; the clipboard holds the text alone.
+    ASSERT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromUtf8(readFile(path).mid(3)));
+    EXPECT_FALSE(QApplication::clipboard()->text().startsWith(QChar(0xFEFF)));
     EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615)) << "neither changes the window";
     EXPECT_TRUE(ui->messages.isEmpty());
 }

@@ -1,9 +1,10 @@
 #include "support/ScriptedUi.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
 
@@ -15,8 +16,8 @@ ScriptedUi::~ScriptedUi()
 
 void ScriptedUi::expectAllUsed()
 {
-    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size() << ", first: "
-                                  << (answers_.empty() ? "" : answers_.front().toStdString());
+    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size()
+                                  << ", first: " << (answers_.empty() ? "" : answers_.front().toStdString());
     EXPECT_TRUE(modalScripts_.empty()) << "unused modal scripts: " << modalScripts_.size();
     EXPECT_TRUE(files_.empty()) << "unused file answers: " << files_.size();
     EXPECT_TRUE(dialogs_.empty()) << "unused dialog answers: " << dialogs_.size();
@@ -52,7 +53,8 @@ void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
     auto script = std::move(modalScripts_.front());
     modalScripts_.pop_front();
     QPointer<QWidget> guard(window);
-    window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal
+                                                                     : Qt::ApplicationModal);
     window->show();
     script(window);
     // A modal show returns only once its window is closed.
@@ -83,7 +85,11 @@ bool ScriptedUi::pageSetup(QPrinter&, QWidget*)
     return a;
 }
 
-bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent) { return pageSetup(printer, parent); }
+bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
+{
+    printFiles << pdfFile;
+    return pageSetup(printer, parent);
+}
 
 void ScriptedUi::openUrl(const QString& url) { openedUrls.append(url); }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Ui.h"
-
 #include <QList>
 #include <QStringList>
 #include <deque>
 #include <functional>
+
+#include "platform/Ui.h"
 
 // A Ui for tests: records what the program shows and answers from queues. A call with
 // no answer queued, and an answer left unused at the end, fail the test.
@@ -27,6 +27,7 @@ public:
     QStringList modalWindows;  // class names of the windows shown modally
     QList<platform::Modality> modalities;
     QList<QStringList> saveDialogs;  // file type and default name of each save dialog
+    QStringList printFiles;          // the file each print dialog proposed
     int quitRequests = 0;
 
     void message(const QString& text) override;
@@ -34,7 +35,7 @@ public:
     void showModal(QWidget* window, platform::Modality modality) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
-    bool printDialog(QPrinter& printer, QWidget* parent) override;
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
     void openUrl(const QString& url) override;
     void quit() override;
 

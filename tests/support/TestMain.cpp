@@ -1,13 +1,19 @@
-#include "support/NetworkGuard.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
-#include <gtest/gtest.h>
+
+#include "platform/ProgramFont.h"
+#include "platform/Translations.h"
+#include "support/NetworkGuard.h"
 
 // Every GUI test program runs headless: no display is needed to list or run them.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The locale and font main sets, so tests see what users see.
+    platform::useFrenchLocale();
     QApplication application(argc, argv);
+    platform::installProgramFont();
     ::testing::InitGoogleTest(&argc, argv);
     installNetworkGuard();
     return RUN_ALL_TESTS();
