@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Constants.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 
@@ -98,14 +100,7 @@ public:
 
     bool start(int patients, int evaluations, const Fill& fill)
     {
-        QDir(home_.path()).mkpath(QStringLiteral("config"));
-        QDir(home_.path()).mkpath(QStringLiteral("Documents"));
-        platform::Folders::overridePreferences(home_.filePath(QStringLiteral("config")));
-        platform::Folders::overrideDocuments(home_.filePath(QStringLiteral("Documents")));
-        QFile pref(home_.filePath(QStringLiteral("config/tavelorpro.pref")));
-        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return false;
-        pref.close();
-
+        if (!prepareHome()) return false;
         app_ = std::make_unique<App>();
         if (!app_->Event_Open()) return false;
         QElapsedTimer timer;
@@ -116,9 +111,41 @@ public:
         }
         std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
                     double(timer.elapsed()) / 1000);
-        return sqlite3_open_v2(qPrintable(app_->databaseFilePath()), &bare_, SQLITE_OPEN_READONLY, nullptr) ==
-               SQLITE_OK;
+        return openBare();
     }
+
+    // Fills a file made with the two bare tables before the program's first start, in one
+    // transaction on a connection of its own (the way to make a million patients quickly),
+    // then starts the program on it, which adds what the file lacks.
+    using RawFill = std::function<bool(sqlite3*, int patients, int evaluations)>;
+    bool startMadeBefore(int patients, int evaluations, const QStringList& schema, const RawFill& fill)
+    {
+        if (!prepareHome()) return false;
+        const QString path =
+            QDir(home_.filePath(QStringLiteral("Documents"))).filePath(constants::databaseFileName);
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3* raw = nullptr;
+        bool ok = sqlite3_open(qPrintable(path), &raw) == SQLITE_OK &&
+                  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QString& statement : schema)
+            ok = ok &&
+                 sqlite3_exec(raw, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && fill(raw, patients, evaluations) &&
+             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) std::fprintf(stderr, "filling failed: %s\n", raw ? sqlite3_errmsg(raw) : "no connection");
+        sqlite3_close(raw);
+        if (!ok) return false;
+        std::printf("database: %d patients, %d evaluations, made in %.1f s\n", patients, evaluations,
+                    double(timer.elapsed()) / 1000);
+        timer.restart();
+        app_ = std::make_unique<App>();
+        if (!app_->Event_Open()) return false;
+        startMs_ = double(timer.nsecsElapsed()) / 1e6;
+        return openBare();
+    }
+    // The program's start-up on a file made before, in milliseconds.
+    double startMs() const { return startMs_; }
 
     ~FilledFile()
     {
@@ -132,9 +159,28 @@ public:
     sqlite3* bare() { return bare_; }
 
 private:
+    bool prepareHome()
+    {
+        QDir(home_.path()).mkpath(QStringLiteral("config"));
+        QDir(home_.path()).mkpath(QStringLiteral("Documents"));
+        platform::Folders::overridePreferences(home_.filePath(QStringLiteral("config")));
+        platform::Folders::overrideDocuments(home_.filePath(QStringLiteral("Documents")));
+        QFile pref(home_.filePath(QStringLiteral("config/tavelorpro.pref")));
+        if (!pref.open(QIODevice::WriteOnly) || pref.write("recherchemaj;non\n") < 0) return false;
+        pref.close();
+        return true;
+    }
+
+    bool openBare()
+    {
+        return sqlite3_open_v2(qPrintable(app_->databaseFilePath()), &bare_, SQLITE_OPEN_READONLY, nullptr) ==
+               SQLITE_OK;
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<App> app_;
     sqlite3* bare_ = nullptr;
+    double startMs_ = 0;
 };
 
 }  // namespace bench

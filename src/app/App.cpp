@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
 #include "app/About_W.h"
 #include "app/CheckVersionCL.h"
 #include "app/Constants.h"
@@ -15,10 +19,6 @@
 #include "platform/Ui.h"
 #include "platform/Window.h"
 #include "stats/Stat_W.h"
-
-#include <QDir>
-#include <QFile>
-#include <QPrinter>
 
 namespace {
 App* current = nullptr;
@@ -73,8 +73,7 @@ bool App::readPreferences()
     const auto folder = platform::Folders::preferences();
     if (!folder) return fatal(preferencesmessages::noFolder);
     preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
-    if (platform::TextFile::isLocked(preferencesFile_))
-        return fatal(preferencesmessages::locked);
+    if (platform::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
     if (platform::TextFile::exists(preferencesFile_)) {
@@ -210,9 +209,13 @@ bool App::openDatabase()
     // Refused now rather than at the first save, which would lose the coded grid.
     if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
     // A file left with no table by an interrupted first start is given its tables.
-    const QVariant tables = BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
+    const QVariant tables =
+        BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
     if (tables.isValid() && tables.toLongLong() == 0) return createTables(false);
     if (const auto problem = databaseschema::tableProblem(*BaseAG)) return refuseDatabase(*problem);
+    // Files made before the index get it now. Without it the program only runs slower, so a
+    // failure here (a full disk) keeps a file that worked before.
+    databaseschema::ensurePatientIndex(*BaseAG);
     return true;
 }
 
@@ -235,8 +238,9 @@ bool App::CreateDatabaseFile()
     if (!BaseAG->create(databaseFile_)) {
         QFile::remove(databaseFile_);
         const QString eol = platform::TextFile::lineEnd();
-        return fatal(QStringLiteral("Database Error") + eol + eol +
-                     QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données."));
+        return fatal(
+            QStringLiteral("Database Error") + eol + eol +
+            QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données."));
     }
     return createTables(true);
 }
@@ -257,6 +261,7 @@ bool App::createTables(bool removeFileOnFailure)
     if (!BaseAG->execute(databaseschema::createGrilles))
         return fail(QStringLiteral("Création table grilles"));
     if (!BaseAG->commit()) return fail(QStringLiteral("Création table grilles"));
+    databaseschema::ensurePatientIndex(*BaseAG);
     return true;
 }
 
@@ -282,8 +287,8 @@ QString App::FrenchDate(const QString& date) const
 
 void App::AfficheErr(const QString& where, const QString& errorText)
 {
-    platform::Ui::current().message(QStringLiteral("Une erreur est survenue, ") + where + QStringLiteral(" : ") +
-                                    errorText + QLatin1Char('\r') +
+    platform::Ui::current().message(QStringLiteral("Une erreur est survenue, ") + where +
+                                    QStringLiteral(" : ") + errorText + QLatin1Char('\r') +
                                     QStringLiteral("Veuillez envoyer le message d'erreur ci-dessus à ") +
                                     constants::supportMail);
 }

@@ -14,6 +14,10 @@ const QString createGrilles = QStringLiteral(
     "DateEvaluation date, GIR integer, GIRLettre text, nefaitpas text, spontanement text, totalement text, "
     "correctement text, habituellement text, aucunpb text)");
 
+const QString patientIndexName = QStringLiteral("GrillesParPatient");
+const QString createPatientIndex =
+    QStringLiteral("create index if not exists GrillesParPatient on Grilles (IDPatient)");
+
 namespace {
 
 struct Table {
@@ -90,6 +94,21 @@ std::optional<QString> writeProblem(platform::Database& db)
     if (!db.checkWritable())
         return QStringLiteral("Le fichier ne peut pas être modifié : ") + db.errorMessage();
     return std::nullopt;
+}
+
+bool ensurePatientIndex(platform::Database& db)
+{
+    // Looked up first: a file that already has it is left as it is, not even committed to.
+    const QVariant found = db.scalar(
+        QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ? collate nocase"),
+        {patientIndexName});
+    if (!found.isValid()) return false;
+    if (found.toLongLong() > 0) return true;
+    if (!db.execute(createPatientIndex) || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace databaseschema

@@ -13,6 +13,10 @@ namespace databaseschema {
 
 extern const QString createPatients;
 extern const QString createGrilles;
+// The index that lists one patient's evaluations without reading the others: the only
+// object the program adds to a file beside the two tables.
+extern const QString patientIndexName;
+extern const QString createPatientIndex;
 
 // True when the file holds both tables, whatever their columns.
 bool hasPatientTables(platform::Database& db);
@@ -22,5 +26,9 @@ bool hasPatientTables(platform::Database& db);
 std::optional<QString> tableProblem(platform::Database& db);
 // A file that cannot be written (call it with no transaction open):
 std::optional<QString> writeProblem(platform::Database& db);
+
+// Makes the patient index when the file lacks it, in a transaction of its own; a file
+// that has it is not written. False, with the database's error, when it could not be made.
+bool ensurePatientIndex(platform::Database& db);
 
 }  // namespace databaseschema

@@ -78,6 +78,33 @@ QString evaluationCounts()
     return QStringLiteral("select IDPatient, count(*) from Grilles group by IDPatient");
 }
 
+bool narrows(const Criteria& c)
+{
+    for (const QString* typed : {&c.evaluateur, &c.dateEvaluation, &c.nom, &c.prenom, &c.adresse, &c.dossier,
+                                 &c.age, &c.dateNaissance})
+        if (!typed->isEmpty()) return true;
+    return false;
+}
+
+Query evaluationCountsOf(const std::vector<qint64>& ids)
+{
+    // The ids travel as one bound JSON array; each is looked up on its own, so the cost
+    // follows the length of the list, not the size of the file.
+    QString array;
+    array.reserve(qsizetype(ids.size()) * 8 + 2);
+    array += QLatin1Char('[');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) array += QLatin1Char(',');
+        array += QString::number(ids[i]);
+    }
+    array += QLatin1Char(']');
+    Query query;
+    query.sql = QStringLiteral(
+        "select j.key, (select count(*) from Grilles where IDPatient = j.value) from json_each(?) j");
+    query.params = {array};
+    return query;
+}
+
 Query patient(qint64 idPat)
 {
     Query query;

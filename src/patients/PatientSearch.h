@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 // The queries of the patient-file window, built from the texts of its criteria fields.
 // Every typed text reaches SQLite as a bound parameter: the text criteria are prefix
@@ -36,8 +37,16 @@ struct Query {
 // a patient without evaluations is then never found.
 Query patients(const Criteria& criteria);
 
-// The number of evaluations of every patient that has any: IDPatient, count.
+// Whether a criterion is filled, so that the list may hold only some of the patients.
+bool narrows(const Criteria& criteria);
+
+// The number of evaluations of every patient that has any: IDPatient, count. One pass
+// over the whole table, for a list of every patient.
 QString evaluationCounts();
+
+// The number of evaluations of each of the listed patients, each found through the
+// index: position in ids, count (0 for a patient without evaluations).
+Query evaluationCountsOf(const std::vector<qint64>& ids);
 
 // The patient's own row. Fields: Nom, Prenom, Adresse, Dossier, DateNaissance, Age.
 Query patient(qint64 idPat);

@@ -268,6 +268,8 @@ void RechercheW::CreateControls0()
                                      {2, u"Nb de grilles"},
                                      {0, u"IDPat"}}),
                            {120, 100, 120, 100, 100, 92, 0});
+    // A save finds its patient's row by id, whatever the length of the list.
+    Listbox1()->setKeyColumn(6);
     Listbox2()->setColumns(
         headings({{8, u"Date de l'évaluation"}, {17, u"Evaluateur"}, {20, u"GIR"}, {0, u"IDGrille"}}),
         {200, 232, 200, 0});
@@ -519,6 +521,53 @@ void RechercheW::StaticText70_Open(platform::Label*) {}
 void RechercheW::RecherchePB_Open(platform::PushButton*) {}
 void RechercheW::PushButton6_Open(platform::PushButton*) {}
 
+namespace {
+
+// "DD/MM/YYYY (age)", or the date alone when no age is stored, built in one text.
+QString birthCell(const QString& storedDate, const QString& age)
+{
+    QString cell;
+    const bool withAge = !age.isEmpty() && age != QLatin1String("0");
+    cell.reserve(10 + (withAge ? age.size() + 3 : 0));
+    if (storedDate.size() == 19 || storedDate.size() == 10) {
+        cell.append(QStringView(storedDate).mid(8, 2)).append(QLatin1Char('/'));
+        cell.append(QStringView(storedDate).mid(5, 2)).append(QLatin1Char('/'));
+        cell.append(QStringView(storedDate).left(4));
+    }
+    if (withAge) cell.append(QLatin1String(" (")).append(age).append(QLatin1Char(')'));
+    return cell;
+}
+
+// Writes each listed patient's number of evaluations into his row. A list narrowed by
+// criteria asks for its own patients only; the list of every patient is counted in one
+// pass over the evaluations, a patient with none counting 0.
+bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<qint64>& ids,
+                      std::vector<std::vector<QString>>& rows)
+{
+    constexpr int countColumn = 5;
+    if (narrowed) {
+        const patientsearch::Query counts = patientsearch::evaluationCountsOf(ids);
+        const bool counted = db.select(counts.sql, counts.params, [&](const platform::Row& r) {
+            const qint64 position = r.integer(0);
+            if (position >= 0 && position < qint64(rows.size()))
+                rows[size_t(position)][countColumn] = QString::number(r.integer(1));
+        });
+        // No count at all rather than some.
+        if (!counted)
+            for (auto& cells : rows) cells[countColumn].clear();
+        return counted;
+    }
+    QHash<qint64, qint64> counts;
+    counts.reserve(qsizetype(ids.size()));
+    if (!db.select(patientsearch::evaluationCounts(), {},
+                   [&](const platform::Row& r) { counts.insert(r.integer(0), r.integer(1)); }))
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i) rows[i][countColumn] = QString::number(counts.value(ids[i], 0));
+    return true;
+}
+
+}  // namespace
+
 void RechercheW::RecherchePB_Action(platform::PushButton*)
 {
     patientsearch::Criteria criteria;
@@ -556,31 +605,19 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
         std::vector<QString> cells(7);
         cells[0] = r.text(1);
         cells[1] = r.text(2);
-        cells[2] = app->FrenchDate(r.text(3));
-        const QString age = r.text(6);
-        if (!age.isEmpty() && age != QLatin1String("0"))
-            cells[2] += QStringLiteral(" (") + age + QLatin1Char(')');
+        cells[2] = birthCell(r.text(3), r.text(6));
         cells[3] = r.text(4);
         cells[4] = r.text(5);
-        cells[6] = r.text(0);
+        const qint64 id = r.integer(0);
+        cells[6] = QString::number(id);
         rows.push_back(std::move(cells));
-        ids.push_back(r.integer(0));
+        ids.push_back(id);
     });
     // A query that fails lists nothing, as one that finds nothing.
     if (!found) rows.clear();
 
-    if (!rows.empty()) {
-        // One grouped count for every listed patient; a patient with no row counts 0.
-        QHash<qint64, qint64> counts;
-        const bool counted = db.select(patientsearch::evaluationCounts(), {}, [&](const platform::Row& r) {
-            counts.insert(r.integer(0), r.integer(1));
-        });
-        if (counted) {
-            for (size_t i = 0; i < rows.size(); ++i) rows[i][5] = QString::number(counts.value(ids[i], 0));
-        } else {
-            platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
-        }
-    }
+    if (!rows.empty() && !countEvaluations(db, patientsearch::narrows(criteria), ids, rows))
+        platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
 
     const bool none = rows.empty();
     Listbox1()->addRows(std::move(rows));

@@ -41,7 +41,6 @@ void reportAndRollBack(platform::Database& db)
     db.rollback();
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -121,7 +120,7 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
 
     // Removing the selected row raises the list's Change: the window falls into its
     // no-selection state.
-    const int row = Listbox1()->rowWithCell(patientIdColumn, QString::number(patientId));
+    const int row = Listbox1()->rowWithKey(patientId);
     if (row >= 0) Listbox1()->removeRow(row);
     Listbox2()->deleteAllRows();
     DelPatientPB()->setEnabled(false);

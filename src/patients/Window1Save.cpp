@@ -80,7 +80,7 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
     RechercheW* file = platform::Window::findOpen<RechercheW>();
     if (file && idPatient != 0) {
         platform::ListBox* patients = file->Listbox1();
-        const int patientRow = patients->rowWithCell(6, QString::number(idPatient));
+        const int patientRow = patients->rowWithKey(idPatient);
         if (patientRow >= 0) {
             patients->setCell(patientRow, 0, platform::trim(fields.nom));
             patients->setCell(patientRow, 1, platform::trim(fields.prenom));

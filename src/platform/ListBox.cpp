@@ -45,7 +45,55 @@ void ListModel::setColumns(const QStringList& headings)
     beginResetModel();
     headings_ = headings;
     for (Row& row : rows_) row.cells.resize(headings_.size());
+    if (keyColumn_ >= int(headings_.size())) keyColumn_ = -1;
+    indexKeys();
     endResetModel();
+}
+
+void ListModel::setKeyColumn(int column)
+{
+    keyColumn_ = column >= 0 && column < int(headings_.size()) ? column : -1;
+    indexKeys();
+}
+
+int ListModel::rowWithKey(qint64 key) const { return keyRows_.value(key, -1); }
+
+void ListModel::indexKeys()
+{
+    keyRows_.clear();
+    if (keyColumn_ < 0) return;
+    keyRows_.reserve(qsizetype(rows_.size()));
+    for (int row = 0; row < int(rows_.size()); ++row) addKey(row);
+}
+
+void ListModel::addKey(int row)
+{
+    bool ok = false;
+    const qint64 key = rows_[row].cells[keyColumn_].toLongLong(&ok);
+    if (!ok) return;
+    // Rows are added in increasing order, so an entry already there is the first row.
+    auto it = keyRows_.find(key);
+    if (it == keyRows_.end())
+        keyRows_.insert(key, row);
+    else if (row < it.value())
+        it.value() = row;
+}
+
+void ListModel::removeKey(int row)
+{
+    bool ok = false;
+    const qint64 key = rows_[row].cells[keyColumn_].toLongLong(&ok);
+    if (!ok) return;
+    auto it = keyRows_.find(key);
+    if (it == keyRows_.end() || it.value() != row) return;
+    keyRows_.erase(it);
+    // Another row with the same key takes its place.
+    for (int other = 0; other < int(rows_.size()); ++other) {
+        if (other != row && rows_[other].cells[keyColumn_] == rows_[row].cells[keyColumn_]) {
+            keyRows_.insert(key, other);
+            return;
+        }
+    }
 }
 
 QString ListModel::heading(int column) const { return headings_.value(column); }
@@ -56,9 +104,11 @@ void ListModel::appendRows(std::vector<std::vector<QString>>&& rows)
     const int first = int(rows_.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     rows_.reserve(rows_.size() + rows.size());
+    if (keyColumn_ >= 0) keyRows_.reserve(qsizetype(rows_.size() + rows.size()));
     for (auto& cells : rows) {
         cells.resize(headings_.size());
         rows_.push_back(Row{nextSerial_++, std::move(cells)});
+        if (keyColumn_ >= 0) addKey(int(rows_.size()) - 1);
     }
     endInsertRows();
 }
@@ -73,7 +123,13 @@ QString ListModel::cell(int row, int column) const
 void ListModel::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(headings_.size())) return;
-    rows_[row].cells[column] = text;
+    if (column == keyColumn_) {
+        removeKey(row);
+        rows_[row].cells[column] = text;
+        addKey(row);
+    } else {
+        rows_[row].cells[column] = text;
+    }
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -82,6 +138,11 @@ void ListModel::removeRowAt(int row)
 {
     if (row < 0 || row >= int(rows_.size())) return;
     beginRemoveRows(QModelIndex(), row, row);
+    if (keyColumn_ >= 0) {
+        removeKey(row);
+        for (auto it = keyRows_.begin(); it != keyRows_.end(); ++it)
+            if (it.value() > row) --it.value();
+    }
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
 }
@@ -90,6 +151,7 @@ void ListModel::clear()
 {
     beginResetModel();
     rows_.clear();
+    keyRows_.clear();
     endResetModel();
 }
 
@@ -121,6 +183,7 @@ void ListModel::sortColumn(int column, Qt::SortOrder order)
         newPosition[permutation[i]] = i;
     }
     rows_ = std::move(sorted);
+    for (auto it = keyRows_.begin(); it != keyRows_.end(); ++it) it.value() = newPosition[it.value()];
     // The selection and the current row follow their rows.
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
@@ -252,6 +315,10 @@ int ListBox::rowWithCell(int column, const QString& text) const
         if (cell(row, column) == text) return row;
     return -1;
 }
+
+void ListBox::setKeyColumn(int column) { model_->setKeyColumn(column); }
+
+int ListBox::rowWithKey(qint64 key) const { return model_->rowWithKey(key); }
 
 void ListBox::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -33,8 +34,16 @@ public:
     // Stable sort on one column, compared as text without regard to case.
     void sortColumn(int column, Qt::SortOrder order);
     quint64 serial(int row) const;
+    // The column whose cells hold each row's own number (a row id), -1 for none; the rows
+    // are then found by it without reading the others.
+    void setKeyColumn(int column);
+    int rowWithKey(qint64 key) const;
 
 private:
+    void indexKeys();
+    void addKey(int row);
+    void removeKey(int row);
+
     struct Row {
         quint64 serial;
         std::vector<QString> cells;
@@ -42,6 +51,8 @@ private:
     std::vector<Row> rows_;
     QStringList headings_;
     quint64 nextSerial_ = 1;
+    int keyColumn_ = -1;
+    QHash<qint64, int> keyRows_;  // key -> row; keys are meant to be unique
 };
 
 // A multi-column list: headings, column widths (a width of 0 hides the column), rows
@@ -71,6 +82,11 @@ public:
     QString cell(int row, int column) const;
     // The first row whose cell in that column holds the text; -1 when none does.
     int rowWithCell(int column, const QString& text) const;
+    // A column of integer texts, one per row, kept indexed so that rowWithKey costs the
+    // same on a long list as on a short one.
+    void setKeyColumn(int column);
+    // The row whose key cell holds that number; -1 when none does.
+    int rowWithKey(qint64 key) const;
     void setCell(int row, int column, const QString& text);
     void removeRow(int row);
     void deleteAllRows();

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <chrono>
 #include <future>
 #include <thread>
 
 #include "app/App.h"
+#include "app/DatabaseSchema.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -84,7 +86,9 @@ TEST_F(Startup, FirstStartAsksOnceThenWritesTheAnswerAndCreatesTheDatabase)
         ASSERT_EQ(ui->questions.size(), 1);
         const platform::Question& q = ui->questions.first();
         EXPECT_EQ(q.icon, platform::Icon::Caution);
-        EXPECT_EQ(q.message, "Voulez-vous vérifier si une nouvelle version d'Tavelor Pro est disponible à chaque lancement ?");
+        EXPECT_EQ(
+            q.message,
+            "Voulez-vous vérifier si une nouvelle version d'Tavelor Pro est disponible à chaque lancement ?");
         EXPECT_EQ(q.explanation, "NB : Allez dans le menu Préférences si vous changez d'avis.");
         EXPECT_EQ(q.actionCaption, "Oui");
         EXPECT_EQ(q.alternateCaption, "Non");
@@ -188,9 +192,12 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         {"database file cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
-             platform::Database::globalFailureHook() = [](const QString& op) { return op == "CREATE" ? 14 : 0; };
+             platform::Database::globalFailureHook() = [](const QString& op) {
+                 return op == "CREATE" ? 14 : 0;
+             };
          },
-         "Database Error\n\nUne petite erreur s'est produite lors de la création de la base de données.", true},
+         "Database Error\n\nUne petite erreur s'est produite lors de la création de la base de données.",
+         true},
         {"Patients cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
@@ -509,8 +516,8 @@ TEST_F(Startup, AFailedPreferencesWriteIsReportedNotTakenForSuccess)
     platform::TextFile::hooks().failWrite = [](const QString&) { return true; };
     ui->answer("Non");
     EXPECT_FALSE(app->Event_Open());
-    EXPECT_EQ(ui->messages,
-              QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de préférence ne peut être créé."});
+    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de "
+                                        "préférence ne peut être créé."});
 }
 
 TEST_F(Startup, SharedRoutines)
@@ -528,8 +535,7 @@ TEST_F(Startup, SharedRoutines)
         {"2015-03-0", ""},
         {"2015-03-07x", ""},
     };
-    for (const auto& [in, out] : dates)
-        EXPECT_EQ(app->FrenchDate(in), out) << in.toStdString();
+    for (const auto& [in, out] : dates) EXPECT_EQ(app->FrenchDate(in), out) << in.toStdString();
 
     // The database error is shown first, then the transaction rolled back when asked.
     ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values (?)", {"A"}));
@@ -541,4 +547,73 @@ TEST_F(Startup, SharedRoutines)
     ASSERT_EQ(ui->messages.size(), 2);
     EXPECT_EQ(ui->messages[0], "Erreur Base de données : 1\n\nno such table: Nope");
     EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
+}
+
+TEST_F(Startup, FilesMadeBeforeTheIndexGetItOnceAndKeepTheirTablesAndRows)
+{
+    // Each object of the file with its SQL, and every row of both tables.
+    auto contents = [this] {
+        platform::Database db;
+        QStringList all;
+        if (!db.connect(home->databaseFile())) return QStringList{"<cannot connect>"};
+        db.select("select type, name, tbl_name, sql from sqlite_master order by type, name", {},
+                  [&](const platform::Row& r) {
+                      all << r.text(0) + "|" + r.text(1) + "|" + r.text(2) + "|" + r.text(3);
+                  });
+        for (const char* sql :
+             {"select * from Patients order by IDPat", "select * from Grilles order by IDGrille"})
+            db.select(sql, {}, [&](const platform::Row& r) {
+                QStringList cells;
+                for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
+                all << cells.join('|');
+            });
+        return all;
+    };
+    const QString index =
+        "index|GrillesParPatient|Grilles|CREATE INDEX GrillesParPatient on Grilles (IDPatient)";
+    auto usesIndex = [this] {
+        QString plan;
+        app->BaseAG->select("explain query plan select IDGrille from Grilles where IDPatient = ?", {5},
+                            [&](const platform::Row& r) { plan += r.text(3); });
+        return plan.contains("GrillesParPatient");
+    };
+
+    // A file as the program made it before, with another index of the user's own.
+    {
+        platform::Database before;
+        ASSERT_TRUE(before.create(home->databaseFile()));
+        ASSERT_TRUE(before.execute(databaseschema::createPatients));
+        ASSERT_TRUE(before.execute(databaseschema::createGrilles));
+        ASSERT_TRUE(before.execute("create index ParNom on Patients (Nom)"));
+        ASSERT_TRUE(before.execute("insert into Patients (IDPat, Nom) values (4294967301, 'DUPONT')"));
+        ASSERT_TRUE(before.execute(
+            "insert into Grilles (IDGrille, IDPatient, Evaluateur) values (7, 4294967301, 'Martin')"));
+        ASSERT_TRUE(before.commit());
+    }
+    const QStringList made = contents();
+    ASSERT_FALSE(made.contains(index));
+
+    ASSERT_TRUE(startApp());
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_FALSE(app->BaseAG->inTransaction());
+    EXPECT_TRUE(usesIndex());
+    app->Event_Close();
+    QStringList expected = made;
+    expected.insert(expected.indexOf(QRegularExpression("^index\\|ParNom.*")), index);
+    EXPECT_EQ(contents(), expected) << "the index added, nothing else changed";
+
+    // The next start finds it and leaves the file byte for byte as it was.
+    const QByteArray bytes = fileContent(home->databaseFile());
+    app = std::make_unique<App>();
+    ASSERT_TRUE(startApp());
+    EXPECT_TRUE(ui->messages.isEmpty());
+    app->Event_Close();
+    EXPECT_EQ(fileContent(home->databaseFile()), bytes);
+
+    // A file made now has it from the start.
+    QFile::remove(home->databaseFile());
+    app = std::make_unique<App>();
+    ASSERT_TRUE(startApp());
+    EXPECT_TRUE(usesIndex());
+    EXPECT_TRUE(contents().contains(index));
 }

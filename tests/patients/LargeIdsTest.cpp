@@ -35,6 +35,13 @@ QStringList column(platform::ListBox* list, int c)
     return texts;
 }
 
+QStringList rowCells(platform::ListBox* list, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < list->columnCount(); ++c) cells << list->cell(row, c);
+    return cells;
+}
+
 void pressOn(QWidget* control)
 {
     mouse(control, QEvent::MouseButtonPress, control->rect().center());
@@ -237,4 +244,84 @@ TEST_F(LargeIds, DeletionsRemoveOnlyTheChosenRows)
                            "-4294967297|3000000000|Blanc|2020-05-06 00:00:00|" + allA}));
     EXPECT_EQ(column(w->Listbox1(), 6), (QStringList{"1", "4294967296", "0"}));
     EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(LargeIds, ANarrowedSearchCountsEachListedPatientsEvaluationsByTheWholeId)
+{
+    // One more patient, without evaluations, whose id narrows to GRAND's evaluation count.
+    ASSERT_TRUE(app->BaseAG->execute(
+        "insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
+        "values (?, 'VIDE', 'X', '', '', '', 0)",
+        {ENORME + 3000000000LL}));
+    ASSERT_TRUE(app->BaseAG->commit());
+    struct Case {
+        const char* what;
+        QString nom, prenom, evaluateur;
+        QStringList ids, counts;
+    };
+    const Case cases[] = {
+        {"every patient",
+         "",
+         "",
+         "",
+         {"1", "4294967296", "3000000000", "7294967296", "0"},
+         {"1", "1", "2", "0", "1"}},
+        {"a first name all share",
+         "",
+         "X",
+         "",
+         {"1", "4294967296", "3000000000", "7294967296", "0"},
+         {"1", "1", "2", "0", "1"}},
+        {"names from E", "E", "", "", {"4294967296"}, {"1"}},
+        {"one of two evaluations matches", "", "", "Roux", {"3000000000"}, {"2"}},
+        {"a patient without evaluations", "VI", "", "", {"7294967296"}, {"0"}},
+        {"the id that is 0", "Z", "", "", {"0"}, {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->NomEF()->setText(c.nom);
+        w->PrenomEF()->setText(c.prenom);
+        w->EvaluateurEF()->setText(c.evaluateur);
+        w->RecherchePB()->push();
+        EXPECT_EQ(column(w->Listbox1(), 6), c.ids);
+        EXPECT_EQ(column(w->Listbox1(), 5), c.counts);
+    }
+}
+
+TEST_F(LargeIds, ASaveRewritesItsOwnRowOfALongListInAnyOrder)
+{
+    // Three thousand patients of ids above 2^32, listed by first name the other way round,
+    // so that no row stands where the order of the ids would put it.
+    platform::Database& db = *app->BaseAG;
+    for (qint64 i = 0; i < 3000; ++i)
+        ASSERT_TRUE(
+            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
+                       "Age) values (?, ?, ?, 'rue', 'D', '', 0)",
+                       {ENORME + 10 + i, QString("LONG%1").arg(i % 97), QString("P%1").arg(i)}));
+    ASSERT_TRUE(db.commit());
+    w->RecherchePB()->push();
+    platform::ListBox* list = w->Listbox1();
+    ASSERT_EQ(list->rowCount(), 3004);
+    list->setColumnSortDirection(1, Qt::DescendingOrder);
+    list->pressHeading(1);
+    QList<QStringList> listed;
+    for (int r = 0; r < list->rowCount(); ++r) listed << rowCells(list, r);
+
+    // ENORME's evaluation, saved under a new name: its row and no other takes it.
+    selectPatient("ENORME");
+    clickEvaluation(G_NOIR);
+    w->VisugrillePatientPB()->push();
+    Window1* e = platform::Window::findOpen<Window1>();
+    ASSERT_NE(e, nullptr);
+    e->NomEF()->setText("ENORMEMENT");
+    e->EnregistrerPB()->push();
+    ASSERT_TRUE(e->isHidden());
+
+    const int row = list->rowWithCell(6, QString::number(ENORME));
+    ASSERT_GE(row, 0);
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList expected = listed[r];
+        if (r == row) expected[0] = "ENORMEMENT";
+        ASSERT_EQ(rowCells(list, r), expected) << r;
+    }
 }

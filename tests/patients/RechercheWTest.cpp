@@ -1,4 +1,3 @@
-#include "support/Mouse.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +14,7 @@
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Mouse.h"
 
 namespace {
 
@@ -334,41 +334,47 @@ TEST_F(PatientFile, EachCriterionAloneAndTogetherFindsItsPatients)
         const char* what;
         Criteria criteria;
         QStringList found;
+        QStringList counts;  // every evaluation of each patient, not only those that matched
     };
     const Case cases[] = {
-        {"surname prefix", {.nom = "DU"}, {"DUPONT", "DUPONT MOREAU", "DURAND"}},
-        {"surname in lower case, not yet left", {.nom = "du"}, {"DUPONT", "DUPONT MOREAU", "DURAND"}},
-        {"a trailing blank stays in the criterion", {.nom = "DUPONT "}, {"DUPONT MOREAU"}},
-        {"% matches any run", {.nom = "%DUC"}, {"LEDUC"}},
-        {"_ matches one character", {.nom = "D_RAND"}, {"DURAND"}},
-        {"an apostrophe is a letter like any other", {.nom = "D'AL"}, {"D'ALMEIDA"}},
-        {"first name", {.prenom = "Mar"}, {"DURAND"}},
-        {"an address of one blank", {.adresse = " "}, {"DURAND"}},
-        {"file number", {.dossier = "A10"}, {"DUPONT", "LEDUC"}},
-        {"age", {.age = "85"}, {"DUPONT"}},
-        {"age 0 finds those saved without an age", {.age = "0"}, {"LEDUC"}},
-        {"date of birth", {.dateNaissance = "12/03/1931"}, {"LEDUC"}},
-        {"age and date of birth together", {.dateNaissance = "03/02/1935", .age = "85"}, {"DUPONT"}},
-        {"age and date of birth that disagree", {.dateNaissance = "03/02/1935", .age = "84"}, {}},
+        {"surname prefix", {.nom = "DU"}, {"DUPONT", "DUPONT MOREAU", "DURAND"}, {"3", "0", "1"}},
+        {"surname in lower case, not yet left",
+         {.nom = "du"},
+         {"DUPONT", "DUPONT MOREAU", "DURAND"},
+         {"3", "0", "1"}},
+        {"a trailing blank stays in the criterion", {.nom = "DUPONT "}, {"DUPONT MOREAU"}, {"0"}},
+        {"% matches any run", {.nom = "%DUC"}, {"LEDUC"}, {"1"}},
+        {"_ matches one character", {.nom = "D_RAND"}, {"DURAND"}, {"1"}},
+        {"an apostrophe is a letter like any other", {.nom = "D'AL"}, {"D'ALMEIDA"}, {"0"}},
+        {"first name", {.prenom = "Mar"}, {"DURAND"}, {"1"}},
+        {"an address of one blank", {.adresse = " "}, {"DURAND"}, {"1"}},
+        {"file number", {.dossier = "A10"}, {"DUPONT", "LEDUC"}, {"3", "1"}},
+        {"age", {.age = "85"}, {"DUPONT"}, {"3"}},
+        {"age 0 finds those saved without an age", {.age = "0"}, {"LEDUC"}, {"1"}},
+        {"date of birth", {.dateNaissance = "12/03/1931"}, {"LEDUC"}, {"1"}},
+        {"age and date of birth together", {.dateNaissance = "03/02/1935", .age = "85"}, {"DUPONT"}, {"3"}},
+        {"age and date of birth that disagree", {.dateNaissance = "03/02/1935", .age = "84"}, {}, {}},
         {"evaluator: patients with a matching evaluation, once each",
          {.evaluateur = "Martin"},
-         {"DUPONT", "LEDUC"}},
-        {"evaluator with an apostrophe", {.evaluateur = "O'N"}, {"DURAND"}},
-        {"evaluation date", {.dateEval = "12/03/2019"}, {"DURAND", "LEDUC"}},
-        {"evaluator and evaluation date", {.evaluateur = "Martin", .dateEval = "12/03/2019"}, {"LEDUC"}},
-        {"evaluator and surname", {.nom = "DU", .evaluateur = "Martin"}, {"DUPONT"}},
-        {"nobody", {.nom = "ZZZ"}, {}},
+         {"DUPONT", "LEDUC"},
+         {"3", "1"}},
+        {"evaluator with an apostrophe", {.evaluateur = "O'N"}, {"DURAND"}, {"1"}},
+        {"evaluation date", {.dateEval = "12/03/2019"}, {"DURAND", "LEDUC"}, {"1", "1"}},
+        {"evaluator and evaluation date",
+         {.evaluateur = "Martin", .dateEval = "12/03/2019"},
+         {"LEDUC"},
+         {"1"}},
+        {"evaluator and surname", {.nom = "DU", .evaluateur = "Martin"}, {"DUPONT"}, {"3"}},
+        {"nobody", {.nom = "ZZZ"}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
         search(c.criteria);
         EXPECT_EQ(column(w->Listbox1(), 0), c.found);
+        EXPECT_EQ(column(w->Listbox1(), 5), c.counts);
         EXPECT_EQ(ui->messages, c.found.isEmpty() ? QStringList{noPatient} : QStringList());
     }
-    // All of a patient's evaluations are counted, not only those that matched.
-    search({.evaluateur = "Martin"});
-    EXPECT_EQ(w->Listbox1()->cell(rowOf(w->Listbox1(), "DUPONT"), 5), "3");
 }
 
 TEST_F(PatientFile, ADateTypedAfterAClickInTheMiddleOfItsFieldIsSearchedWhole)
@@ -440,6 +446,13 @@ TEST_F(PatientFile, AFailedQueryListsNothingAndACountThatFailsIsToldOnce)
     EXPECT_EQ(w->Listbox1()->rowCount(), 6) << "the patients are listed all the same";
     EXPECT_EQ(column(w->Listbox1(), 5), QStringList(6, QString()));
     EXPECT_EQ(column(w->Listbox1(), 6), (QStringList{"4", "1", "6", "2", "3", "5"}));
+
+    // The same when criteria narrow the list, whose counts come from a query of their own.
+    ui->messages.clear();
+    search({.nom = "DU"});
+    EXPECT_EQ(ui->messages, QStringList{"Impossible de compter le nb de grilles"});
+    EXPECT_EQ(column(w->Listbox1(), 0), (QStringList{"DUPONT", "DUPONT MOREAU", "DURAND"}));
+    EXPECT_EQ(column(w->Listbox1(), 5), QStringList(3, QString()));
 }
 
 TEST_F(PatientFile, ReturnInACriteriaFieldSearchesAndEscapePressesNothing)

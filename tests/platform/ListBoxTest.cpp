@@ -1,4 +1,3 @@
-#include "support/Mouse.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,9 +5,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 
 #include "platform/ListBox.h"
+#include "support/Mouse.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -256,4 +257,61 @@ TEST_F(ListBoxTest, AHundredThousandRowsGoInAndSortInOnePass)
     EXPECT_EQ(list.cell(0, 0), "P00000");
     EXPECT_EQ(list.cell(0, 2), "99999");
     EXPECT_EQ(list.cell(99999, 0), "P99999");
+}
+
+TEST_F(ListBoxTest, ARowIsFoundByItsKeyThroughEveryChangeOfTheList)
+{
+    // The walk through the cells is the reference: after each step, every key, one never
+    // listed and one just taken away are looked up both ways.
+    list.setKeyColumn(2);
+    std::vector<qint64> keys;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (qint64 key : keys) {
+            const int row = list.rowWithKey(key);
+            EXPECT_EQ(row, list.rowWithCell(2, QString::number(key))) << key;
+            EXPECT_EQ(list.cell(row, 2), QString::number(key));
+        }
+        EXPECT_EQ(list.rowWithKey(424242), -1);
+    };
+    const qint64 big = 4294967296LL;  // 2^32: its low 32 bits are those of 0
+    std::vector<std::vector<QString>> rows;
+    const char* noms[] = {"MARTIN", "durand", "BERNARD", "Petit", "DUBOIS"};
+    for (int i = 0; i < 50; ++i) {
+        const qint64 key = i % 2 ? big + i : i;
+        keys.push_back(key);
+        rows.push_back({QString::fromLatin1(noms[i % 5]), QString::number(50 - i), QString::number(key)});
+    }
+    list.addRows(std::move(rows));
+    check("added at once");
+    list.addRow({"AUBERT", "Zoé", QString::number(big * 3)});
+    keys.push_back(big * 3);
+    check("added one");
+
+    list.pressHeading(0);
+    check("sorted by name");
+    list.setColumnSortDirection(1, Qt::DescendingOrder);
+    list.pressHeading(1);
+    check("sorted the other way on another column");
+
+    for (qint64 gone : {keys[7], keys[0], big * 3}) {
+        list.removeRow(list.rowWithKey(gone));
+        keys.erase(std::find(keys.begin(), keys.end(), gone));
+        EXPECT_EQ(list.rowWithKey(gone), -1);
+        check("a row removed");
+    }
+
+    // A key cell written over moves the key with it.
+    const int row = list.rowWithKey(keys[3]);
+    list.setCell(row, 2, "987654321987");
+    EXPECT_EQ(list.rowWithKey(keys[3]), -1);
+    keys[3] = 987654321987LL;
+    check("a key rewritten");
+    list.setCell(row, 0, "ZORRO");
+    check("another cell rewritten");
+
+    list.deleteAllRows();
+    for (qint64 key : keys) EXPECT_EQ(list.rowWithKey(key), -1);
+    list.addRow({"NEUF", "", "5"});
+    EXPECT_EQ(list.rowWithKey(5), 0);
 }
