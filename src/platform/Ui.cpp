@@ -12,21 +12,37 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "platform/Folders.h"
+#include "platform/Window.h"
 
 namespace platform {
 
 namespace {
 Ui* installed = nullptr;
+int blockingDepth = 0;
+
+// The window manager keeps a window above its transient parent.
+void setOwner(QWidget* shown, QWidget* owner)
+{
+    if (!owner || !owner->window()->windowHandle()) return;
+    shown->winId();  // makes the window handle
+    if (QWindow* handle = shown->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
+}
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Note: return QMessageBox::Information;
-    case Icon::Caution: return QMessageBox::Warning;
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::None: break;
+        case Icon::Note:
+            return QMessageBox::Information;
+        case Icon::Caution:
+            return QMessageBox::Warning;
+        case Icon::Stop:
+            return QMessageBox::Critical;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,6 +56,24 @@ Ui& Ui::current()
 
 void Ui::install(Ui* ui) { installed = ui; }
 
+bool Ui::blocking() { return blockingDepth > 0; }
+
+Ui::Blocking::Blocking() { ++blockingDepth; }
+
+Ui::Blocking::~Blocking() { --blockingDepth; }
+
+QWidget* ownerWindow(const QWidget* shown)
+{
+    const auto usable = [shown](QWidget* w) -> QWidget* {
+        if (!w) return nullptr;
+        w = w->window();
+        return w != shown && w->isVisible() ? w : nullptr;
+    };
+    if (QWidget* w = usable(QApplication::activeModalWidget())) return w;
+    if (QWidget* w = usable(QApplication::activeWindow())) return w;
+    return usable(Window::frontmost());
+}
+
 QString toDisplayText(const QString& text)
 {
     QString shown = text;
@@ -50,7 +84,8 @@ QString toDisplayText(const QString& text)
 
 void QtUi::message(const QString& text)
 {
-    QMessageBox box;
+    Blocking held;
+    QMessageBox box(ownerWindow());
     box.setText(toDisplayText(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -58,7 +93,8 @@ void QtUi::message(const QString& text)
 
 QString QtUi::ask(const Question& question)
 {
-    QMessageBox box;
+    Blocking held;
+    QMessageBox box(ownerWindow());
     box.setIcon(qtIcon(question.icon));
     box.setText(toDisplayText(question.message));
     box.setInformativeText(toDisplayText(question.explanation));
@@ -70,8 +106,7 @@ QString QtUi::ask(const Question& question)
     if (!question.cancelCaption.isEmpty())
         cancel = box.addButton(question.cancelCaption, QMessageBox::RejectRole);
     for (QPushButton* b : {action, alternate, cancel}) {
-        if (b && b->text() == question.defaultCaption)
-            box.setDefaultButton(b);
+        if (b && b->text() == question.defaultCaption) box.setDefaultButton(b);
     }
     box.exec();
     auto* clicked = box.clickedButton();
@@ -84,34 +119,40 @@ QString QtUi::ask(const Question& question)
 void QtUi::showModal(QWidget* window, Modality modality)
 {
     if (!window) return;
+    // Only the evaluation window is shown modal over one window, and it keeps the menu commands.
+    std::optional<Blocking> held;
+    if (modality == Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
     window->setWindowModality(modality == Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    setOwner(window, window->parentWidget() ? window->parentWidget() : ownerWindow(window));
     window->show();
     window->raise();
     window->activateWindow();
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A window that is only hidden (not destroyed) also ends the modal loop.
-    while (guard && guard->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
+    Blocking held;
     // Not the program's working folder, which the user never chose.
-    return QFileDialog::getSaveFileName(nullptr, QString(), Folders::forSaving(defaultName));
+    return QFileDialog::getSaveFileName(ownerWindow(), QString(), Folders::forSaving(defaultName));
 }
 
 bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
 {
-    QPageSetupDialog dialog(&printer, parent);
+    Blocking held;
+    QPageSetupDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtUi::printDialog(QPrinter& printer, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
+    Blocking held;
+    QPrintDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 

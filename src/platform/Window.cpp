@@ -326,9 +326,10 @@ void Window::showWindow()
     auto& order = registry().shownOrder;
     order.removeAll(QPointer<Window>(this));
     order.append(QPointer<Window>(this));
-    // A floating window comes to the front without taking the keyboard from the window
-    // the user is typing in.
-    const bool floating = settings_.frame == WindowSettings::Frame::Floating;
+    // A floating or modeless window (a help beside the window in use) comes to the front
+    // without taking the keyboard from the window the user is typing in.
+    const bool floating = settings_.frame == WindowSettings::Frame::Floating ||
+                          settings_.frame == WindowSettings::Frame::Modeless;
     setAttribute(Qt::WA_ShowWithoutActivating, floating);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);

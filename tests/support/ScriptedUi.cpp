@@ -1,9 +1,11 @@
 #include "support/ScriptedUi.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-#include <gtest/gtest.h>
+#include <optional>
 
 ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
 
@@ -15,8 +17,8 @@ ScriptedUi::~ScriptedUi()
 
 void ScriptedUi::expectAllUsed()
 {
-    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size() << ", first: "
-                                  << (answers_.empty() ? "" : answers_.front().toStdString());
+    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size()
+                                  << ", first: " << (answers_.empty() ? "" : answers_.front().toStdString());
     EXPECT_TRUE(modalScripts_.empty()) << "unused modal scripts: " << modalScripts_.size();
     EXPECT_TRUE(files_.empty()) << "unused file answers: " << files_.size();
     EXPECT_TRUE(dialogs_.empty()) << "unused dialog answers: " << dialogs_.size();
@@ -51,8 +53,12 @@ void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
     }
     auto script = std::move(modalScripts_.front());
     modalScripts_.pop_front();
+    // As the real one: a window modal over the whole program holds the menu commands.
+    std::optional<Blocking> held;
+    if (modality == platform::Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
-    window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal
+                                                                     : Qt::ApplicationModal);
     window->show();
     script(window);
     // A modal show returns only once its window is closed.
