@@ -124,6 +124,9 @@ void QtUi::showModal(QWidget* window, Modality modality)
     if (modality == Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
     window->setWindowModality(modality == Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    // X11 tells the window manager the owner of dialog-type windows only.
+    if (window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     setOwner(window, window->parentWidget() ? window->parentWidget() : ownerWindow(window));
     window->show();
     window->raise();

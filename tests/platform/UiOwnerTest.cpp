@@ -31,6 +31,7 @@ struct Seen {
     bool shown = false;
     QWindow* owner = nullptr;
     bool blocking = false;
+    Qt::WindowType type = Qt::Widget;
 };
 
 // Runs the interaction; the first modal window to show is read, then dismissed.
@@ -45,6 +46,7 @@ Seen whileShown(const std::function<void()>& interaction)
         seen.shown = true;
         seen.owner = shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr;
         seen.blocking = platform::Ui::blocking();
+        seen.type = shown->windowType();
         if (auto* dialog = qobject_cast<QDialog*>(shown))
             dialog->reject();
         else
@@ -72,7 +74,7 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
     printer.setOutputFormat(QPrinter::PdfFormat);
 
     auto parentless = std::make_unique<QWidget>();
-    auto overOther = std::make_unique<QWidget>(&other, Qt::Window);
+    auto overOther = std::make_unique<QWidget>(&other, Qt::Window | Qt::WindowMinimizeButtonHint);
     platform::Question question;
     question.message = "Continuer ?";
     question.actionCaption = "Oui";
@@ -103,6 +105,8 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
         ASSERT_NE(c.owner->windowHandle(), nullptr);
         EXPECT_EQ(seen.owner, c.owner->windowHandle());
         EXPECT_EQ(seen.blocking, c.blocking);
+        // X11 tells the window manager the owner of dialog-type windows only.
+        EXPECT_EQ(seen.type, Qt::Dialog);
         EXPECT_FALSE(platform::Ui::blocking()) << "held after the window closed";
     }
 }
