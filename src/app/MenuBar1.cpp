@@ -1,8 +1,5 @@
 #include "app/MenuBar1.h"
 
-#include "platform/Ui.h"
-#include "platform/Window.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -13,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "platform/Ui.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -99,7 +99,10 @@ void MenuBar1::Untitled0()
     appendItem(menu, QStringLiteral("UntitledSeparator0"), QStringLiteral("-"), QString());
     QAction* quit = appendItem(menu, QStringLiteral("FileQuit"), QStringLiteral("Quitter"),
                                QStringLiteral("Cmd+Q"), QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, [] { platform::Ui::current().quit(); });
+    bind(quit->objectName(), [] {
+        platform::Ui::current().quit();
+        return true;
+    });
 }
 
 void MenuBar1::Untitled1()
@@ -119,8 +122,12 @@ void MenuBar1::Untitled1()
     appendItem(menu, editItems[5], QStringLiteral("Tout Sélectionner"), QStringLiteral("Cmd+A"));
     appendItem(menu, QStringLiteral("EditionPréférences"), QStringLiteral("Préférences..."), QString(),
                QAction::PreferencesRole);
-    for (const QString& name : editItems)
-        connect(byName_.value(name), &QAction::triggered, this, [name] { editFocusedField(name); });
+    for (const QString& name : editItems) {
+        bind(name, [name] {
+            editFocusedField(name);
+            return true;
+        });
+    }
 }
 
 QAction* MenuBar1::appendMenu(const QString& name, const QString& caption)
@@ -158,6 +165,9 @@ QAction* MenuBar1::appendItem(const QString& menuName, const QString& name, cons
 
 void MenuBar1::run(const QString& itemName)
 {
+    // Nothing runs behind an alert, a message, a question or a dialog: the shortcuts reach
+    // every window of the program, those included.
+    if (platform::Ui::blocking()) return;
     const auto handler = handlers_.constFind(itemName);
     if (handler != handlers_.constEnd() && *handler) (*handler)();
 }

@@ -5,6 +5,25 @@
 #include "platform/PushButton.h"
 #include "platform/Rectangle.h"
 
+namespace {
+QPointer<Window1>& checked()
+{
+    static QPointer<Window1> window;
+    return window;
+}
+}  // namespace
+
+AlerteWindow::AlerteWindow() : platform::Window(checked().data()) {}
+
+AlerteWindow::Check::Check(Window1* evaluation) : previous_(checked()) { checked() = evaluation; }
+
+AlerteWindow::Check::~Check() { checked() = previous_; }
+
+Window1* AlerteWindow::evaluation()
+{
+    return checked() ? checked().data() : platform::Window::findOpen<Window1>();
+}
+
 platform::Label* AlerteWindow::StaticText1() const
 {
     return controlAs<platform::Label>(QStringLiteral("StaticText1"));
@@ -37,6 +56,7 @@ platform::Label* AlerteWindow::Var_ST(int index) const
 
 void AlerteWindow::copyLevel(platform::Label* member)
 {
-    const platform::Label* level = Window1::Instance()->nivo2ST(member->Index());
+    Window1* source = evaluation();
+    const platform::Label* level = source ? source->nivo2ST(member->Index()) : nullptr;
     member->setText(level ? level->text() : QString());
 }

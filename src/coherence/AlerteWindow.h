@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 #include "platform/Window.h"
+
+class Window1;
 
 namespace platform {
 class Label;
@@ -14,6 +18,21 @@ class Rectangle;
 class AlerteWindow : public platform::Window {
     Q_OBJECT
 public:
+    AlerteWindow();
+
+    // While one lives, the alert windows made belong to that evaluation window (they stay in
+    // front of it) and take their letters from it.
+    class Check {
+    public:
+        explicit Check(Window1* evaluation);
+        ~Check();
+        Check(const Check&) = delete;
+        Check& operator=(const Check&) = delete;
+
+    private:
+        QPointer<Window1> previous_;
+    };
+
     platform::Label* StaticText1() const;
     platform::PushButton* PushButton1() const;
 
@@ -23,7 +42,10 @@ public:
     platform::Label* Var_ST(int index) const;
 
 protected:
-    // A letter takes the level its variable has on the evaluation window now; it does not follow
-    // later changes.
+    // A letter takes the level its variable has on the evaluation window now (the one checked,
+    // else the open one, never a new one); it does not follow later changes.
     static void copyLevel(platform::Label* member);
+
+private:
+    static Window1* evaluation();
 };

@@ -2,6 +2,7 @@
 #include "coherence/Alerte2_W.h"
 #include "coherence/Alerte3_W.h"
 #include "coherence/Alerte4_W.h"
+#include "coherence/AlerteWindow.h"
 #include "coherence/CoherenceRules.h"
 #include "form/Window1.h"
 #include "platform/Label.h"
@@ -67,6 +68,7 @@ void applyPlan(const coherence::AlertPlan& plan)
 void Window1::VerifCodagePB_Action(platform::PushButton*)
 {
     // The alert windows are modal: the levels cannot change while the run waits on one.
+    AlerteWindow::Check owned(this);
     coherence::Levels levels;
     for (int v = 0; v < grid::kVariableCount; ++v) {
         if (const platform::Label* level = nivo2ST(v)) levels[v] = level->text();

@@ -13,13 +13,25 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "platform/Folders.h"
+#include "platform/Window.h"
 
 namespace platform {
 
 namespace {
 Ui* installed = nullptr;
+int blockingDepth = 0;
+
+// The window manager keeps a window above its transient parent.
+void setOwner(QWidget* shown, QWidget* owner)
+{
+    if (!owner || !owner->window()->windowHandle()) return;
+    shown->winId();  // makes the window handle
+    if (QWindow* handle = shown->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
+}
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -45,6 +57,24 @@ Ui& Ui::current()
 
 void Ui::install(Ui* ui) { installed = ui; }
 
+bool Ui::blocking() { return blockingDepth > 0; }
+
+Ui::Blocking::Blocking() { ++blockingDepth; }
+
+Ui::Blocking::~Blocking() { --blockingDepth; }
+
+QWidget* ownerWindow(const QWidget* shown)
+{
+    const auto usable = [shown](QWidget* w) -> QWidget* {
+        if (!w) return nullptr;
+        w = w->window();
+        return w != shown && w->isVisible() ? w : nullptr;
+    };
+    if (QWidget* w = usable(QApplication::activeModalWidget())) return w;
+    if (QWidget* w = usable(QApplication::activeWindow())) return w;
+    return usable(Window::frontmost());
+}
+
 QString toDisplayText(const QString& text)
 {
     QString shown = text;
@@ -55,7 +85,8 @@ QString toDisplayText(const QString& text)
 
 void QtUi::message(const QString& text)
 {
-    QMessageBox box;
+    Blocking held;
+    QMessageBox box(ownerWindow());
     box.setText(toDisplayText(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -63,7 +94,8 @@ void QtUi::message(const QString& text)
 
 QString QtUi::ask(const Question& question)
 {
-    QMessageBox box;
+    Blocking held;
+    QMessageBox box(ownerWindow());
     box.setIcon(qtIcon(question.icon));
     box.setText(toDisplayText(question.message));
     box.setInformativeText(toDisplayText(question.explanation));
@@ -88,8 +120,15 @@ QString QtUi::ask(const Question& question)
 void QtUi::showModal(QWidget* window, Modality modality)
 {
     if (!window) return;
+    // Only the evaluation window is shown modal over one window, and it keeps the menu commands.
+    std::optional<Blocking> held;
+    if (modality == Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
     window->setWindowModality(modality == Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
+    // X11 tells the window manager the owner of dialog-type windows only.
+    if (window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    setOwner(window, window->parentWidget() ? window->parentWidget() : ownerWindow(window));
     window->show();
     window->raise();
     window->activateWindow();
@@ -102,19 +141,22 @@ void QtUi::showModal(QWidget* window, Modality modality)
 QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
+    Blocking held;
     // Not the program's working folder, which the user never chose.
-    return QFileDialog::getSaveFileName(nullptr, QString(), Folders::forSaving(defaultName));
+    return QFileDialog::getSaveFileName(ownerWindow(), QString(), Folders::forSaving(defaultName));
 }
 
 bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
 {
-    QPageSetupDialog dialog(&printer, parent);
+    Blocking held;
+    QPageSetupDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
 {
-    QPrintDialog dialog(&printer, parent);
+    Blocking held;
+    QPrintDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
     if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); field && !pdfFile.isEmpty())
         field->setText(pdfFile);

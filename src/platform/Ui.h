@@ -44,6 +44,20 @@ public:
     virtual bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) = 0;
     virtual void openUrl(const QString& url) = 0;
     virtual void quit() = 0;
+
+    // True while a message, a question, a dialog or an application-modal window shows: no
+    // menu command runs behind it.
+    static bool blocking();
+
+protected:
+    // Held by an implementation for as long as such an interaction shows.
+    class Blocking {
+    public:
+        Blocking();
+        ~Blocking();
+        Blocking(const Blocking&) = delete;
+        Blocking& operator=(const Blocking&) = delete;
+    };
 };
 
 // The real one, on Qt's dialogs.
@@ -58,6 +72,11 @@ public:
     void openUrl(const QString& url) override;
     void quit() override;
 };
+
+// The window that a message, a question or a dialog shown now belongs to: the modal window in
+// front, else the active window, else the program window last in front; none when no window
+// is open. A shown window is never its own owner.
+QWidget* ownerWindow(const QWidget* shown = nullptr);
 
 // Texts use a carriage return alone between lines; Qt's widgets want a line feed.
 QString toDisplayText(const QString& text);

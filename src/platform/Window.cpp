@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMap>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
@@ -326,9 +327,10 @@ void Window::showWindow()
     auto& order = registry().shownOrder;
     order.removeAll(QPointer<Window>(this));
     order.append(QPointer<Window>(this));
-    // A floating window comes to the front without taking the keyboard from the window
-    // the user is typing in.
-    const bool floating = settings_.frame == WindowSettings::Frame::Floating;
+    // A floating or modeless window (a help beside the window in use) comes to the front
+    // without taking the keyboard from the window the user is typing in.
+    const bool floating = settings_.frame == WindowSettings::Frame::Floating ||
+                          settings_.frame == WindowSettings::Frame::Modeless;
     setAttribute(Qt::WA_ShowWithoutActivating, floating);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -387,9 +389,28 @@ void Window::resizeEvent(QResizeEvent* event)
     }
 }
 
+namespace {
+// The modal window that blocks this one, if any.
+QWidget* blockingModal(const QWidget* window)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window || !modal->isVisible() || modal->isAncestorOf(window)) return nullptr;
+    if (modal->windowModality() == Qt::ApplicationModal) return modal;
+    for (QWidget* owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner->window() == window) return modal;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void Window::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // A window manager may give the keyboard to a window that a modal one blocks (a click on
+        // it): the keyboard goes back to the modal window, which its owner keeps in front.
+        if (QWidget* modal = blockingModal(this)) {
+            QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
+        }
         auto& order = registry().shownOrder;
         order.removeAll(QPointer<Window>(this));
         order.append(QPointer<Window>(this));

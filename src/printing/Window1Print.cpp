@@ -37,7 +37,7 @@ void Window1::PrintPB_Action(platform::PushButton*)
     platform::Ui& ui = platform::Ui::current();
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
-    if (!ui.printDialog(*app->ps, nullptr, pdfFile)) return;
+    if (!ui.printDialog(*app->ps, this, pdfFile)) return;
 
     PrintWindow* tpl = PrintWindow::Instance();
     std::unique_ptr<printing::Page> page = printing::openPage(*app->ps);

@@ -242,7 +242,11 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
 
         // Again, from the patient-file window: the same window comes to the front.
         window->setProperty("marker", 1);
-        ASSERT_TRUE(activate(patients));
+        // A window modal over the program (the about box) keeps the keyboard from the one it blocks.
+        if (window->windowModality() == Qt::ApplicationModal)
+            EXPECT_FALSE(activate(patients));
+        else
+            ASSERT_TRUE(activate(patients));
         item(c.item)->trigger();
         EXPECT_EQ(platform::Window::findOpen(c.className), window);
         EXPECT_EQ(window->property("marker").toInt(), 1);

@@ -1,14 +1,20 @@
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
 #include <map>
 
 #include "AlerteTestHelpers.h"
+#include "app/MenuBar1.h"
+#include "app/TestKeys.h"
 #include "coherence/Alerte1_W.h"
 #include "coherence/Alerte2_W.h"
 #include "coherence/Alerte3_W.h"
 #include "coherence/Alerte4_W.h"
 #include "coherence/CoherenceRules.h"
+#include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
 #include "platform/PushButton.h"
+#include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -200,6 +206,64 @@ TEST_F(CoherenceCheck, TheSecondTestAloneWritesTheQuestionOnBothLines)
     check();
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_FALSE(anyAlerteOpen());
+}
+
+// The menu shortcuts reach every window of the program, the alerts included; while an alert
+// shows they run nothing: no dashboard over it, no patient-file window to close the evaluation
+// window under the check, which goes on reading the letters of the window it started from.
+TEST_F(CoherenceCheck, NoMenuCommandRunsBehindAnAlert)
+{
+    App::InstallMenuBar();
+    ASSERT_TRUE(startApp());
+    // Shown again now that the menu bar exists, so that it takes the shortcuts as at start-up.
+    w->hide();
+    w->show();
+    ASSERT_FALSE(platform::Window::findOpen<RechercheW>());
+    codeVariables({{15, 'C'}, {16, 'C'}});
+    const QPointer<Window1> evaluation(w);
+
+    QStringList shown;
+    const auto typeCommands = [&](QWidget* window) {
+        ASSERT_TRUE(activate(window));
+        for (Qt::Key key : {Qt::Key_S, Qt::Key_G, Qt::Key_W, Qt::Key_Q})
+            typeKey(window, key, Qt::ControlModifier);
+        EXPECT_FALSE(platform::Window::findOpen<Stat_W>());
+        EXPECT_FALSE(platform::Window::findOpen<RechercheW>());
+        EXPECT_EQ(platform::Window::findOpen<Window1>(), w);
+        EXPECT_FALSE(window->isHidden()) << "Fermer la fenêtre closed the alert";
+        EXPECT_EQ(ui->quitRequests, 0);
+    };
+    const auto seen = [&](QWidget* window) {
+        shown << readAlerte(window).letters;
+        // Owned by the evaluation window, so a window manager keeps it in front of it.
+        EXPECT_EQ(window->parentWidget(), w);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), w->windowHandle());
+    };
+    ui->onModal([&](QWidget* window) {
+        seen(window);
+        typeCommands(window);
+        click(qobject_cast<Alerte1_W*>(window)->PushButton1());
+    });
+    ui->onModal([&](QWidget* window) {
+        seen(window);
+        typeCommands(window);
+        pressReturn(window);
+    });
+    ui->onModal([&](QWidget* window) {
+        seen(window);
+        window->close();
+    });
+    check();
+    ASSERT_TRUE(evaluation);
+    EXPECT_EQ(shown,
+              (QStringList{"", "0A 1A 2A 3A 4A 6A 15C 16C", "0A 1A 2A 3A 4A 6A 7A 10A 13A 14A 15C 16C"}));
+    EXPECT_FALSE(anyAlerteOpen());
+
+    // The evaluation window keeps the menu commands once the check is over.
+    ASSERT_TRUE(activate(w));
+    typeKey(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(platform::Window::findOpen<Stat_W>());
 }
 
 }  // namespace

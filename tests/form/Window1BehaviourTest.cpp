@@ -1,4 +1,3 @@
-#include "support/Mouse.h"
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -22,11 +21,11 @@
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "support/AppFixture.h"
+#include "support/Mouse.h"
 
 namespace {
 
 void flushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 
 // A key typed where the keyboard focus is.
 void type(int key, const QString& text = QString())
@@ -361,6 +360,34 @@ TEST_F(Window1Behaviour, TheGuideLivesApartFromTheEvaluationWindow)
     ASSERT_EQ(openGuide(), guide);
     EXPECT_FALSE(guide->isHidden());
     EXPECT_TRUE(guide->aideEF()->text().startsWith("13. "));
+}
+
+// The guide comes to the front without taking the keyboard: typing goes on into the identity field.
+// (The headless platform activates every window it shows, so what is read is how the guide asks to
+// be shown, at the moment it is.)
+TEST_F(Window1Behaviour, TheGuideIsShownWithoutActivation)
+{
+    struct ShowWatch : QObject {
+        QList<bool> quiet;  // one a show of the guide
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* guide = qobject_cast<HelpFlottant_W*>(o))
+                    quiet << guide->testAttribute(Qt::WA_ShowWithoutActivating);
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    Window1* w = shown();
+    w->AideFlottantCB()->setValue(true);
+    hover(w->VariableST(2));  // makes the guide
+    ASSERT_NE(openGuide(), nullptr);
+    openGuide()->hide();
+    hoverNowhere();
+    hover(w->PatADomMD());  // shows it again
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.quiet, (QList<bool>{true, true}));
+    EXPECT_FALSE(openGuide()->isHidden());
 }
 
 // ---- Footer, help link, logo and closing ---------------------------------------------------------

@@ -1,7 +1,7 @@
-#include "support/Mouse.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include "app/App.h"
 #include "form/Window1.h"
@@ -15,6 +15,7 @@
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "support/AppFixture.h"
+#include "support/Mouse.h"
 
 using storedcolumns::SixChaines;
 
@@ -189,6 +190,8 @@ TEST_F(OpenAndSave, ANewEvaluationOpensModalOverThePatientFileWithTheStoredIdent
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->windowModality(), Qt::WindowModal);
             EXPECT_EQ(e->parentWidget(), w) << "modal over the patient-file window only";
+            ASSERT_NE(e->windowHandle(), nullptr);
+            EXPECT_EQ(e->windowHandle()->transientParent(), w->windowHandle()) << "kept in front of it";
             EXPECT_EQ(e->NomEF()->text(), c.nom);
             EXPECT_EQ(e->PrenomEF()->text(), c.prenom);
             EXPECT_EQ(e->DateNaissanceEF()->text(), c.naissance);

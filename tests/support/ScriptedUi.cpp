@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
 
@@ -52,6 +53,9 @@ void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
     }
     auto script = std::move(modalScripts_.front());
     modalScripts_.pop_front();
+    // As the real one: a window modal over the whole program holds the menu commands.
+    std::optional<Blocking> held;
+    if (modality == platform::Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
     window->setWindowModality(modality == platform::Modality::Window ? Qt::WindowModal
                                                                      : Qt::ApplicationModal);
