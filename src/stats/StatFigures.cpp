@@ -76,6 +76,8 @@ Query bandQuery(const QDate& date)
     // begins), then by IDGrille, so that among same-day evaluations the last saved wins.
     // Only then are the GIRs outside 1 to 6 left out: such a latest evaluation counts nowhere.
     // The band comes from the birth date compared as text with the bounds.
+    // Grouping through the index on IDPatient would read the table in index order, page by
+    // page at random: one pass over the table and a sort is three times faster.
     QString bands;
     for (int band = 0; band < BandCount - 1; ++band)
         bands += QStringLiteral(" WHEN A.DateNaissance >= ?%1 THEN %2").arg(band + 2).arg(band);
@@ -87,7 +89,7 @@ Query bandQuery(const QDate& date)
             QStringLiteral(
                 " ELSE 9 END AS band FROM ("
                 "SELECT IDPatient, GIR, max(DateEvaluation || char(1) || printf('%020d', IDGrille)) "
-                "FROM Grilles WHERE DateEvaluation < ?1 GROUP BY IDPatient"
+                "FROM Grilles NOT INDEXED WHERE DateEvaluation < ?1 GROUP BY IDPatient"
                 ") L CROSS JOIN Patients A ON A.IDPat = L.IDPatient WHERE A.DateNaissance >= ?11"
                 ") WHERE GIR IN (1, 2, 3, 4, 5, 6) GROUP BY band, GIR");
     q.params << evaluationBound(date);
