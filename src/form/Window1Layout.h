@@ -19,15 +19,7 @@ namespace window1 {
 // What a control of the evaluation window is made as: a plain control of the platform, or a
 // member of one of the window's control arrays.
 namespace Kind {
-using platform::ControlKind;
-inline constexpr platform::Maker GroupBox = ControlKind::GroupBox;
-inline constexpr platform::Maker TextField = ControlKind::TextField;
-inline constexpr platform::Maker Label = ControlKind::Label;
-inline constexpr platform::Maker CheckBox = ControlKind::CheckBox;
-inline constexpr platform::Maker PushButton = ControlKind::PushButton;
-inline constexpr platform::Maker Rectangle = ControlKind::Rectangle;
-inline constexpr platform::Maker Canvas = ControlKind::Canvas;
-inline constexpr platform::Maker PopupMenu = ControlKind::PopupMenu;
+using namespace platform::kinds;
 inline constexpr platform::Maker VariableST = platform::member<window1::VariableST>;
 inline constexpr platform::Maker nivo1ST = platform::member<window1::nivo1ST>;
 inline constexpr platform::Maker nivo2ST = platform::member<window1::nivo2ST>;

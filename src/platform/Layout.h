@@ -38,6 +38,22 @@ QWidget* newMember(int index)
 template <class T>
 inline constexpr Maker member{&newMember<T>};
 
+// The plain controls by name, for a window's own `Kind` namespace to bring in beside its arrays.
+namespace kinds {
+inline constexpr Maker GroupBox = ControlKind::GroupBox;
+inline constexpr Maker TextField = ControlKind::TextField;
+inline constexpr Maker TextArea = ControlKind::TextArea;
+inline constexpr Maker Label = ControlKind::Label;
+inline constexpr Maker CheckBox = ControlKind::CheckBox;
+inline constexpr Maker PushButton = ControlKind::PushButton;
+inline constexpr Maker Rectangle = ControlKind::Rectangle;
+inline constexpr Maker Line = ControlKind::Line;
+inline constexpr Maker Canvas = ControlKind::Canvas;
+inline constexpr Maker PopupMenu = ControlKind::PopupMenu;
+inline constexpr Maker ListBox = ControlKind::ListBox;
+inline constexpr Maker TabPanel = ControlKind::TabPanel;
+}  // namespace kinds
+
 // One control of a layout: how it is made, the name it is registered under (an array's name
 // for a member), its index (-1 outside an array) and its design values in window coordinates.
 struct Placed {
@@ -87,6 +103,16 @@ std::function<void(Window&, QWidget*)> signal(void (C::*event)(), void (W::*hand
         auto& w = static_cast<W&>(window);
         C* c = qobject_cast<C*>(control);
         QObject::connect(c, event, &w, [&w, c, handler] { (w.*handler)(c); });
+    };
+}
+
+template <class W, class C, class R>
+std::function<void(Window&, QWidget*)> point(void (C::*event)(QPoint), R (W::*handler)(C*, int, int))
+{
+    return [event, handler](Window& window, QWidget* control) {
+        auto& w = static_cast<W&>(window);
+        C* c = qobject_cast<C*>(control);
+        QObject::connect(c, event, &w, [&w, c, handler](QPoint p) { (w.*handler)(c, p.x(), p.y()); });
     };
 }
 
@@ -142,21 +168,13 @@ std::function<void(Window&, QWidget*)> lostFocus(void (W::*handler)(C*))
 template <class W, class C, class R>
 std::function<void(Window&, QWidget*)> mouseDown(R (W::*handler)(C*, int, int))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
-        QObject::connect(c, &C::mouseDown, &w, [&w, c, handler](QPoint p) { (w.*handler)(c, p.x(), p.y()); });
-    };
+    return detail::point(&C::mouseDown, handler);
 }
 
 template <class W, class C, class R>
 std::function<void(Window&, QWidget*)> mouseUp(R (W::*handler)(C*, int, int))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
-        QObject::connect(c, &C::mouseUp, &w, [&w, c, handler](QPoint p) { (w.*handler)(c, p.x(), p.y()); });
-    };
+    return detail::point(&C::mouseUp, handler);
 }
 
 template <class W, class C>

@@ -14,10 +14,7 @@ namespace printwindow {
 // What a control of the page template is made as: a plain control of the platform, or a member
 // of one of the template's control arrays.
 namespace Kind {
-using platform::ControlKind;
-inline constexpr platform::Maker GroupBox = ControlKind::GroupBox;
-inline constexpr platform::Maker Label = ControlKind::Label;
-inline constexpr platform::Maker Canvas = ControlKind::Canvas;
+using namespace platform::kinds;
 inline constexpr platform::Maker stext = platform::member<printwindow::stext>;
 inline constexpr platform::Maker Rectangle1 = platform::member<printwindow::Rectangle1>;
 inline constexpr platform::Maker nivo1ST = platform::member<printwindow::nivo1ST>;
