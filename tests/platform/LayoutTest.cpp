@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <memory>
+#include <string>
 
 #include "platform/CheckBox.h"
 #include "platform/Control.h"
@@ -29,26 +30,26 @@ class Recorder : public platform::Window {
 public:
     static inline std::vector<platform::Placed> table;
     static inline platform::Bindings bindings;
-    std::vector<QString> log;
+    std::vector<std::string> log;
 
     void Box_Action(platform::CheckBox* member)
     {
-        log.push_back(QStringLiteral("Box_Action %1").arg(platform::control::index(member)));
+        log.push_back("Box_Action " + std::to_string(platform::control::index(member)));
     }
     void Box_Open(platform::CheckBox* member)
     {
-        log.push_back(QStringLiteral("Box_Open %1").arg(platform::control::index(member)));
+        log.push_back("Box_Open " + std::to_string(platform::control::index(member)));
     }
-    void Menu_Change(platform::PopupMenu*) { log.push_back(QStringLiteral("Menu_Change")); }
-    void Menu_Open(platform::PopupMenu*) { log.push_back(QStringLiteral("Menu_Open")); }
+    void Menu_Change(platform::PopupMenu*) { log.push_back("Menu_Change"); }
+    void Menu_Open(platform::PopupMenu*) { log.push_back("Menu_Open"); }
     void Field_Open(platform::TextField* control)
     {
-        log.push_back(QStringLiteral("Field_Open ") + control->text());
+        log.push_back("Field_Open " + control->text().toStdString());
     }
-    void Caption_Open(platform::Label*) { log.push_back(QStringLiteral("Caption_Open")); }
+    void Caption_Open(platform::Label*) { log.push_back("Caption_Open"); }
     bool Caption_MouseDown(platform::Label*, int x, int y)
     {
-        log.push_back(QStringLiteral("Caption_MouseDown %1 %2").arg(x).arg(y));
+        log.push_back("Caption_MouseDown " + std::to_string(x) + " " + std::to_string(y));
         return false;
     }
 
@@ -56,7 +57,7 @@ protected:
     void CreateControls() override
     {
         platform::build(*this, table, bindings);
-        log.push_back(QStringLiteral("built"));
+        log.push_back("built");
     }
 };
 
@@ -95,7 +96,7 @@ TEST(LayoutBuild, DesignValuesRaiseNoHandlerAndTheTableBindsEveryMember)
         {"Caption", on::mouseDown(&Recorder::Caption_MouseDown)},
     };
     const std::vector<QWidget*> made = build(window, table, bindings);
-    EXPECT_TRUE(window.log.empty()) << window.log.front().toStdString();
+    EXPECT_TRUE(window.log.empty()) << window.log.front();
 
     ASSERT_EQ(made.size(), table.size());
     for (size_t i = 0; i < table.size(); ++i)
@@ -114,8 +115,8 @@ TEST(LayoutBuild, DesignValuesRaiseNoHandlerAndTheTableBindsEveryMember)
     qobject_cast<platform::CheckBox*>(window.control("Box", 0))->setValue(false);
     window.controlAs<platform::PopupMenu>("Menu")->setListIndex(0);
     emit window.controlAs<platform::Label>("Caption")->mouseDown(QPoint(3, 4));
-    EXPECT_EQ(window.log,
-              (std::vector<QString>{"Box_Action 5", "Box_Action 0", "Menu_Change", "Caption_MouseDown 3 4"}));
+    EXPECT_EQ(window.log, (std::vector<std::string>{"Box_Action 5", "Box_Action 0", "Menu_Change",
+                                                    "Caption_MouseDown 3 4"}));
 }
 
 // Open events run once the window is made, in the order the controls were made (rows of one
@@ -137,8 +138,8 @@ TEST(LayoutBuild, OpenEventsFollowTheCreationOrder)
         {"Field", on::open(&Recorder::Field_Open)},
     };
     auto* window = Window::instance<Recorder>();
-    EXPECT_EQ(window->log, (std::vector<QString>{"built", "Field_Open typed", "Box_Open 3", "Menu_Open",
-                                                 "Box_Open 1", "Caption_Open"}));
+    EXPECT_EQ(window->log, (std::vector<std::string>{"built", "Field_Open typed", "Box_Open 3", "Menu_Open",
+                                                     "Box_Open 1", "Caption_Open"}));
     window->close();
 }
 
