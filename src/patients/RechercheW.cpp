@@ -23,7 +23,7 @@ using platform::Design;
 
 namespace {
 
-using Kind = platform::ControlKind;
+namespace Kind = platform::kinds;
 
 const QString paragraph = QStringLiteral("\r\r");
 

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QPainter>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/ControlKind.h"
 #include "platform/Design.h"
 #include "platform/Window.h"
 
+class QPainter;
 class QWidget;
 
 namespace platform {

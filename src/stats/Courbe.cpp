@@ -14,7 +14,7 @@ using platform::Design;
 
 namespace {
 
-using Kind = platform::ControlKind;
+namespace Kind = platform::kinds;
 
 // Design values left out of an entry keep their defaults.
 #pragma GCC diagnostic push
