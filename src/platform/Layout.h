@@ -96,134 +96,129 @@ std::vector<Placed> inTabOrder(std::vector<Placed> controls, int first = 0);
 // member), cast to the type the handler takes.
 namespace on {
 
+using Bind = std::function<void(Window&, QWidget*)>;
+
 namespace detail {
 
-template <class W, class C>
-std::function<void(Window&, QWidget*)> signal(void (C::*event)(), void (W::*handler)(C*))
+// A row that hands `attach` the window and the control as the handler's types.
+template <class W, class C, class Attach>
+Bind attached(Attach attach)
 {
-    return [event, handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
-        QObject::connect(c, event, &w, [&w, c, handler] { (w.*handler)(c); });
+    return [attach](Window& window, QWidget* control) {
+        attach(static_cast<W&>(window), qobject_cast<C*>(control));
     };
 }
 
-template <class W, class C, class R>
-std::function<void(Window&, QWidget*)> point(void (C::*event)(QPoint), R (W::*handler)(C*, int, int))
+template <class W, class C>
+Bind signal(void (C::*event)(), void (W::*handler)(C*))
 {
-    return [event, handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
+    return attached<W, C>([event, handler](W& w, C* c) {
+        QObject::connect(c, event, &w, [&w, c, handler] { (w.*handler)(c); });
+    });
+}
+
+template <class W, class C, class R>
+Bind point(void (C::*event)(QPoint), R (W::*handler)(C*, int, int))
+{
+    return attached<W, C>([event, handler](W& w, C* c) {
         QObject::connect(c, event, &w, [&w, c, handler](QPoint p) { (w.*handler)(c, p.x(), p.y()); });
-    };
+    });
 }
 
 }  // namespace detail
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> open(void (W::*handler)(C*))
+Bind open(void (W::*handler)(C*))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
-        w.onOpen([&w, c, handler] { (w.*handler)(c); });
-    };
+    return detail::attached<W, C>([handler](W& w, C* c) { w.onOpen([&w, c, handler] { (w.*handler)(c); }); });
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> action(void (W::*handler)(C*))
+Bind action(void (W::*handler)(C*))
 {
     return detail::signal(&C::action, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> change(void (W::*handler)(C*))
+Bind change(void (W::*handler)(C*))
 {
     return detail::signal(&C::change, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> doubleClick(void (W::*handler)(C*))
+Bind doubleClick(void (W::*handler)(C*))
 {
     return detail::signal(&C::doubleClick, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> mouseEnter(void (W::*handler)(C*))
+Bind mouseEnter(void (W::*handler)(C*))
 {
     return detail::signal(&C::mouseEnter, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> gotFocus(void (W::*handler)(C*))
+Bind gotFocus(void (W::*handler)(C*))
 {
     return detail::signal(&C::gotFocus, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> lostFocus(void (W::*handler)(C*))
+Bind lostFocus(void (W::*handler)(C*))
 {
     return detail::signal(&C::lostFocus, handler);
 }
 
 // Mouse handlers take the point in the control's coordinates; what they return is not used.
 template <class W, class C, class R>
-std::function<void(Window&, QWidget*)> mouseDown(R (W::*handler)(C*, int, int))
+Bind mouseDown(R (W::*handler)(C*, int, int))
 {
     return detail::point(&C::mouseDown, handler);
 }
 
 template <class W, class C, class R>
-std::function<void(Window&, QWidget*)> mouseUp(R (W::*handler)(C*, int, int))
+Bind mouseUp(R (W::*handler)(C*, int, int))
 {
     return detail::point(&C::mouseUp, handler);
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> paint(void (W::*handler)(C*, QPainter&))
+Bind paint(void (W::*handler)(C*, QPainter&))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
+    return detail::attached<W, C>([handler](W& w, C* c) {
         QObject::connect(c, &C::paint, &w, [&w, c, handler](QPainter& g) { (w.*handler)(c, g); });
-    };
+    });
 }
 
 // A list's cell handlers answer whether they handled the cell.
 template <class W, class C>
-std::function<void(Window&, QWidget*)> cellClick(bool (W::*handler)(C*, int, int, int, int))
+Bind cellClick(bool (W::*handler)(C*, int, int, int, int))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
+    return detail::attached<W, C>([handler](W& w, C* c) {
         c->onCellClick = [&w, c, handler](int row, int column, int x, int y) {
             return (w.*handler)(c, row, column, x, y);
         };
-    };
+    });
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> cellBackgroundPaint(bool (W::*handler)(C*, QPainter&, int, int))
+Bind cellBackgroundPaint(bool (W::*handler)(C*, QPainter&, int, int))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
+    return detail::attached<W, C>([handler](W& w, C* c) {
         c->onCellBackgroundPaint = [&w, c, handler](QPainter& g, int row, int column, QSize) {
             return (w.*handler)(c, g, row, column);
         };
-    };
+    });
 }
 
 template <class W, class C>
-std::function<void(Window&, QWidget*)> cellBackgroundPaint(bool (W::*handler)(C*, QPainter&, int, int, QSize))
+Bind cellBackgroundPaint(bool (W::*handler)(C*, QPainter&, int, int, QSize))
 {
-    return [handler](Window& window, QWidget* control) {
-        auto& w = static_cast<W&>(window);
-        C* c = qobject_cast<C*>(control);
+    return detail::attached<W, C>([handler](W& w, C* c) {
         c->onCellBackgroundPaint = [&w, c, handler](QPainter& g, int row, int column, QSize size) {
             return (w.*handler)(c, g, row, column, size);
         };
-    };
+    });
 }
 
 }  // namespace on
