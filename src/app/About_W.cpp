@@ -1,11 +1,15 @@
 #include "app/About_W.h"
 
+#include <QPainter>
+
 #include "app/Constants.h"
 #include "app/Pictures.h"
+#include "platform/Layout.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
 
-#include <QPainter>
+// The tables name only the design values that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
 
@@ -24,22 +28,10 @@ QString description()
 
 }  // namespace
 
-platform::TextArea* About_W::EditField1() const
-{
-    return controlAs<platform::TextArea>(QStringLiteral("EditField1"));
-}
-
-platform::Canvas* About_W::Canvas1() const { return controlAs<platform::Canvas>(QStringLiteral("Canvas1")); }
-
-platform::Label* About_W::StaticText2() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText2"));
-}
-
-platform::PushButton* About_W::PushButton1() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("PushButton1"));
-}
+WINDOW_CONTROL(About_W, platform::TextArea, EditField1)
+WINDOW_CONTROL(About_W, platform::Canvas, Canvas1)
+WINDOW_CONTROL(About_W, platform::Label, StaticText2)
+WINDOW_CONTROL(About_W, platform::PushButton, PushButton1)
 
 void About_W::Layout()
 {
@@ -59,69 +51,63 @@ void About_W::CreateControls() { CreateControls0(); }
 
 void About_W::CreateControls0()
 {
-    platform::Design text;
-    text.left = 127;
-    text.top = 14;
-    text.width = 360;
-    text.height = 210;
-    text.tabIndex = 0;
-    text.readOnly = true;
-    text.fontSize = 11;
-    text.textColor = 0x000000;
-    text.backColor = 0xFFFFFF;
-    text.caption = description();
-    auto* area = new platform::TextArea;
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    add(area, QStringLiteral("EditField1"), text);
-
-    platform::Design logo;
-    logo.left = 27;
-    logo.top = 35;
-    logo.width = 81;
-    logo.height = 99;
-    logo.tabIndex = 1;
-    auto* canvas = new platform::Canvas;
-    canvas->setFocusPolicy(Qt::NoFocus);
-    canvas->setCursor(Qt::PointingHandCursor);
-    add(canvas, QStringLiteral("Canvas1"), logo);
-    connect(canvas, &platform::Canvas::paint, this, &About_W::Canvas1_Paint);
-    connect(canvas, &platform::Canvas::mouseDown, this, [this] { Canvas1_MouseDown(); });
-
-    platform::Design version;
-    version.left = 27;
-    version.top = 146;
-    version.width = 100;
-    version.height = 20;
-    version.tabIndex = 2;
-    version.fontSize = 10;
-    version.textColor = 0x000000;
-    auto* label = new platform::Label;
-    label->setCursor(Qt::PointingHandCursor);
-    add(label, QStringLiteral("StaticText2"), version);
-    onOpen([this, label] { StaticText2_Open(label); });
-    connect(label, &platform::Label::mouseDown, this, [this] { StaticText2_MouseDown(); });
-
-    platform::Design button;
-    button.left = 34;
-    button.top = 206;
-    button.width = 69;
-    button.height = 20;
-    button.tabIndex = 3;
-    button.fontSize = 12;
-    button.caption = QStringLiteral("Fermer");
-    button.isDefault = true;
-    auto* close = new platform::PushButton;
-    add(close, QStringLiteral("PushButton1"), button);
-    connect(close, &platform::PushButton::action, this, &About_W::PushButton1_Action);
+    using platform::ControlKind;
+    static const std::vector<platform::Placed> table{
+        {"EditField1",
+         ControlKind::TextArea,
+         {.left = 127,
+          .top = 14,
+          .width = 360,
+          .height = 210,
+          .tabIndex = 0,
+          .fontSize = 11,
+          .caption = description(),
+          .textColor = 0x000000,
+          .backColor = 0xFFFFFF,
+          .readOnly = true}},
+        {"Canvas1", ControlKind::Canvas, {.left = 27, .top = 35, .width = 81, .height = 99, .tabIndex = 1}},
+        {"StaticText2",
+         ControlKind::Label,
+         {.left = 27,
+          .top = 146,
+          .width = 100,
+          .height = 20,
+          .tabIndex = 2,
+          .fontSize = 10,
+          .textColor = 0x000000}},
+        {"PushButton1",
+         ControlKind::PushButton,
+         {.left = 34,
+          .top = 206,
+          .width = 69,
+          .height = 20,
+          .tabIndex = 3,
+          .fontSize = 12,
+          .caption = QStringLiteral("Fermer"),
+          .isDefault = true}},
+    };
+    using namespace platform;
+    static const Bindings bindings{
+        {"Canvas1", on::paint(&About_W::Canvas1_Paint)},
+        {"Canvas1", on::mouseDown(&About_W::Canvas1_MouseDown)},
+        {"StaticText2", on::open(&About_W::StaticText2_Open)},
+        {"StaticText2", on::mouseDown(&About_W::StaticText2_MouseDown)},
+        {"PushButton1", on::action(&About_W::PushButton1_Action)},
+    };
+    build(*this, table, bindings);
+    // The logo and the version are links.
+    Canvas1()->setFocusPolicy(Qt::NoFocus);
+    Canvas1()->setCursor(Qt::PointingHandCursor);
+    StaticText2()->setCursor(Qt::PointingHandCursor);
 }
 
-void About_W::Canvas1_Paint(QPainter& painter)
+void About_W::Canvas1_Paint(platform::Canvas*, QPainter& painter)
 {
     // Drawn at its own size; what falls outside the canvas is not seen.
     painter.drawPixmap(0, 0, ImageLogo());
 }
 
-bool About_W::Canvas1_MouseDown()
+bool About_W::Canvas1_MouseDown(platform::Canvas*, int, int)
 {
     platform::Ui::current().openUrl(constants::webSite);
     return false;
@@ -132,6 +118,9 @@ void About_W::StaticText2_Open(platform::Label* label)
     label->setText(QStringLiteral("Tavelor v ") + platform::shortVersion());
 }
 
-bool About_W::StaticText2_MouseDown() { return Canvas1_MouseDown(); }
+bool About_W::StaticText2_MouseDown(platform::Label*, int x, int y)
+{
+    return Canvas1_MouseDown(Canvas1(), x, y);
+}
 
-void About_W::PushButton1_Action() { close(); }
+void About_W::PushButton1_Action(platform::PushButton*) { close(); }

@@ -25,9 +25,9 @@ protected:
 
 private:
     void CreateControls0();
-    void Canvas1_Paint(QPainter& painter);
-    bool Canvas1_MouseDown();
+    void Canvas1_Paint(platform::Canvas* control, QPainter& painter);
+    bool Canvas1_MouseDown(platform::Canvas* control, int x, int y);
     void StaticText2_Open(platform::Label* label);
-    bool StaticText2_MouseDown();
-    void PushButton1_Action();
+    bool StaticText2_MouseDown(platform::Label* control, int x, int y);
+    void PushButton1_Action(platform::PushButton* control);
 };

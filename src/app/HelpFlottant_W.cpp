@@ -1,9 +1,11 @@
 #include "app/HelpFlottant_W.h"
 
-platform::TextArea* HelpFlottant_W::aideEF() const
-{
-    return controlAs<platform::TextArea>(QStringLiteral("aideEF"));
-}
+#include "platform/Layout.h"
+
+// The tables name only the design values that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+WINDOW_CONTROL(HelpFlottant_W, platform::TextArea, aideEF)
 
 void HelpFlottant_W::Layout()
 {
@@ -23,16 +25,17 @@ void HelpFlottant_W::CreateControls() { CreateControls0(); }
 
 void HelpFlottant_W::CreateControls0()
 {
-    platform::Design d;
-    d.width = 447;
-    d.height = 184;
-    d.fontSize = 10;
-    d.textColor = 0x000000;
-    d.backColor = 0xFFFFFF;
-    d.caption = QStringLiteral("bla bla");
-    d.lockRight = true;
-    d.lockBottom = true;
-    auto* area = new platform::TextArea;
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    add(area, QStringLiteral("aideEF"), d);
+    static const std::vector<platform::Placed> table{
+        {"aideEF",
+         platform::ControlKind::TextArea,
+         {.width = 447,
+          .height = 184,
+          .fontSize = 10,
+          .caption = QStringLiteral("bla bla"),
+          .textColor = 0x000000,
+          .backColor = 0xFFFFFF,
+          .lockRight = true,
+          .lockBottom = true}},
+    };
+    platform::build(*this, table);
 }

@@ -1,14 +1,12 @@
 #include "app/HelpTextWindow.h"
 
-platform::TextArea* HelpTextWindow::EditField1() const
-{
-    return controlAs<platform::TextArea>(QStringLiteral("EditField1"));
-}
+#include "platform/Layout.h"
 
-platform::PushButton* HelpTextWindow::PushButton1() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("PushButton1"));
-}
+// The tables name only the design values that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+WINDOW_CONTROL(HelpTextWindow, platform::TextArea, EditField1)
+WINDOW_CONTROL(HelpTextWindow, platform::PushButton, PushButton1)
 
 platform::WindowSettings HelpTextWindow::helpSettings()
 {
@@ -26,44 +24,46 @@ void HelpTextWindow::CreateControls() { CreateControls0(); }
 
 void HelpTextWindow::CreateControls0()
 {
-    platform::Design text;
-    text.left = 20;
-    text.top = 14;
-    text.width = 463;
-    text.height = 524;
-    text.tabIndex = 0;
-    text.readOnly = true;
-    text.fontName = QStringLiteral("Courier");
-    text.fontSize = 12;
-    text.textColor = 0x000000;
-    text.backColor = 0xFFFFFF;
-    text.caption = helpText();
-    text.lockRight = true;
-    text.lockBottom = true;
-    auto* area = new platform::TextArea;
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    add(area, QStringLiteral("EditField1"), text);
+    using platform::ControlKind;
+    const std::vector<platform::Placed> table{
+        {"EditField1",
+         ControlKind::TextArea,
+         {.left = 20,
+          .top = 14,
+          .width = 463,
+          .height = 524,
+          .tabIndex = 0,
+          .fontName = QStringLiteral("Courier"),
+          .fontSize = 12,
+          .caption = helpText(),
+          .textColor = 0x000000,
+          .backColor = 0xFFFFFF,
+          .readOnly = true,
+          .lockRight = true,
+          .lockBottom = true}},
+        {"PushButton1",
+         ControlKind::PushButton,
+         {.left = 414,
+          .top = 550,
+          .width = 69,
+          .height = 20,
+          .tabIndex = 1,
+          .fontSize = 12,
+          .caption = QStringLiteral("Fermer"),
+          .isDefault = true,
+          .lockLeft = false,
+          .lockTop = false,
+          .lockRight = true,
+          .lockBottom = true}},
+    };
+    static const platform::Bindings bindings{
+        {"PushButton1", platform::on::action(&HelpTextWindow::PushButton1_Action)},
+    };
+    platform::build(*this, table, bindings);
     // "Courier" may be missing: any fixed-width face will do.
-    QFont font = area->font();
+    QFont font = EditField1()->font();
     font.setStyleHint(QFont::TypeWriter);
-    area->setFont(font);
-
-    platform::Design button;
-    button.left = 414;
-    button.top = 550;
-    button.width = 69;
-    button.height = 20;
-    button.tabIndex = 1;
-    button.fontSize = 12;
-    button.caption = QStringLiteral("Fermer");
-    button.isDefault = true;
-    button.lockLeft = false;
-    button.lockTop = false;
-    button.lockRight = true;
-    button.lockBottom = true;
-    auto* close = new platform::PushButton;
-    add(close, QStringLiteral("PushButton1"), button);
-    connect(close, &platform::PushButton::action, this, &HelpTextWindow::PushButton1_Action);
+    EditField1()->setFont(font);
 }
 
-void HelpTextWindow::PushButton1_Action() { close(); }
+void HelpTextWindow::PushButton1_Action(platform::PushButton*) { close(); }

@@ -15,7 +15,7 @@ public:
 protected:
     void CreateControls() override;
     void CreateControls0();
-    void PushButton1_Action();
+    void PushButton1_Action(platform::PushButton* control);
     // The window's settings but for its title and kind.
     static platform::WindowSettings helpSettings();
     virtual QString helpText() const = 0;

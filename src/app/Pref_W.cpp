@@ -1,29 +1,22 @@
 #include "app/Pref_W.h"
 
+#include <QDir>
+
 #include "app/App.h"
 #include "app/Constants.h"
 #include "app/PreferencesMessages.h"
 #include "app/WrappingCheckBox.h"
 #include "platform/Folders.h"
+#include "platform/Layout.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 
-#include <QDir>
+// The tables name only the design values that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-platform::CheckBox* Pref_W::majautoCB() const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("majautoCB"));
-}
-
-platform::PushButton* Pref_W::FermerBTN() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("FermerBTN"));
-}
-
-platform::PushButton* Pref_W::EnregistrerBTN() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("EnregistrerBTN"));
-}
+WINDOW_CONTROL(Pref_W, platform::CheckBox, majautoCB)
+WINDOW_CONTROL(Pref_W, platform::PushButton, FermerBTN)
+WINDOW_CONTROL(Pref_W, platform::PushButton, EnregistrerBTN)
 
 void Pref_W::Layout()
 {
@@ -44,43 +37,45 @@ void Pref_W::CreateControls() { CreateControls0(); }
 
 void Pref_W::CreateControls0()
 {
-    platform::Design box;
-    box.left = 20;
-    box.top = 35;
-    box.width = 318;
-    box.height = 43;
-    box.tabIndex = 0;
-    box.caption = QStringLiteral(
-        "Vérifier la disponibilité d'une nouvelle version d'TavelorPro au démarrage de l'application");
-    auto* majauto = new WrappingCheckBox;
-    add(majauto, QStringLiteral("majautoCB"), box);
-    onOpen([this, majauto] { majautoCB_Open(majauto); });
-
-    platform::Design fermer;
-    fermer.left = 61;
-    fermer.top = 114;
-    fermer.width = 80;
-    fermer.height = 20;
-    fermer.tabIndex = 1;
-    fermer.caption = QStringLiteral("Fermer");
-    fermer.isCancel = true;
-    auto* fermerButton = new platform::PushButton;
-    add(fermerButton, QStringLiteral("FermerBTN"), fermer);
-    connect(fermerButton, &platform::PushButton::action, this, &Pref_W::FermerBTN_Action);
-    onOpen([this] { FermerBTN_Open(); });
-
-    platform::Design enregistrer;
-    enregistrer.left = 199;
-    enregistrer.top = 114;
-    enregistrer.width = 95;
-    enregistrer.height = 20;
-    enregistrer.tabIndex = 2;
-    enregistrer.caption = QStringLiteral("Enregistrer");
-    enregistrer.isDefault = true;
-    auto* enregistrerButton = new platform::PushButton;
-    add(enregistrerButton, QStringLiteral("EnregistrerBTN"), enregistrer);
-    connect(enregistrerButton, &platform::PushButton::action, this, &Pref_W::EnregistrerBTN_Action);
-    onOpen([this] { EnregistrerBTN_Open(); });
+    using platform::ControlKind;
+    static const std::vector<platform::Placed> table{
+        {"majautoCB",
+         +[](int) -> QWidget* { return new WrappingCheckBox; },
+         {.left = 20,
+          .top = 35,
+          .width = 318,
+          .height = 43,
+          .tabIndex = 0,
+          .caption = QStringLiteral("Vérifier la disponibilité d'une nouvelle version d'TavelorPro au "
+                                    "démarrage de l'application")}},
+        {"FermerBTN",
+         ControlKind::PushButton,
+         {.left = 61,
+          .top = 114,
+          .width = 80,
+          .height = 20,
+          .tabIndex = 1,
+          .caption = QStringLiteral("Fermer"),
+          .isCancel = true}},
+        {"EnregistrerBTN",
+         ControlKind::PushButton,
+         {.left = 199,
+          .top = 114,
+          .width = 95,
+          .height = 20,
+          .tabIndex = 2,
+          .caption = QStringLiteral("Enregistrer"),
+          .isDefault = true}},
+    };
+    using namespace platform;
+    static const Bindings bindings{
+        {"majautoCB", on::open(&Pref_W::majautoCB_Open)},
+        {"FermerBTN", on::action(&Pref_W::FermerBTN_Action)},
+        {"FermerBTN", on::open(&Pref_W::FermerBTN_Open)},
+        {"EnregistrerBTN", on::action(&Pref_W::EnregistrerBTN_Action)},
+        {"EnregistrerBTN", on::open(&Pref_W::EnregistrerBTN_Open)},
+    };
+    build(*this, table, bindings);
 }
 
 void Pref_W::majautoCB_Open(platform::CheckBox* box)
@@ -88,9 +83,9 @@ void Pref_W::majautoCB_Open(platform::CheckBox* box)
     box->setValue(App::Instance()->majauto == QLatin1String("oui"));
 }
 
-void Pref_W::FermerBTN_Action() { close(); }
+void Pref_W::FermerBTN_Action(platform::PushButton*) { close(); }
 
-void Pref_W::EnregistrerBTN_Action()
+void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
 {
     App* app = App::Instance();
     app->majauto = majautoCB()->value() ? QStringLiteral("oui") : QStringLiteral("non");

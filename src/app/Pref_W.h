@@ -21,8 +21,8 @@ protected:
 private:
     void CreateControls0();
     void majautoCB_Open(platform::CheckBox* box);
-    void FermerBTN_Action();
-    void FermerBTN_Open() {}
-    void EnregistrerBTN_Action();
-    void EnregistrerBTN_Open() {}
+    void FermerBTN_Action(platform::PushButton* control);
+    void FermerBTN_Open(platform::PushButton*) {}
+    void EnregistrerBTN_Action(platform::PushButton* control);
+    void EnregistrerBTN_Open(platform::PushButton*) {}
 };

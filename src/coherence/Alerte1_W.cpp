@@ -1,8 +1,6 @@
 #include "coherence/Alerte1_W.h"
 
 #include "coherence/AlerteLayout.h"
-#include "platform/Label.h"
-#include "platform/PushButton.h"
 
 using coherence::Placed;
 
@@ -32,10 +30,7 @@ const std::vector<Placed>& designTable()
 
 }  // namespace
 
-platform::Label* Alerte1_W::StaticText2() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText2"));
-}
+WINDOW_CONTROL(Alerte1_W, platform::Label, StaticText2)
 
 void Alerte1_W::Layout() { coherence::applyAlerteSettings(*this, 234); }
 
@@ -43,18 +38,14 @@ void Alerte1_W::CreateControls() { CreateControls0(); }
 
 void Alerte1_W::CreateControls0()
 {
-    coherence::build(*this, designTable(), nullptr, [this](QWidget* control, const Placed& p) {
-        if (auto* label = qobject_cast<platform::Label*>(control)) {
-            if (p.name == QLatin1String("StaticText1"))
-                onOpen([this, label] { StaticText1_Open(label); });
-            else
-                onOpen([this, label] { StaticText2_Open(label); });
-        } else if (auto* button = qobject_cast<platform::PushButton*>(control)) {
-            connect(button, &platform::PushButton::action, this,
-                    [this, button] { PushButton1_Action(button); });
-            onOpen([this, button] { PushButton1_Open(button); });
-        }
-    });
+    using namespace platform;
+    static const Bindings bindings{
+        {"StaticText1", on::open(&Alerte1_W::StaticText1_Open)},
+        {"StaticText2", on::open(&Alerte1_W::StaticText2_Open)},
+        {"PushButton1", on::action(&Alerte1_W::PushButton1_Action)},
+        {"PushButton1", on::open(&Alerte1_W::PushButton1_Open)},
+    };
+    coherence::build(*this, designTable(), bindings);
 }
 
 void Alerte1_W::StaticText1_Open(platform::Label*) {}

@@ -1,7 +1,6 @@
 #include "coherence/Alerte2_W.h"
 
 #include "coherence/Alerte2_WArrays.h"
-#include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 #include "coherence/CoherenceRules.h"
 
@@ -16,6 +15,8 @@ struct Arrays {
     using Var_R = alerte2_w::Var_R;
     using Var_ST = alerte2_w::Var_ST;
 };
+
+constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
 
 // Left column: the higher and motor functions; right column: the bodily activities.
 const std::vector<VariablePlace>& places()
@@ -41,16 +42,17 @@ const std::vector<Placed>& designTable()
     static const std::vector<Placed> list = [] {
         std::vector<Placed> l{
             explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
-            explanation(QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true, underEstimationText()),
+            explanation(kArrays, QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true,
+                        underEstimationText()),
             button(118, 414, 171, QStringLiteral("Poursuivre le contrôle")),
         };
         for (int v : {0, 1, 15, 16, 2, 3, 4, 6}) {
-            l.push_back(square(placeOf(places(), v)));
-            l.push_back(letter(placeOf(places(), v)));
+            l.push_back(square(kArrays, placeOf(places(), v)));
+            l.push_back(letter(kArrays, placeOf(places(), v)));
         }
-        l.push_back(
-            explanation(QStringLiteral("Alerte_ST"), 1, 14, 366, 378, 36, true, indoorMovingQuestionText()));
-        for (int v : {2, 3, 4, 6, 16, 15, 1, 0}) l.push_back(nameLabel(placeOf(places(), v)));
+        l.push_back(explanation(kArrays, QStringLiteral("Alerte_ST"), 1, 14, 366, 378, 36, true,
+                                indoorMovingQuestionText()));
+        for (int v : {2, 3, 4, 6, 16, 15, 1, 0}) l.push_back(nameLabel(kArrays, placeOf(places(), v)));
         return l;
     }();
     return list;
@@ -64,9 +66,7 @@ void Alerte2_W::CreateControls() { CreateControls0(); }
 
 void Alerte2_W::CreateControls0()
 {
-    coherence::build(
-        *this, designTable(), coherence::makeMember<Arrays>,
-        [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
+    coherence::build(*this, designTable(), coherence::alerteBindings<Alerte2_W>());
 }
 
 void Alerte2_W::StaticText1_Open(platform::Label*) {}

@@ -1,7 +1,6 @@
 #include "coherence/Alerte3_W.h"
 
 #include "coherence/Alerte3_WArrays.h"
-#include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 #include "platform/Line.h"
 
@@ -16,6 +15,8 @@ struct Arrays {
     using Var_R = alerte3_w::Var_R;
     using Var_ST = alerte3_w::Var_ST;
 };
+
+constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
 
 // Left column: the higher and motor functions; upper right: the bodily activities; lower right:
 // the outdoor and managing activities the arrow points at.
@@ -42,10 +43,10 @@ const std::vector<VariablePlace>& places()
 
 void addGroup(std::vector<Placed>& l, std::initializer_list<int> names, std::initializer_list<int> squares)
 {
-    for (int v : names) l.push_back(coherence::nameLabel(coherence::placeOf(places(), v)));
+    for (int v : names) l.push_back(coherence::nameLabel(kArrays, coherence::placeOf(places(), v)));
     for (int v : squares) {
-        l.push_back(coherence::square(coherence::placeOf(places(), v)));
-        l.push_back(coherence::letter(coherence::placeOf(places(), v)));
+        l.push_back(coherence::square(kArrays, coherence::placeOf(places(), v)));
+        l.push_back(coherence::letter(kArrays, coherence::placeOf(places(), v)));
     }
 }
 
@@ -55,7 +56,7 @@ const std::vector<Placed>& designTable0()
     static const std::vector<Placed> list = [] {
         std::vector<Placed> l{
             explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
-            explanation(QStringLiteral("Alerte_ST"), 0, 14, 414, 378, 53, true,
+            explanation(kArrays, QStringLiteral("Alerte_ST"), 0, 14, 414, 378, 53, true,
                         QStringLiteral(
                             "Par ailleurs, le codage C de cohérence ou d'orientation est peu compatible "
                             "des déplacements extérieurs, gestion, achats ou suivi du traitement codés A.")),
@@ -86,10 +87,10 @@ const std::vector<Placed>& designTable1()
 
 }  // namespace
 
-platform::Line* Alerte3_W::Line1() const { return controlAs<platform::Line>(QStringLiteral("Line1")); }
-platform::Line* Alerte3_W::Line2() const { return controlAs<platform::Line>(QStringLiteral("Line2")); }
-platform::Line* Alerte3_W::Line3() const { return controlAs<platform::Line>(QStringLiteral("Line3")); }
-platform::Line* Alerte3_W::Line4() const { return controlAs<platform::Line>(QStringLiteral("Line4")); }
+WINDOW_CONTROL(Alerte3_W, platform::Line, Line1)
+WINDOW_CONTROL(Alerte3_W, platform::Line, Line2)
+WINDOW_CONTROL(Alerte3_W, platform::Line, Line3)
+WINDOW_CONTROL(Alerte3_W, platform::Line, Line4)
 
 void Alerte3_W::Layout() { coherence::applyAlerteSettings(*this, 529); }
 
@@ -101,16 +102,12 @@ void Alerte3_W::CreateControls()
 
 void Alerte3_W::CreateControls0()
 {
-    coherence::build(
-        *this, designTable0(), coherence::makeMember<Arrays>,
-        [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
+    coherence::build(*this, designTable0(), coherence::alerteBindings<Alerte3_W>());
 }
 
 void Alerte3_W::CreateControls1()
 {
-    coherence::build(
-        *this, designTable1(), coherence::makeMember<Arrays>,
-        [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
+    coherence::build(*this, designTable1(), coherence::alerteBindings<Alerte3_W>());
 }
 
 void Alerte3_W::StaticText1_Open(platform::Label*) {}

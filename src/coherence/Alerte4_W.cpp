@@ -1,7 +1,6 @@
 #include "coherence/Alerte4_W.h"
 
 #include "coherence/Alerte4_WArrays.h"
-#include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 
 using coherence::Placed;
@@ -15,6 +14,8 @@ struct Arrays {
     using Var_R = alerte4_w::Var_R;
     using Var_ST = alerte4_w::Var_ST;
 };
+
+constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
 
 // The eight variables stand where the third alert window has them.
 const std::vector<VariablePlace>& places()
@@ -42,21 +43,21 @@ const std::vector<Placed>& designTable()
             explanation(QStringLiteral("StaticText1"), -1, 20, 14, 378, 135, false, firstExplanation()),
             // Its own wording: it ends without the " ..." of the second window's sentence.
             explanation(
-                QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true,
+                kArrays, QStringLiteral("Alerte_ST"), 0, 14, 286, 378, 72, true,
                 QStringLiteral("Cette situation peut être réelle ou liée à une sous-estimation de certaines "
                                "variables. Vérifiez les réponses aux questions posées pour les QUATRE "
                                "ADVERBES (attention à 'spontanément' et à 'habituellement').")),
             button(160, 370, 87, QStringLiteral("Fermer")),
         };
-        for (int v : {0, 1, 15, 16}) l.push_back(nameLabel(placeOf(places(), v)));
+        for (int v : {0, 1, 15, 16}) l.push_back(nameLabel(kArrays, placeOf(places(), v)));
         for (int v : {0, 1, 15, 16}) {
-            l.push_back(square(placeOf(places(), v)));
-            l.push_back(letter(placeOf(places(), v)));
+            l.push_back(square(kArrays, placeOf(places(), v)));
+            l.push_back(letter(kArrays, placeOf(places(), v)));
         }
-        for (int v : {6, 4, 3, 2}) l.push_back(nameLabel(placeOf(places(), v)));
+        for (int v : {6, 4, 3, 2}) l.push_back(nameLabel(kArrays, placeOf(places(), v)));
         for (int v : {2, 3, 4, 6}) {
-            l.push_back(square(placeOf(places(), v)));
-            l.push_back(letter(placeOf(places(), v)));
+            l.push_back(square(kArrays, placeOf(places(), v)));
+            l.push_back(letter(kArrays, placeOf(places(), v)));
         }
         return l;
     }();
@@ -71,9 +72,7 @@ void Alerte4_W::CreateControls() { CreateControls0(); }
 
 void Alerte4_W::CreateControls0()
 {
-    coherence::build(
-        *this, designTable(), coherence::makeMember<Arrays>,
-        [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
+    coherence::build(*this, designTable(), coherence::alerteBindings<Alerte4_W>());
 }
 
 void Alerte4_W::StaticText1_Open(platform::Label*) {}

@@ -1,9 +1,6 @@
 #include "coherence/AlerteLayout.h"
 
-#include "platform/Label.h"
 #include "platform/Line.h"
-#include "platform/PushButton.h"
-#include "platform/Window.h"
 
 // The tables name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -42,10 +39,12 @@ QString firstExplanation()
         "avec des activités corporelles parfaitement conservées.");
 }
 
-Placed explanation(const QString& name, int index, int left, int top, int width, int height, bool alert,
-                   const QString& text)
+namespace {
+
+Placed explanationAs(platform::Maker kind, const QString& name, int index, int left, int top, int width,
+                     int height, bool alert, const QString& text)
 {
-    return {index >= 0 ? Kind::Alerte_ST : Kind::Label,
+    return {kind,
             name,
             index,
             {.left = left,
@@ -58,17 +57,31 @@ Placed explanation(const QString& name, int index, int left, int top, int width,
              .multiline = true}};
 }
 
+}  // namespace
+
+Placed explanation(const QString& name, int index, int left, int top, int width, int height, bool alert,
+                   const QString& text)
+{
+    return explanationAs(platform::ControlKind::Label, name, index, left, top, width, height, alert, text);
+}
+
+Placed explanation(const Members& arrays, const QString& name, int index, int left, int top, int width,
+                   int height, bool alert, const QString& text)
+{
+    return explanationAs(arrays.alerte, name, index, left, top, width, height, alert, text);
+}
+
 Placed button(int left, int top, int width, const QString& caption)
 {
-    return {Kind::PushButton,
+    return {platform::ControlKind::PushButton,
             QStringLiteral("PushButton1"),
             -1,
             {.left = left, .top = top, .width = width, .height = 20, .caption = caption, .isDefault = true}};
 }
 
-Placed nameLabel(const VariablePlace& p)
+Placed nameLabel(const Members& arrays, const VariablePlace& p)
 {
-    return {Kind::LibelleST,
+    return {arrays.libelle,
             QStringLiteral("LibelleST"),
             p.variable,
             {.left = p.labelLeft,
@@ -80,9 +93,9 @@ Placed nameLabel(const VariablePlace& p)
              .textColor = kBlack}};
 }
 
-Placed square(const VariablePlace& p)
+Placed square(const Members& arrays, const VariablePlace& p)
 {
-    return {Kind::Var_R,
+    return {arrays.square,
             QStringLiteral("Var_R"),
             p.variable,
             {.left = p.squareLeft,
@@ -94,9 +107,9 @@ Placed square(const VariablePlace& p)
              .borderWidth = 1}};
 }
 
-Placed letter(const VariablePlace& p)
+Placed letter(const Members& arrays, const VariablePlace& p)
 {
-    return {Kind::Var_ST,
+    return {arrays.letter,
             QStringLiteral("Var_ST"),
             p.variable,
             {.parent = QStringLiteral("Var_R"),
@@ -115,37 +128,13 @@ Placed line(const QString& name, int x1, int y1, int x2, int y2)
     platform::Design d = platform::Line::designFor(x1, y1, x2, y2, 3);
     d.borderColor = kBlack;
     d.borderWidth = 3;
-    return {Kind::Line, name, -1, d, x1, y1, x2, y2};
+    return {platform::ControlKind::Line, name, -1, d};
 }
 
-void build(platform::Window& window, const std::vector<Placed>& controls,
-           const std::function<QWidget*(Kind, int)>& make,
-           const std::function<void(QWidget*, const Placed&)>& bind)
+void build(platform::Window& window, const std::vector<Placed>& controls, const platform::Bindings& bindings)
 {
-    // Creation order is also the tab order; later steps follow on from earlier ones.
-    int tab = static_cast<int>(window.controls().size());
-    for (const Placed& p : controls) {
-        QWidget* control = nullptr;
-        switch (p.kind) {
-            case Kind::Label:
-                control = new platform::Label;
-                break;
-            case Kind::PushButton:
-                control = new platform::PushButton;
-                break;
-            case Kind::Line:
-                control = new platform::Line;
-                break;
-            default:
-                control = make(p.kind, p.index);
-                break;
-        }
-        platform::Design d = p.design;
-        d.tabIndex = tab++;
-        window.add(control, p.name, p.index, d);
-        if (auto* line = qobject_cast<platform::Line*>(control)) line->setEnds(d, p.x1, p.y1, p.x2, p.y2);
-        if (bind) bind(control, p);
-    }
+    platform::build(window, platform::inTabOrder(controls, static_cast<int>(window.controls().size())),
+                    bindings);
 }
 
 const VariablePlace& placeOf(const std::vector<VariablePlace>& places, int variable)

@@ -2,6 +2,7 @@
 
 #include "form/Window1.h"
 #include "platform/Label.h"
+#include "platform/Layout.h"
 #include "platform/PushButton.h"
 #include "platform/Rectangle.h"
 
@@ -24,35 +25,12 @@ Window1* AlerteWindow::evaluation()
     return checked() ? checked().data() : platform::Window::findOpen<Window1>();
 }
 
-platform::Label* AlerteWindow::StaticText1() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText1"));
-}
-
-platform::PushButton* AlerteWindow::PushButton1() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("PushButton1"));
-}
-
-platform::Label* AlerteWindow::Alerte_ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("Alerte_ST"), index);
-}
-
-platform::Label* AlerteWindow::LibelleST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("LibelleST"), index);
-}
-
-platform::Rectangle* AlerteWindow::Var_R(int index) const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Var_R"), index);
-}
-
-platform::Label* AlerteWindow::Var_ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("Var_ST"), index);
-}
+WINDOW_CONTROL(AlerteWindow, platform::Label, StaticText1)
+WINDOW_CONTROL(AlerteWindow, platform::PushButton, PushButton1)
+WINDOW_ARRAY(AlerteWindow, platform::Label, Alerte_ST)
+WINDOW_ARRAY(AlerteWindow, platform::Label, LibelleST)
+WINDOW_ARRAY(AlerteWindow, platform::Rectangle, Var_R)
+WINDOW_ARRAY(AlerteWindow, platform::Label, Var_ST)
 
 void AlerteWindow::copyLevel(platform::Label* member)
 {

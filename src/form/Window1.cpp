@@ -1,13 +1,7 @@
 #include "form/Window1.h"
 
 #include "app/App.h"
-
-#include <QHash>
-
-#include "form/VariableST.h"
 #include "form/Window1Layout.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/GroupBox.h"
@@ -17,165 +11,68 @@
 #include "platform/Rectangle.h"
 #include "platform/TextField.h"
 
-using window1::Kind;
-using window1::Placed;
-
 namespace {
 
-// Binding helpers: each handler receives the control that raised the event.
-
-template <class C>
-void bindOpen(Window1& w, QWidget* control, void (Window1::*handler)(C*))
-{
-    C* c = qobject_cast<C*>(control);
-    w.onOpen([&w, c, handler] { (w.*handler)(c); });
-}
-
-template <class C>
-void bindAction(Window1& w, QWidget* control, void (Window1::*handler)(C*))
-{
-    C* c = qobject_cast<C*>(control);
-    QObject::connect(c, &C::action, &w, [&w, c, handler] { (w.*handler)(c); });
-}
-
-template <class C>
-void bindMouseDown(Window1& w, QWidget* control, bool (Window1::*handler)(C*, int, int))
-{
-    C* c = qobject_cast<C*>(control);
-    QObject::connect(c, &C::mouseDown, &w, [&w, c, handler](QPoint p) { (w.*handler)(c, p.x(), p.y()); });
-}
-
-void bindLostFocus(Window1& w, QWidget* control, void (Window1::*handler)(platform::TextField*))
-{
-    auto* c = qobject_cast<platform::TextField*>(control);
-    QObject::connect(c, &platform::TextField::lostFocus, &w, [&w, c, handler] { (w.*handler)(c); });
-}
-
-using Binder = void (*)(Window1&, QWidget*);
-
-// The events of each single control, in binding order; a control not listed has none.
-const QHash<QString, Binder>& singleBinders()
+// The events of each name, in binding order; a name not listed has none. An array's rows bind
+// every member.
+const platform::Bindings& bindings()
 {
     using namespace platform;
-    static const QHash<QString, Binder> binders{
-        {"GroupBox1", [](Window1& w, QWidget* c) { bindMouseDown(w, c, &Window1::GroupBox1_MouseDown); }},
-        {"NomEF",
-         [](Window1& w, QWidget* c) {
-             bindOpen(w, c, &Window1::NomEF_Open);
-             bindLostFocus(w, c, &Window1::NomEF_LostFocus);
-         }},
-        {"PrenomEF",
-         [](Window1& w, QWidget* c) {
-             bindOpen(w, c, &Window1::PrenomEF_Open);
-             bindLostFocus(w, c, &Window1::PrenomEF_LostFocus);
-         }},
-        {"StaticText1", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText1_Open); }},
-        {"DateEvalEF", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::DateEvalEF_Open); }},
-        {"AdresseEF", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::AdresseEF_Open); }},
-        {"StaticText2", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText2_Open); }},
-        {"StaticText3", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText3_Open); }},
-        {"StaticText4", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText4_Open); }},
-        {"StaticText45", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText45_Open); }},
-        {"StaticText46", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText46_Open); }},
-        {"DossierEF", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::DossierEF_Open); }},
-        {"StaticText47", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText47_Open); }},
-        {"AgeEF",
-         [](Window1& w, QWidget* c) {
-             bindOpen(w, c, &Window1::AgeEF_Open);
-             auto* field = qobject_cast<TextField*>(c);
-             QObject::connect(field, &TextField::gotFocus, &w, [&w, field] { w.AgeEF_GotFocus(field); });
-         }},
-        {"StaticText70", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText70_Open); }},
-        {"EvaluateurEF",
-         [](Window1& w, QWidget* c) {
-             bindOpen(w, c, &Window1::EvaluateurEF_Open);
-             bindLostFocus(w, c, &Window1::EvaluateurEF_LostFocus);
-         }},
-        {"DateNaissanceEF",
-         [](Window1& w, QWidget* c) {
-             bindOpen(w, c, &Window1::DateNaissanceEF_Open);
-             bindLostFocus(w, c, &Window1::DateNaissanceEF_LostFocus);
-         }},
-        {"StaticText6", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText6_Open); }},
-        {"StaticText7", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText7_Open); }},
-        {"StaticText8", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText8_Open); }},
-        {"StaticText13", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText13_Open); }},
-        {"StaticText15", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText15_Open); }},
-        {"StaticText17", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText17_Open); }},
-        {"StaticText20", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText20_Open); }},
-        {"StaticText30", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText30_Open); }},
-        {"StaticText32", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText32_Open); }},
-        {"StaticText33", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText33_Open); }},
-        {"StaticText34", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText34_Open); }},
-        {"StaticText35", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText35_Open); }},
-        {"StaticText36", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText36_Open); }},
-        {"StaticText37", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText37_Open); }},
-        {"StaticText38", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText38_Open); }},
-        {"StaticText39", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText39_Open); }},
-        {"StaticText40", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText40_Open); }},
-        {"StaticText42", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText42_Open); }},
-        {"GIRST", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::GIRST_Open); }},
-        {"StaticText51", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText51_Open); }},
-        {"StaticText52", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText52_Open); }},
-        {"StaticText69", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText69_Open); }},
-        {"StaticText53", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::StaticText53_Open); }},
-        {"AideFlottantCB", [](Window1& w, QWidget* c) { bindOpen(w, c, &Window1::AideFlottantCB_Open); }},
-        {"VerifCodagePB",
-         [](Window1& w, QWidget* c) {
-             bindAction(w, c, &Window1::VerifCodagePB_Action);
-             bindOpen(w, c, &Window1::VerifCodagePB_Open);
-         }},
-        {"StaticText21",
-         [](Window1& w, QWidget* c) {
-             bindMouseDown(w, c, &Window1::StaticText21_MouseDown);
-             bindOpen(w, c, &Window1::StaticText21_Open);
-         }},
-        {"QuitPB",
-         [](Window1& w, QWidget* c) {
-             bindAction(w, c, &Window1::QuitPB_Action);
-             bindOpen(w, c, &Window1::QuitPB_Open);
-         }},
-        {"StaticText50",
-         [](Window1& w, QWidget* c) {
-             bindMouseDown(w, c, &Window1::StaticText50_MouseDown);
-             bindOpen(w, c, &Window1::StaticText50_Open);
-         }},
-        {"StaticText49",
-         [](Window1& w, QWidget* c) {
-             bindMouseDown(w, c, &Window1::StaticText49_MouseDown);
-             bindOpen(w, c, &Window1::StaticText49_Open);
-         }},
-        {"StaticText48",
-         [](Window1& w, QWidget* c) {
-             bindMouseDown(w, c, &Window1::StaticText48_MouseDown);
-             bindOpen(w, c, &Window1::StaticText48_Open);
-         }},
-        {"Canvas1",
-         [](Window1& w, QWidget* c) {
-             auto* canvas = qobject_cast<Canvas*>(c);
-             QObject::connect(canvas, &Canvas::paint, &w,
-                              [&w, canvas](QPainter& g) { w.Canvas1_Paint(canvas, g); });
-             bindMouseDown(w, c, &Window1::Canvas1_MouseDown);
-         }},
-        {"EnregistrerPB",
-         [](Window1& w, QWidget* c) {
-             bindAction(w, c, &Window1::EnregistrerPB_Action);
-             bindOpen(w, c, &Window1::EnregistrerPB_Open);
-         }},
-        {"PrintPB",
-         [](Window1& w, QWidget* c) {
-             bindAction(w, c, &Window1::PrintPB_Action);
-             bindOpen(w, c, &Window1::PrintPB_Open);
-         }},
-        {"PatADomMD",
-         [](Window1& w, QWidget* c) {
-             auto* menu = qobject_cast<PopupMenu*>(c);
-             QObject::connect(menu, &PopupMenu::mouseEnter, &w, [&w, menu] { w.PatADomMD_MouseEnter(menu); });
-             QObject::connect(menu, &PopupMenu::change, &w, [&w, menu] { w.PatADomMD_Change(menu); });
-             bindOpen(w, c, &Window1::PatADomMD_Open);
-         }},
+    static const Bindings table{
+        {"GroupBox1", on::mouseDown(&Window1::GroupBox1_MouseDown)},
+        {"NomEF", on::open(&Window1::NomEF_Open)},
+        {"NomEF", on::lostFocus(&Window1::NomEF_LostFocus)},
+        {"PrenomEF", on::open(&Window1::PrenomEF_Open)},
+        {"PrenomEF", on::lostFocus(&Window1::PrenomEF_LostFocus)},
+        {"StaticText1", on::open(&Window1::StaticText1_Open)},
+        {"DateEvalEF", on::open(&Window1::DateEvalEF_Open)},
+        {"AdresseEF", on::open(&Window1::AdresseEF_Open)},
+        {"StaticText2", on::open(&Window1::StaticText2_Open)},
+        {"StaticText3", on::open(&Window1::StaticText3_Open)},
+        {"StaticText4", on::open(&Window1::StaticText4_Open)},
+        {"StaticText45", on::open(&Window1::StaticText45_Open)},
+        {"StaticText46", on::open(&Window1::StaticText46_Open)},
+        {"DossierEF", on::open(&Window1::DossierEF_Open)},
+        {"StaticText47", on::open(&Window1::StaticText47_Open)},
+        {"AgeEF", on::open(&Window1::AgeEF_Open)},
+        {"AgeEF", on::gotFocus(&Window1::AgeEF_GotFocus)},
+        {"StaticText70", on::open(&Window1::StaticText70_Open)},
+        {"EvaluateurEF", on::open(&Window1::EvaluateurEF_Open)},
+        {"EvaluateurEF", on::lostFocus(&Window1::EvaluateurEF_LostFocus)},
+        {"DateNaissanceEF", on::open(&Window1::DateNaissanceEF_Open)},
+        {"DateNaissanceEF", on::lostFocus(&Window1::DateNaissanceEF_LostFocus)},
+        {"VariableST", on::mouseEnter(&Window1::VariableST_MouseEnter)},
+        {"nefaitpascb", on::action(&Window1::nefaitpascb_Action)},
+        {"spontanementcb", on::action(&Window1::spontanementcb_Action)},
+        {"totalementcb", on::action(&Window1::totalementcb_Action)},
+        {"correctementcb", on::action(&Window1::correctementcb_Action)},
+        {"habituellementcb", on::action(&Window1::habituellementcb_Action)},
+        {"GIRST", on::open(&Window1::GIRST_Open)},
+        {"nivo1ST", on::open(&Window1::nivo1ST_Open)},
+        {"nivo2ST", on::open(&Window1::nivo2ST_Open)},
+        {"aucunpbcb", on::action(&Window1::aucunpbcb_Action)},
+        {"VerifCodagePB", on::action(&Window1::VerifCodagePB_Action)},
+        {"VerifCodagePB", on::open(&Window1::VerifCodagePB_Open)},
+        {"StaticText21", on::mouseDown(&Window1::StaticText21_MouseDown)},
+        {"StaticText21", on::open(&Window1::StaticText21_Open)},
+        {"QuitPB", on::action(&Window1::QuitPB_Action)},
+        {"QuitPB", on::open(&Window1::QuitPB_Open)},
+        {"StaticText50", on::mouseDown(&Window1::StaticText50_MouseDown)},
+        {"StaticText50", on::open(&Window1::StaticText50_Open)},
+        {"StaticText49", on::mouseDown(&Window1::StaticText49_MouseDown)},
+        {"StaticText49", on::open(&Window1::StaticText49_Open)},
+        {"StaticText48", on::mouseDown(&Window1::StaticText48_MouseDown)},
+        {"StaticText48", on::open(&Window1::StaticText48_Open)},
+        {"Canvas1", on::paint(&Window1::Canvas1_Paint)},
+        {"Canvas1", on::mouseDown(&Window1::Canvas1_MouseDown)},
+        {"EnregistrerPB", on::action(&Window1::EnregistrerPB_Action)},
+        {"EnregistrerPB", on::open(&Window1::EnregistrerPB_Open)},
+        {"PrintPB", on::action(&Window1::PrintPB_Action)},
+        {"PrintPB", on::open(&Window1::PrintPB_Open)},
+        {"PatADomMD", on::mouseEnter(&Window1::PatADomMD_MouseEnter)},
+        {"PatADomMD", on::change(&Window1::PatADomMD_Change)},
     };
-    return binders;
+    return table;
 }
 
 }  // namespace
@@ -242,387 +139,92 @@ void Window1::CreateControls7() { createStep(7); }
 void Window1::CreateControls8() { createStep(8); }
 void Window1::CreateControls9() { createStep(9); }
 
-void Window1::createStep(int step)
-{
-    window1::build(*this, window1::creationStep(step),
-                   [this](QWidget* control, const Placed& placed) { bindEvents(control, placed); });
-}
-
-void Window1::bindEvents(QWidget* control, const Placed& placed)
-{
-    using platform::Label;
-    switch (placed.kind) {
-        case Kind::VariableST: {
-            auto* member = qobject_cast<Label*>(control);
-            connect(member, &Label::mouseEnter, this, [this, member] { VariableST_MouseEnter(member); });
-            bindOpen(*this, control, &Window1::VariableST_Open);
-            connect(member, &Label::mouseUp, this,
-                    [this, member](QPoint p) { VariableST_MouseUp(member, p.x(), p.y()); });
-            return;
-        }
-        case Kind::nivo1ST:
-            bindOpen(*this, control, &Window1::nivo1ST_Open);
-            return;
-        case Kind::nivo2ST:
-            bindOpen(*this, control, &Window1::nivo2ST_Open);
-            return;
-        case Kind::nefaitpascb:
-            bindAction(*this, control, &Window1::nefaitpascb_Action);
-            return;
-        case Kind::spontanementcb:
-            bindAction(*this, control, &Window1::spontanementcb_Action);
-            return;
-        case Kind::totalementcb:
-            bindAction(*this, control, &Window1::totalementcb_Action);
-            return;
-        case Kind::correctementcb:
-            bindAction(*this, control, &Window1::correctementcb_Action);
-            return;
-        case Kind::habituellementcb:
-            bindAction(*this, control, &Window1::habituellementcb_Action);
-            return;
-        case Kind::aucunpbcb:
-            bindAction(*this, control, &Window1::aucunpbcb_Action);
-            return;
-        default:
-            break;
-    }
-    if (const Binder binder = singleBinders().value(placed.name)) binder(*this, control);
-}
+void Window1::createStep(int step) { platform::build(*this, window1::creationStep(step), bindings()); }
 
 // ---- Accessors ---------------------------------------------------------------------------------
 
-platform::GroupBox* Window1::GroupBox1() const
-{
-    return controlAs<platform::GroupBox>(QStringLiteral("GroupBox1"));
-}
-platform::TextField* Window1::NomEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("NomEF"));
-}
-platform::TextField* Window1::PrenomEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("PrenomEF"));
-}
-platform::Label* Window1::StaticText1() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText1"));
-}
-platform::TextField* Window1::DateEvalEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("DateEvalEF"));
-}
-platform::TextField* Window1::AdresseEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("AdresseEF"));
-}
-platform::Label* Window1::StaticText2() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText2"));
-}
-platform::Label* Window1::StaticText3() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText3"));
-}
-platform::Label* Window1::StaticText4() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText4"));
-}
-platform::Label* Window1::StaticText45() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText45"));
-}
-platform::Label* Window1::StaticText46() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText46"));
-}
-platform::TextField* Window1::DossierEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("DossierEF"));
-}
-platform::Label* Window1::StaticText47() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText47"));
-}
-platform::TextField* Window1::AgeEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("AgeEF"));
-}
-platform::Label* Window1::StaticText70() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText70"));
-}
-platform::TextField* Window1::EvaluateurEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("EvaluateurEF"));
-}
-platform::TextField* Window1::DateNaissanceEF() const
-{
-    return controlAs<platform::TextField>(QStringLiteral("DateNaissanceEF"));
-}
-platform::GroupBox* Window1::GroupBox2() const
-{
-    return controlAs<platform::GroupBox>(QStringLiteral("GroupBox2"));
-}
-platform::Label* Window1::VariableST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("VariableST"), index);
-}
-
-platform::CheckBox* Window1::nefaitpascb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("nefaitpascb"), index);
-}
-
-platform::Label* Window1::StaticText6() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText6"));
-}
-platform::Label* Window1::StaticText7() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText7"));
-}
-platform::Label* Window1::StaticText8() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText8"));
-}
-platform::Label* Window1::StaticText9() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText9"));
-}
-platform::Label* Window1::StaticText10() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText10"));
-}
-platform::CheckBox* Window1::spontanementcb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("spontanementcb"), index);
-}
-
-platform::CheckBox* Window1::totalementcb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("totalementcb"), index);
-}
-
-platform::CheckBox* Window1::correctementcb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("correctementcb"), index);
-}
-
-platform::CheckBox* Window1::habituellementcb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("habituellementcb"), index);
-}
-
-platform::Label* Window1::StaticText13() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText13"));
-}
-platform::Label* Window1::StaticText15() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText15"));
-}
-platform::Label* Window1::StaticText17() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText17"));
-}
-platform::Label* Window1::StaticText20() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText20"));
-}
-platform::Label* Window1::StaticText30() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText30"));
-}
-platform::Label* Window1::StaticText32() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText32"));
-}
-platform::Label* Window1::StaticText33() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText33"));
-}
-platform::Label* Window1::StaticText34() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText34"));
-}
-platform::Label* Window1::StaticText35() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText35"));
-}
-platform::Label* Window1::StaticText36() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText36"));
-}
-platform::Label* Window1::StaticText37() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText37"));
-}
-platform::Label* Window1::StaticText38() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText38"));
-}
-platform::Label* Window1::StaticText39() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText39"));
-}
-platform::Label* Window1::StaticText40() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText40"));
-}
-platform::Label* Window1::StaticText42() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText42"));
-}
-platform::Label* Window1::StaticText43() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText43"));
-}
-platform::Label* Window1::GIRST() const { return controlAs<platform::Label>(QStringLiteral("GIRST")); }
-platform::Rectangle* Window1::Rectangle1() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle1"));
-}
-platform::Label* Window1::nivo1ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("nivo1ST"), index);
-}
-
-platform::Label* Window1::nivo2ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("nivo2ST"), index);
-}
-
-platform::Rectangle* Window1::Rectangle2() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle2"));
-}
-platform::Rectangle* Window1::Rectangle3() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle3"));
-}
-platform::Rectangle* Window1::Rectangle4() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle4"));
-}
-platform::Rectangle* Window1::Rectangle5() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle5"));
-}
-platform::Rectangle* Window1::Rectangle6() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle6"));
-}
-platform::Rectangle* Window1::Rectangle7() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle7"));
-}
-platform::Rectangle* Window1::Rectangle8() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle8"));
-}
-platform::Rectangle* Window1::Rectangle9() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle9"));
-}
-platform::Label* Window1::StaticText68() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText68"));
-}
-platform::Rectangle* Window1::Rectangle10() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle10"));
-}
-platform::Rectangle* Window1::Rectangle11() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle11"));
-}
-platform::Rectangle* Window1::Rectangle12() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle12"));
-}
-platform::Rectangle* Window1::Rectangle13() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle13"));
-}
-platform::Rectangle* Window1::Rectangle14() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle14"));
-}
-platform::Rectangle* Window1::Rectangle15() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle15"));
-}
-platform::Rectangle* Window1::Rectangle16() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle16"));
-}
-platform::Rectangle* Window1::Rectangle17() const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle17"));
-}
-platform::Label* Window1::StaticText51() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText51"));
-}
-platform::Label* Window1::StaticText52() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText52"));
-}
-platform::Label* Window1::StaticText69() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText69"));
-}
-platform::CheckBox* Window1::aucunpbcb(int index) const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("aucunpbcb"), index);
-}
-
-platform::Label* Window1::StaticText53() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText53"));
-}
-platform::CheckBox* Window1::AideFlottantCB() const
-{
-    return controlAs<platform::CheckBox>(QStringLiteral("AideFlottantCB"));
-}
-platform::PushButton* Window1::VerifCodagePB() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("VerifCodagePB"));
-}
-platform::Label* Window1::StaticText21() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText21"));
-}
-platform::PushButton* Window1::QuitPB() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("QuitPB"));
-}
-platform::Label* Window1::StaticText50() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText50"));
-}
-platform::Label* Window1::StaticText49() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText49"));
-}
-platform::Label* Window1::StaticText48() const
-{
-    return controlAs<platform::Label>(QStringLiteral("StaticText48"));
-}
-platform::Canvas* Window1::Canvas1() const { return controlAs<platform::Canvas>(QStringLiteral("Canvas1")); }
-platform::PushButton* Window1::EnregistrerPB() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("EnregistrerPB"));
-}
-platform::PushButton* Window1::PrintPB() const
-{
-    return controlAs<platform::PushButton>(QStringLiteral("PrintPB"));
-}
-platform::PopupMenu* Window1::PatADomMD() const
-{
-    return controlAs<platform::PopupMenu>(QStringLiteral("PatADomMD"));
-}
+WINDOW_CONTROL(Window1, platform::GroupBox, GroupBox1)
+WINDOW_CONTROL(Window1, platform::TextField, NomEF)
+WINDOW_CONTROL(Window1, platform::TextField, PrenomEF)
+WINDOW_CONTROL(Window1, platform::Label, StaticText1)
+WINDOW_CONTROL(Window1, platform::TextField, DateEvalEF)
+WINDOW_CONTROL(Window1, platform::TextField, AdresseEF)
+WINDOW_CONTROL(Window1, platform::Label, StaticText2)
+WINDOW_CONTROL(Window1, platform::Label, StaticText3)
+WINDOW_CONTROL(Window1, platform::Label, StaticText4)
+WINDOW_CONTROL(Window1, platform::Label, StaticText45)
+WINDOW_CONTROL(Window1, platform::Label, StaticText46)
+WINDOW_CONTROL(Window1, platform::TextField, DossierEF)
+WINDOW_CONTROL(Window1, platform::Label, StaticText47)
+WINDOW_CONTROL(Window1, platform::TextField, AgeEF)
+WINDOW_CONTROL(Window1, platform::Label, StaticText70)
+WINDOW_CONTROL(Window1, platform::TextField, EvaluateurEF)
+WINDOW_CONTROL(Window1, platform::TextField, DateNaissanceEF)
+WINDOW_CONTROL(Window1, platform::GroupBox, GroupBox2)
+WINDOW_ARRAY(Window1, platform::Label, VariableST)
+WINDOW_ARRAY(Window1, platform::CheckBox, nefaitpascb)
+WINDOW_CONTROL(Window1, platform::Label, StaticText6)
+WINDOW_CONTROL(Window1, platform::Label, StaticText7)
+WINDOW_CONTROL(Window1, platform::Label, StaticText8)
+WINDOW_CONTROL(Window1, platform::Label, StaticText9)
+WINDOW_CONTROL(Window1, platform::Label, StaticText10)
+WINDOW_ARRAY(Window1, platform::CheckBox, spontanementcb)
+WINDOW_ARRAY(Window1, platform::CheckBox, totalementcb)
+WINDOW_ARRAY(Window1, platform::CheckBox, correctementcb)
+WINDOW_ARRAY(Window1, platform::CheckBox, habituellementcb)
+WINDOW_CONTROL(Window1, platform::Label, StaticText13)
+WINDOW_CONTROL(Window1, platform::Label, StaticText15)
+WINDOW_CONTROL(Window1, platform::Label, StaticText17)
+WINDOW_CONTROL(Window1, platform::Label, StaticText20)
+WINDOW_CONTROL(Window1, platform::Label, StaticText30)
+WINDOW_CONTROL(Window1, platform::Label, StaticText32)
+WINDOW_CONTROL(Window1, platform::Label, StaticText33)
+WINDOW_CONTROL(Window1, platform::Label, StaticText34)
+WINDOW_CONTROL(Window1, platform::Label, StaticText35)
+WINDOW_CONTROL(Window1, platform::Label, StaticText36)
+WINDOW_CONTROL(Window1, platform::Label, StaticText37)
+WINDOW_CONTROL(Window1, platform::Label, StaticText38)
+WINDOW_CONTROL(Window1, platform::Label, StaticText39)
+WINDOW_CONTROL(Window1, platform::Label, StaticText40)
+WINDOW_CONTROL(Window1, platform::Label, StaticText42)
+WINDOW_CONTROL(Window1, platform::Label, StaticText43)
+WINDOW_CONTROL(Window1, platform::Label, GIRST)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle1)
+WINDOW_ARRAY(Window1, platform::Label, nivo1ST)
+WINDOW_ARRAY(Window1, platform::Label, nivo2ST)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle2)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle3)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle4)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle5)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle6)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle7)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle8)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle9)
+WINDOW_CONTROL(Window1, platform::Label, StaticText68)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle10)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle11)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle12)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle13)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle14)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle15)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle16)
+WINDOW_CONTROL(Window1, platform::Rectangle, Rectangle17)
+WINDOW_CONTROL(Window1, platform::Label, StaticText51)
+WINDOW_CONTROL(Window1, platform::Label, StaticText52)
+WINDOW_CONTROL(Window1, platform::Label, StaticText69)
+WINDOW_ARRAY(Window1, platform::CheckBox, aucunpbcb)
+WINDOW_CONTROL(Window1, platform::Label, StaticText53)
+WINDOW_CONTROL(Window1, platform::CheckBox, AideFlottantCB)
+WINDOW_CONTROL(Window1, platform::PushButton, VerifCodagePB)
+WINDOW_CONTROL(Window1, platform::Label, StaticText21)
+WINDOW_CONTROL(Window1, platform::PushButton, QuitPB)
+WINDOW_CONTROL(Window1, platform::Label, StaticText50)
+WINDOW_CONTROL(Window1, platform::Label, StaticText49)
+WINDOW_CONTROL(Window1, platform::Label, StaticText48)
+WINDOW_CONTROL(Window1, platform::Canvas, Canvas1)
+WINDOW_CONTROL(Window1, platform::PushButton, EnregistrerPB)
+WINDOW_CONTROL(Window1, platform::PushButton, PrintPB)
+WINDOW_CONTROL(Window1, platform::PopupMenu, PatADomMD)
 
 // ---- Open handlers of the grid block -----------------------------------------------------------
 
@@ -638,29 +240,3 @@ void Window1::nivo2ST_Open(platform::Label* member)
 {
     if (qobject_cast<window1::nivo2ST*>(member)) member->setText(QString());
 }
-
-void Window1::VariableST_Open(platform::Label*) {}
-void Window1::VariableST_MouseUp(platform::Label*, int, int) {}
-void Window1::StaticText6_Open(platform::Label*) {}
-void Window1::StaticText7_Open(platform::Label*) {}
-void Window1::StaticText8_Open(platform::Label*) {}
-void Window1::StaticText13_Open(platform::Label*) {}
-void Window1::StaticText15_Open(platform::Label*) {}
-void Window1::StaticText17_Open(platform::Label*) {}
-void Window1::StaticText20_Open(platform::Label*) {}
-void Window1::StaticText30_Open(platform::Label*) {}
-void Window1::StaticText32_Open(platform::Label*) {}
-void Window1::StaticText33_Open(platform::Label*) {}
-void Window1::StaticText34_Open(platform::Label*) {}
-void Window1::StaticText35_Open(platform::Label*) {}
-void Window1::StaticText36_Open(platform::Label*) {}
-void Window1::StaticText37_Open(platform::Label*) {}
-void Window1::StaticText38_Open(platform::Label*) {}
-void Window1::StaticText39_Open(platform::Label*) {}
-void Window1::StaticText40_Open(platform::Label*) {}
-void Window1::StaticText42_Open(platform::Label*) {}
-void Window1::StaticText51_Open(platform::Label*) {}
-void Window1::StaticText52_Open(platform::Label*) {}
-void Window1::StaticText53_Open(platform::Label*) {}
-void Window1::StaticText69_Open(platform::Label*) {}
-void Window1::AideFlottantCB_Open(platform::CheckBox*) {}

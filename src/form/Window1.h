@@ -19,10 +19,6 @@ class Rectangle;
 class TextField;
 }  // namespace platform
 
-namespace window1 {
-struct Placed;
-}
-
 // The evaluation window: one patient's identity and the coding of one AGGIR grid. Created
 // hidden by Instance(), with its Open events already run; shown by whoever asked for it.
 class Window1 : public platform::Window {
@@ -156,40 +152,15 @@ public:
     void DateNaissanceEF_Open(platform::TextField* control);
     void DateNaissanceEF_LostFocus(platform::TextField* control);
     void VariableST_MouseEnter(platform::Label* member);
-    void VariableST_Open(platform::Label* member);
-    void VariableST_MouseUp(platform::Label* member, int x, int y);
     void nefaitpascb_Action(platform::CheckBox* member);
-    void StaticText6_Open(platform::Label* control);
-    void StaticText7_Open(platform::Label* control);
-    void StaticText8_Open(platform::Label* control);
     void spontanementcb_Action(platform::CheckBox* member);
     void totalementcb_Action(platform::CheckBox* member);
     void correctementcb_Action(platform::CheckBox* member);
     void habituellementcb_Action(platform::CheckBox* member);
-    void StaticText13_Open(platform::Label* control);
-    void StaticText15_Open(platform::Label* control);
-    void StaticText17_Open(platform::Label* control);
-    void StaticText20_Open(platform::Label* control);
-    void StaticText30_Open(platform::Label* control);
-    void StaticText32_Open(platform::Label* control);
-    void StaticText33_Open(platform::Label* control);
-    void StaticText34_Open(platform::Label* control);
-    void StaticText35_Open(platform::Label* control);
-    void StaticText36_Open(platform::Label* control);
-    void StaticText37_Open(platform::Label* control);
-    void StaticText38_Open(platform::Label* control);
-    void StaticText39_Open(platform::Label* control);
-    void StaticText40_Open(platform::Label* control);
-    void StaticText42_Open(platform::Label* control);
     void GIRST_Open(platform::Label* control);
     void nivo1ST_Open(platform::Label* member);
     void nivo2ST_Open(platform::Label* member);
-    void StaticText51_Open(platform::Label* control);
-    void StaticText52_Open(platform::Label* control);
-    void StaticText69_Open(platform::Label* control);
     void aucunpbcb_Action(platform::CheckBox* member);
-    void StaticText53_Open(platform::Label* control);
-    void AideFlottantCB_Open(platform::CheckBox* control);
     void VerifCodagePB_Action(platform::PushButton* control);
     void VerifCodagePB_Open(platform::PushButton* control);
     bool StaticText21_MouseDown(platform::Label* control, int x, int y);
@@ -210,7 +181,6 @@ public:
     void PrintPB_Open(platform::PushButton* control);
     void PatADomMD_MouseEnter(platform::PopupMenu* control);
     void PatADomMD_Change(platform::PopupMenu* control);
-    void PatADomMD_Open(platform::PopupMenu* control);
 
     // Rebuilds the six stored box texts of App from the boxes, just before a save.
     void PrepSixChaines();
@@ -232,8 +202,6 @@ protected:
 
 private:
     void createStep(int step);
-    // Binds the events of a control just made (its design values already applied).
-    void bindEvents(QWidget* control, const window1::Placed& placed);
     void bindGrid();
     // The row of a box, when it belongs to the column's array; -1 otherwise.
     template <class Member>

@@ -116,5 +116,3 @@ void Window1::PatADomMD_Change(platform::PopupMenu* control)
 {
     grille_.PatADomMD_Change(control->listIndex());
 }
-
-void Window1::PatADomMD_Open(platform::PopupMenu*) {}

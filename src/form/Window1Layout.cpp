@@ -3,24 +3,6 @@
 #include <array>
 
 #include "app/Constants.h"
-#include "form/VariableST.h"
-#include "form/aucunpbcb.h"
-#include "form/correctementcb.h"
-#include "form/habituellementcb.h"
-#include "form/nefaitpascb.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
-#include "form/spontanementcb.h"
-#include "form/totalementcb.h"
-#include "platform/Canvas.h"
-#include "platform/CheckBox.h"
-#include "platform/GroupBox.h"
-#include "platform/Label.h"
-#include "platform/PopupMenu.h"
-#include "platform/PushButton.h"
-#include "platform/Rectangle.h"
-#include "platform/TextField.h"
-#include "platform/Window.h"
 
 // The tables below name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -86,8 +68,9 @@ constexpr std::array<int, 24> kRowTop{172, 192, 212, 232, 253, 272, 292, 312, 33
 // Lefts of the six box columns, in the order of the columns.
 constexpr std::array<int, 6> kColumnLeft{212, 248, 271, 295, 317, 353};
 
-constexpr std::array<Kind, 6> kColumnKind{Kind::nefaitpascb,    Kind::spontanementcb,   Kind::totalementcb,
-                                          Kind::correctementcb, Kind::habituellementcb, Kind::aucunpbcb};
+constexpr std::array<platform::Maker, 6> kColumnKind{Kind::nefaitpascb,      Kind::spontanementcb,
+                                                     Kind::totalementcb,     Kind::correctementcb,
+                                                     Kind::habituellementcb, Kind::aucunpbcb};
 
 const QString& columnName(int column)
 {
@@ -692,56 +675,6 @@ const platform::Design* designOf(const QString& name, int index)
         for (const Placed& p : creationStep(step))
             if (p.index == index && p.name == name) return &p.design;
     return nullptr;
-}
-
-QWidget* makeControl(Kind kind, int index)
-{
-    switch (kind) {
-        case Kind::GroupBox:
-            return new platform::GroupBox;
-        case Kind::TextField:
-            return new platform::TextField;
-        case Kind::Label:
-            return new platform::Label;
-        case Kind::CheckBox:
-            return new platform::CheckBox;
-        case Kind::PushButton:
-            return new platform::PushButton;
-        case Kind::Rectangle:
-            return new platform::Rectangle;
-        case Kind::Canvas:
-            return new platform::Canvas;
-        case Kind::PopupMenu:
-            return new platform::PopupMenu;
-        case Kind::VariableST:
-            return new VariableST(index);
-        case Kind::nivo1ST:
-            return new nivo1ST(index);
-        case Kind::nivo2ST:
-            return new nivo2ST(index);
-        case Kind::nefaitpascb:
-            return new nefaitpascb(index);
-        case Kind::spontanementcb:
-            return new spontanementcb(index);
-        case Kind::totalementcb:
-            return new totalementcb(index);
-        case Kind::correctementcb:
-            return new correctementcb(index);
-        case Kind::habituellementcb:
-            return new habituellementcb(index);
-        case Kind::aucunpbcb:
-            return new aucunpbcb(index);
-    }
-    return nullptr;
-}
-
-void build(platform::Window& window, const std::vector<Placed>& controls,
-           const std::function<void(QWidget*, const Placed&)>& bind)
-{
-    for (const Placed& p : controls) {
-        window.add(makeControl(p.kind, p.index), p.name, p.index, p.design);
-        if (bind) bind(window.control(p.name, p.index), p);
-    }
 }
 
 }  // namespace window1

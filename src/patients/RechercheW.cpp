@@ -9,10 +9,10 @@
 #include "app/Pictures.h"
 #include "patients/PatientSearch.h"
 #include "platform/Canvas.h"
-#include "platform/ControlKind.h"
 #include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
+#include "platform/Layout.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
@@ -23,13 +23,7 @@ using platform::Design;
 
 namespace {
 
-using Kind = platform::ControlKind;
-
-struct ControlDesign {
-    const char* name;
-    Kind kind;
-    Design design;
-};
+namespace Kind = platform::kinds;
 
 const QString paragraph = QStringLiteral("\r\r");
 
@@ -89,12 +83,12 @@ const QString helpDelGrille =
 // The window's controls in the order they are made; positions are window coordinates,
 // also for the fields inside the group box.
 // clang-format off
-const std::vector<ControlDesign>& controlDesigns()
+const std::vector<platform::Placed>& controlDesigns()
 {
     using A = Design::Align;
     const QString group = QStringLiteral("GroupBox1");
     const QString date = QStringLiteral("##/##/####");
-    static const std::vector<ControlDesign> designs = {
+    static const std::vector<platform::Placed> designs = {
         {"GroupBox1", Kind::GroupBox, {.left = 20, .top = 13, .width = 632, .height = 99, .tabIndex = 0,
             .fontSize = 10, .caption = groupCaption}},
         {"NomEF", Kind::TextField, {.parent = group, .left = 90, .top = 36, .width = 144, .height = 22,
@@ -203,18 +197,7 @@ const std::vector<ControlDesign>& controlDesigns()
 
 #pragma GCC diagnostic pop
 
-constexpr size_t firstGroupSize = 30;  // GroupBox1 to StaticText6
-
-// Makes the controls of designs [from, to) and adds them under their names.
-void addControls(platform::Window& window, size_t from, size_t to)
-{
-    const auto& designs = controlDesigns();
-    for (size_t i = from; i < to; ++i) {
-        const ControlDesign& c = designs[i];
-        QWidget* w = platform::makeControl(c.kind);
-        window.add(w, QString::fromLatin1(c.name), c.design);
-    }
-}
+constexpr ptrdiff_t firstGroupSize = 30;  // GroupBox1 to StaticText6
 
 QStringList headings(const QList<std::pair<int, const char16_t*>>& blanksAndTexts)
 {
@@ -222,6 +205,68 @@ QStringList headings(const QList<std::pair<int, const char16_t*>>& blanksAndText
     for (const auto& [blanks, text] : blanksAndTexts)
         result << QString(blanks, QLatin1Char(' ')) + QString::fromUtf16(text);
     return result;
+}
+
+// The events of each name, in binding order.
+const platform::Bindings& bindings()
+{
+    using namespace platform;
+    static const Bindings table{
+        {"GroupBox1", on::mouseDown(&RechercheW::GroupBox1_MouseDown)},
+        {"NomEF", on::lostFocus(&RechercheW::NomEF_LostFocus)},
+        {"PrenomEF", on::lostFocus(&RechercheW::PrenomEF_LostFocus)},
+        {"StaticText1", on::open(&RechercheW::StaticText1_Open)},
+        {"DateEvalEF", on::lostFocus(&RechercheW::DateEvalEF_LostFocus)},
+        {"StaticText2", on::open(&RechercheW::StaticText2_Open)},
+        {"StaticText3", on::open(&RechercheW::StaticText3_Open)},
+        {"StaticText4", on::open(&RechercheW::StaticText4_Open)},
+        {"StaticText45", on::open(&RechercheW::StaticText45_Open)},
+        {"StaticText46", on::open(&RechercheW::StaticText46_Open)},
+        {"StaticText47", on::open(&RechercheW::StaticText47_Open)},
+        {"StaticText70", on::open(&RechercheW::StaticText70_Open)},
+        {"EvaluateurEF", on::lostFocus(&RechercheW::EvaluateurEF_LostFocus)},
+        {"DateNaissanceEF", on::lostFocus(&RechercheW::DateNaissanceEF_LostFocus)},
+        {"StaticText50", on::mouseDown(&RechercheW::StaticText50_MouseDown)},
+        {"StaticText50", on::open(&RechercheW::StaticText50_Open)},
+        {"StaticText49", on::mouseDown(&RechercheW::StaticText49_MouseDown)},
+        {"StaticText48", on::mouseDown(&RechercheW::StaticText48_MouseDown)},
+        {"Canvas1", on::paint(&RechercheW::Canvas1_Paint)},
+        {"Canvas1", on::mouseDown(&RechercheW::Canvas1_MouseDown)},
+        {"Listbox1", on::cellBackgroundPaint(&RechercheW::Listbox1_CellBackgroundPaint)},
+        {"Listbox1", on::doubleClick(&RechercheW::Listbox1_DoubleClick)},
+        {"Listbox1", on::change(&RechercheW::Listbox1_Change)},
+        {"Listbox1", on::open(&RechercheW::Listbox1_Open)},
+        {"NewgrillePatientPB", on::action(&RechercheW::NewgrillePatientPB_Action)},
+        {"NewgrillePatientPB", on::open(&RechercheW::NewgrillePatientPB_Open)},
+        {"RecherchePB", on::action(&RechercheW::RecherchePB_Action)},
+        {"RecherchePB", on::open(&RechercheW::RecherchePB_Open)},
+        {"PushButton4", on::action(&RechercheW::PushButton4_Action)},
+        {"PushButton4", on::open(&RechercheW::PushButton4_Open)},
+        {"Listbox2", on::cellClick(&RechercheW::Listbox2_CellClick)},
+        {"Listbox2", on::doubleClick(&RechercheW::Listbox2_DoubleClick)},
+        {"Listbox2", on::open(&RechercheW::Listbox2_Open)},
+        {"VisugrillePatientPB", on::action(&RechercheW::VisugrillePatientPB_Action)},
+        {"VisugrillePatientPB", on::open(&RechercheW::VisugrillePatientPB_Open)},
+        {"PushButton2", on::action(&RechercheW::PushButton2_Action)},
+        {"PushButton2", on::open(&RechercheW::PushButton2_Open)},
+        {"StaticText5", on::open(&RechercheW::StaticText5_Open)},
+        {"StaticText6", on::open(&RechercheW::StaticText6_Open)},
+        {"PushButton1", on::action(&RechercheW::PushButton1_Action)},
+        {"PushButton1", on::open(&RechercheW::PushButton1_Open)},
+        {"StaticText7", on::open(&RechercheW::StaticText7_Open)},
+        {"StaticText8", on::open(&RechercheW::StaticText8_Open)},
+        {"VoirCourbePB", on::action(&RechercheW::VoirCourbePB_Action)},
+        {"VoirCourbePB", on::open(&RechercheW::VoirCourbePB_Open)},
+        {"PushButton5", on::action(&RechercheW::PushButton5_Action)},
+        {"PushButton5", on::open(&RechercheW::PushButton5_Open)},
+        {"PushButton6", on::action(&RechercheW::PushButton6_Action)},
+        {"PushButton6", on::open(&RechercheW::PushButton6_Open)},
+        {"DelPatientPB", on::paint(&RechercheW::DelPatientPB_Paint)},
+        {"DelPatientPB", on::mouseDown(&RechercheW::DelPatientPB_MouseDown)},
+        {"DelGrillePB", on::paint(&RechercheW::DelGrillePB_Paint)},
+        {"DelGrillePB", on::mouseDown(&RechercheW::DelGrillePB_MouseDown)},
+    };
+    return table;
 }
 
 }  // namespace
@@ -258,7 +303,8 @@ void RechercheW::CreateControls()
 
 void RechercheW::CreateControls0()
 {
-    addControls(*this, 0, firstGroupSize);
+    const auto& designs = controlDesigns();
+    platform::build(*this, {designs.begin(), designs.begin() + firstGroupSize}, bindings());
 
     Listbox1()->setColumns(headings({{10, u"Nom"},
                                      {4, u"Prénom"},
@@ -273,93 +319,12 @@ void RechercheW::CreateControls0()
     Listbox2()->setColumns(
         headings({{8, u"Date de l'évaluation"}, {17, u"Evaluateur"}, {20, u"GIR"}, {0, u"IDGrille"}}),
         {200, 232, 200, 0});
-
-    // Events are bound once every design value is in place, so building raises none.
-    auto* groupBox1 = GroupBox1();
-    connect(groupBox1, &platform::GroupBox::mouseDown, this,
-            [this, groupBox1](QPoint p) { GroupBox1_MouseDown(groupBox1, p.x(), p.y()); });
-    connect(NomEF(), &platform::TextField::lostFocus, this, [this] { NomEF_LostFocus(NomEF()); });
-    connect(PrenomEF(), &platform::TextField::lostFocus, this, [this] { PrenomEF_LostFocus(PrenomEF()); });
-    onOpen([this] { StaticText1_Open(StaticText1()); });
-    connect(DateEvalEF(), &platform::TextField::lostFocus, this,
-            [this] { DateEvalEF_LostFocus(DateEvalEF()); });
-    onOpen([this] { StaticText2_Open(StaticText2()); });
-    onOpen([this] { StaticText3_Open(StaticText3()); });
-    onOpen([this] { StaticText4_Open(StaticText4()); });
-    onOpen([this] { StaticText45_Open(StaticText45()); });
-    onOpen([this] { StaticText46_Open(StaticText46()); });
-    onOpen([this] { StaticText47_Open(StaticText47()); });
-    onOpen([this] { StaticText70_Open(StaticText70()); });
-    connect(EvaluateurEF(), &platform::TextField::lostFocus, this,
-            [this] { EvaluateurEF_LostFocus(EvaluateurEF()); });
-    connect(DateNaissanceEF(), &platform::TextField::lostFocus, this,
-            [this] { DateNaissanceEF_LostFocus(DateNaissanceEF()); });
-    connect(StaticText50(), &platform::Label::mouseDown, this,
-            [this](QPoint p) { StaticText50_MouseDown(StaticText50(), p.x(), p.y()); });
-    onOpen([this] { StaticText50_Open(StaticText50()); });
-    connect(StaticText49(), &platform::Label::mouseDown, this,
-            [this](QPoint p) { StaticText49_MouseDown(StaticText49(), p.x(), p.y()); });
-    connect(StaticText48(), &platform::Label::mouseDown, this,
-            [this](QPoint p) { StaticText48_MouseDown(StaticText48(), p.x(), p.y()); });
-    connect(Canvas1(), &platform::Canvas::paint, this, [this](QPainter& g) { Canvas1_Paint(Canvas1(), g); });
-    connect(Canvas1(), &platform::Canvas::mouseDown, this,
-            [this](QPoint p) { Canvas1_MouseDown(Canvas1(), p.x(), p.y()); });
-    Listbox1()->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize) {
-        return Listbox1_CellBackgroundPaint(Listbox1(), g, row, column);
-    };
-    connect(Listbox1(), &platform::ListBox::doubleClick, this, [this] { Listbox1_DoubleClick(Listbox1()); });
-    connect(Listbox1(), &platform::ListBox::change, this, [this] { Listbox1_Change(Listbox1()); });
-    onOpen([this] { Listbox1_Open(Listbox1()); });
-    connect(NewgrillePatientPB(), &platform::PushButton::action, this,
-            [this] { NewgrillePatientPB_Action(NewgrillePatientPB()); });
-    onOpen([this] { NewgrillePatientPB_Open(NewgrillePatientPB()); });
-    connect(RecherchePB(), &platform::PushButton::action, this,
-            [this] { RecherchePB_Action(RecherchePB()); });
-    onOpen([this] { RecherchePB_Open(RecherchePB()); });
-    connect(PushButton4(), &platform::PushButton::action, this,
-            [this] { PushButton4_Action(PushButton4()); });
-    onOpen([this] { PushButton4_Open(PushButton4()); });
-    Listbox2()->onCellClick = [this](int row, int column, int x, int y) {
-        return Listbox2_CellClick(Listbox2(), row, column, x, y);
-    };
-    connect(Listbox2(), &platform::ListBox::doubleClick, this, [this] { Listbox2_DoubleClick(Listbox2()); });
-    onOpen([this] { Listbox2_Open(Listbox2()); });
-    connect(VisugrillePatientPB(), &platform::PushButton::action, this,
-            [this] { VisugrillePatientPB_Action(VisugrillePatientPB()); });
-    onOpen([this] { VisugrillePatientPB_Open(VisugrillePatientPB()); });
-    connect(PushButton2(), &platform::PushButton::action, this,
-            [this] { PushButton2_Action(PushButton2()); });
-    onOpen([this] { PushButton2_Open(PushButton2()); });
-    onOpen([this] { StaticText5_Open(StaticText5()); });
-    onOpen([this] { StaticText6_Open(StaticText6()); });
 }
 
 void RechercheW::CreateControls1()
 {
-    addControls(*this, firstGroupSize, controlDesigns().size());
-
-    connect(PushButton1(), &platform::PushButton::action, this,
-            [this] { PushButton1_Action(PushButton1()); });
-    onOpen([this] { PushButton1_Open(PushButton1()); });
-    onOpen([this] { StaticText7_Open(StaticText7()); });
-    onOpen([this] { StaticText8_Open(StaticText8()); });
-    connect(VoirCourbePB(), &platform::PushButton::action, this,
-            [this] { VoirCourbePB_Action(VoirCourbePB()); });
-    onOpen([this] { VoirCourbePB_Open(VoirCourbePB()); });
-    connect(PushButton5(), &platform::PushButton::action, this,
-            [this] { PushButton5_Action(PushButton5()); });
-    onOpen([this] { PushButton5_Open(PushButton5()); });
-    connect(PushButton6(), &platform::PushButton::action, this,
-            [this] { PushButton6_Action(PushButton6()); });
-    onOpen([this] { PushButton6_Open(PushButton6()); });
-    connect(DelPatientPB(), &platform::Canvas::paint, this,
-            [this](QPainter& g) { DelPatientPB_Paint(DelPatientPB(), g); });
-    connect(DelPatientPB(), &platform::Canvas::mouseDown, this,
-            [this](QPoint p) { DelPatientPB_MouseDown(DelPatientPB(), p.x(), p.y()); });
-    connect(DelGrillePB(), &platform::Canvas::paint, this,
-            [this](QPainter& g) { DelGrillePB_Paint(DelGrillePB(), g); });
-    connect(DelGrillePB(), &platform::Canvas::mouseDown, this,
-            [this](QPoint p) { DelGrillePB_MouseDown(DelGrillePB(), p.x(), p.y()); });
+    const auto& designs = controlDesigns();
+    platform::build(*this, {designs.begin() + firstGroupSize, designs.end()}, bindings());
 }
 
 void RechercheW::Event_Open()
@@ -375,51 +340,46 @@ void RechercheW::Event_Open()
 // ---------------------------------------------------------------------------------------
 // Control accessors
 
-#define RECHERCHEW_CONTROL(Type, Name) \
-    platform::Type* RechercheW::Name() const { return controlAs<platform::Type>(QStringLiteral(#Name)); }
-
-RECHERCHEW_CONTROL(GroupBox, GroupBox1)
-RECHERCHEW_CONTROL(TextField, NomEF)
-RECHERCHEW_CONTROL(TextField, PrenomEF)
-RECHERCHEW_CONTROL(Label, StaticText1)
-RECHERCHEW_CONTROL(TextField, DateEvalEF)
-RECHERCHEW_CONTROL(TextField, AdresseEF)
-RECHERCHEW_CONTROL(Label, StaticText2)
-RECHERCHEW_CONTROL(Label, StaticText3)
-RECHERCHEW_CONTROL(Label, StaticText4)
-RECHERCHEW_CONTROL(Label, StaticText45)
-RECHERCHEW_CONTROL(Label, StaticText46)
-RECHERCHEW_CONTROL(TextField, DossierEF)
-RECHERCHEW_CONTROL(Label, StaticText47)
-RECHERCHEW_CONTROL(TextField, AgeEF)
-RECHERCHEW_CONTROL(Label, StaticText70)
-RECHERCHEW_CONTROL(TextField, EvaluateurEF)
-RECHERCHEW_CONTROL(TextField, DateNaissanceEF)
-RECHERCHEW_CONTROL(Label, StaticText50)
-RECHERCHEW_CONTROL(Label, StaticText49)
-RECHERCHEW_CONTROL(Label, StaticText48)
-RECHERCHEW_CONTROL(Canvas, Canvas1)
-RECHERCHEW_CONTROL(ListBox, Listbox1)
-RECHERCHEW_CONTROL(PushButton, NewgrillePatientPB)
-RECHERCHEW_CONTROL(PushButton, RecherchePB)
-RECHERCHEW_CONTROL(PushButton, PushButton4)
-RECHERCHEW_CONTROL(ListBox, Listbox2)
-RECHERCHEW_CONTROL(PushButton, VisugrillePatientPB)
-RECHERCHEW_CONTROL(PushButton, PushButton2)
-RECHERCHEW_CONTROL(Label, StaticText5)
-RECHERCHEW_CONTROL(Label, StaticText6)
-RECHERCHEW_CONTROL(PushButton, PushButton1)
-RECHERCHEW_CONTROL(Label, StaticText7)
-RECHERCHEW_CONTROL(Label, StaticText8)
-RECHERCHEW_CONTROL(Label, StaticText9)
-RECHERCHEW_CONTROL(Label, StaticText10)
-RECHERCHEW_CONTROL(PushButton, VoirCourbePB)
-RECHERCHEW_CONTROL(PushButton, PushButton5)
-RECHERCHEW_CONTROL(PushButton, PushButton6)
-RECHERCHEW_CONTROL(Canvas, DelPatientPB)
-RECHERCHEW_CONTROL(Canvas, DelGrillePB)
-
-#undef RECHERCHEW_CONTROL
+WINDOW_CONTROL(RechercheW, platform::GroupBox, GroupBox1)
+WINDOW_CONTROL(RechercheW, platform::TextField, NomEF)
+WINDOW_CONTROL(RechercheW, platform::TextField, PrenomEF)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText1)
+WINDOW_CONTROL(RechercheW, platform::TextField, DateEvalEF)
+WINDOW_CONTROL(RechercheW, platform::TextField, AdresseEF)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText2)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText3)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText4)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText45)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText46)
+WINDOW_CONTROL(RechercheW, platform::TextField, DossierEF)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText47)
+WINDOW_CONTROL(RechercheW, platform::TextField, AgeEF)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText70)
+WINDOW_CONTROL(RechercheW, platform::TextField, EvaluateurEF)
+WINDOW_CONTROL(RechercheW, platform::TextField, DateNaissanceEF)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText50)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText49)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText48)
+WINDOW_CONTROL(RechercheW, platform::Canvas, Canvas1)
+WINDOW_CONTROL(RechercheW, platform::ListBox, Listbox1)
+WINDOW_CONTROL(RechercheW, platform::PushButton, NewgrillePatientPB)
+WINDOW_CONTROL(RechercheW, platform::PushButton, RecherchePB)
+WINDOW_CONTROL(RechercheW, platform::PushButton, PushButton4)
+WINDOW_CONTROL(RechercheW, platform::ListBox, Listbox2)
+WINDOW_CONTROL(RechercheW, platform::PushButton, VisugrillePatientPB)
+WINDOW_CONTROL(RechercheW, platform::PushButton, PushButton2)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText5)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText6)
+WINDOW_CONTROL(RechercheW, platform::PushButton, PushButton1)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText7)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText8)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText9)
+WINDOW_CONTROL(RechercheW, platform::Label, StaticText10)
+WINDOW_CONTROL(RechercheW, platform::PushButton, VoirCourbePB)
+WINDOW_CONTROL(RechercheW, platform::PushButton, PushButton5)
+WINDOW_CONTROL(RechercheW, platform::PushButton, PushButton6)
+WINDOW_CONTROL(RechercheW, platform::Canvas, DelPatientPB)
+WINDOW_CONTROL(RechercheW, platform::Canvas, DelGrillePB)
 
 // ---------------------------------------------------------------------------------------
 // Menu items: the one menu bar of the application, shared with this window.

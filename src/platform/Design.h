@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLine>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,12 @@ struct Design {
     std::optional<QRgb> fillColor;
     std::optional<QRgb> borderColor;
     int borderWidth = 1;
+    // Lines: the ends, in window coordinates
+    QLine ends;
     // Push buttons
     bool isDefault = false;
     bool isCancel = false;
-    // Pop-up menus: items, and the one selected at creation
+    // Pop-up menus: items, and the one selected at creation; tab panels: the pages' captions
     QStringList items;
     int listIndex = -1;
     // Edges the control keeps its distance to when its container is resized
@@ -51,6 +54,8 @@ struct Design {
     bool lockTop = true;
     bool lockRight = false;
     bool lockBottom = false;
+    // The page of the window's tab panel the control stands on; -1: on none
+    int panelPage = -1;
 };
 
 }  // namespace platform

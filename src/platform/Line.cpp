@@ -20,6 +20,7 @@ Design Line::designFor(int x1, int y1, int x2, int y2, int penWidth)
     d.top = std::min(y1, y2) - margin;
     d.width = std::abs(x2 - x1) + 2 * margin + 1;
     d.height = std::abs(y2 - y1) + 2 * margin + 1;
+    d.ends = QLine(x1, y1, x2, y2);
     return d;
 }
 

@@ -15,7 +15,7 @@ class Line : public QWidget {
 public:
     explicit Line(QWidget* parent = nullptr);
 
-    // The design box of a line from (x1, y1) to (x2, y2), in window coordinates.
+    // The design box of a line from (x1, y1) to (x2, y2), in window coordinates, with its ends.
     static Design designFor(int x1, int y1, int x2, int y2, int penWidth);
     // The ends, in window coordinates, given with the same design box.
     void setEnds(const Design& box, int x1, int y1, int x2, int y2);

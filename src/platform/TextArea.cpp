@@ -4,7 +4,11 @@
 
 namespace platform {
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+// The program's text areas wrap their lines: none scrolls sideways.
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 QString TextArea::text() const
 {

@@ -1,5 +1,12 @@
 #include "platform/Window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMap>
+#include <QTimer>
+#include <algorithm>
+
 #include "platform/CheckBox.h"
 #include "platform/Control.h"
 #include "platform/GroupBox.h"
@@ -8,16 +15,10 @@
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/Rectangle.h"
+#include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMap>
-#include <QTimer>
-#include <algorithm>
 
 namespace platform {
 
@@ -43,9 +44,12 @@ struct Anchor {
 Qt::Alignment qtAlignment(Design::Align a)
 {
     switch (a) {
-    case Design::Align::Center: return Qt::AlignHCenter;
-    case Design::Align::Right: return Qt::AlignRight;
-    case Design::Align::Left: break;
+        case Design::Align::Center:
+            return Qt::AlignHCenter;
+        case Design::Align::Right:
+            return Qt::AlignRight;
+        case Design::Align::Left:
+            break;
     }
     return Qt::AlignLeft;
 }
@@ -60,8 +64,7 @@ bool isContainer(const QWidget* w)
 QFont designFont(const Design& d)
 {
     QFont font = QApplication::font();
-    if (!d.fontName.isEmpty() && d.fontName != QLatin1String("System"))
-        font.setFamily(d.fontName);
+    if (!d.fontName.isEmpty() && d.fontName != QLatin1String("System")) font.setFamily(d.fontName);
     // Sizes are applied as pixels so the layout keeps the proportions it was drawn with.
     font.setPixelSize(d.fontSize > 0 ? d.fontSize : 12);
     font.setBold(d.bold);
@@ -121,6 +124,9 @@ void applyDesignLook(QWidget* w, const Design& d)
     } else if (auto* line = qobject_cast<Line*>(w)) {
         if (d.borderColor) line->setColor(QColor::fromRgb(*d.borderColor));
         line->setPenWidth(d.borderWidth);
+        line->setEnds(d, d.ends.x1(), d.ends.y1(), d.ends.x2(), d.ends.y2());
+    } else if (auto* panel = qobject_cast<TabPanel*>(w)) {
+        panel->setPages(d.items);
     } else if (auto* popup = qobject_cast<PopupMenu*>(w)) {
         popup->addItems(d.items);
         popup->setCurrentIndex(d.listIndex);
@@ -128,17 +134,11 @@ void applyDesignLook(QWidget* w, const Design& d)
     w->setEnabled(d.enabled);
 }
 
-Window::Window(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
 
 Window::~Window() { unregister(); }
 
-Window* Window::findOpen(const QString& className)
-{
-    return registry().byClass.value(className).data();
-}
+Window* Window::findOpen(const QString& className) { return registry().byClass.value(className).data(); }
 
 QList<Window*> Window::openWindows()
 {
@@ -171,8 +171,7 @@ void Window::create(const QString& className)
     CreateControls();
     applyTabOrder();
     created_ = true;
-    for (auto& handler : openHandlers_)
-        handler();
+    for (auto& handler : openHandlers_) handler();
     openHandlers_.clear();
     Event_Open();
     if (settings_.visible && findOpen(className) == this) showWindow();
@@ -192,7 +191,8 @@ void Window::applySettings(const WindowSettings& s)
     settings_ = s;
     setWindowTitle(s.title);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (s.frame == WindowSettings::Frame::Floating) flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (s.frame == WindowSettings::Frame::Floating)
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.closeButton) flags |= Qt::WindowCloseButtonHint;
@@ -267,20 +267,27 @@ void Window::add(QWidget* w, const QString& name, int index, const Design& d)
 
     // Design positions are window coordinates (of the content area, below any menu bar):
     // convert once into the container's.
-    const QPoint origin = (container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0))) -
-                          QPoint(0, contentTop_);
+    const QPoint origin =
+        (container == this ? QPoint(0, 0) : container->mapTo(this, QPoint(0, 0))) - QPoint(0, contentTop_);
     const QRect geometry(d.left - origin.x(), d.top - origin.y(), d.width, d.height);
     w->setGeometry(geometry);
     applyDesignLook(w, d);
     if (d.lockRight || d.lockBottom || !d.lockLeft || !d.lockTop) {
         Anchor a{geometry, container->size(), d.lockLeft, d.lockTop, d.lockRight, d.lockBottom};
-        w->setProperty("anchor", QVariant::fromValue(QList<int>{a.designGeometry.x(), a.designGeometry.y(),
-                                                                 a.designGeometry.width(), a.designGeometry.height(),
-                                                                 a.containerDesignSize.width(),
-                                                                 a.containerDesignSize.height(), a.left, a.top,
-                                                                 a.right, a.bottom}));
+        w->setProperty("anchor", QVariant::fromValue(QList<int>{
+                                     a.designGeometry.x(), a.designGeometry.y(), a.designGeometry.width(),
+                                     a.designGeometry.height(), a.containerDesignSize.width(),
+                                     a.containerDesignSize.height(), a.left, a.top, a.right, a.bottom}));
     }
     w->setVisible(d.visible);
+    if (d.panelPage >= 0) {
+        for (QWidget* other : controls_) {
+            if (auto* panel = qobject_cast<TabPanel*>(other)) {
+                panel->addToPage(d.panelPage, w);
+                break;
+            }
+        }
+    }
 }
 
 QWidget* Window::control(const QString& name, int index) const
@@ -306,9 +313,8 @@ void Window::applyTabOrder()
         for (QWidget* w : controls_) {
             if (w->parentWidget() == container) children.push_back(w);
         }
-        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
-            return control::tabIndex(a) < control::tabIndex(b);
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](QWidget* a, QWidget* b) { return control::tabIndex(a) < control::tabIndex(b); });
         for (QWidget* w : children) {
             if (isContainer(w)) {
                 walk(w);
@@ -318,8 +324,7 @@ void Window::applyTabOrder()
         }
     };
     walk(this);
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void Window::showWindow()
@@ -381,10 +386,14 @@ void Window::resizeEvent(QResizeEvent* event)
         const int dy = w->parentWidget()->height() - a[5];
         int x = a[0], y = a[1], width = a[2], height = a[3];
         const bool left = a[6], top = a[7], right = a[8], bottom = a[9];
-        if (right && left) width += dx;
-        else if (right) x += dx;
-        if (bottom && top) height += dy;
-        else if (bottom) y += dy;
+        if (right && left)
+            width += dx;
+        else if (right)
+            x += dx;
+        if (bottom && top)
+            height += dy;
+        else if (bottom)
+            y += dy;
         w->setGeometry(x, y, width, height);
     }
 }

@@ -14,17 +14,25 @@
 #include "platform/TextUtil.h"
 #include "printing/PrintWindowLayout.h"
 
-using printwindow::Kind;
-using printwindow::Placed;
-
 namespace {
 
 const QString kPubSorpaloST = QStringLiteral("PubSorpaloST");
 
-void bindOpen(PrintWindow& w, QWidget* control, void (PrintWindow::*handler)(platform::Label*))
+// The events of each name, in binding order; an array's rows bind every member.
+const platform::Bindings& bindings()
 {
-    auto* label = qobject_cast<platform::Label*>(control);
-    w.onOpen([&w, label, handler] { (w.*handler)(label); });
+    using namespace platform;
+    static const Bindings table{
+        {"stext", on::open(&PrintWindow::stext_Open)},
+        {"GIRST", on::open(&PrintWindow::GIRST_Open)},
+        {"nivo1ST", on::open(&PrintWindow::nivo1ST_Open)},
+        {"nivo2ST", on::open(&PrintWindow::nivo2ST_Open)},
+        {"DateEditionST", on::open(&PrintWindow::DateEditionST_Open)},
+        {"logo", on::paint(&PrintWindow::logo_Paint)},
+        // Its key handler sees the keys through the window's event filter.
+        {kPubSorpaloST, [](platform::Window& w, QWidget* control) { control->installEventFilter(&w); }},
+    };
+    return table;
 }
 
 // The evaluation window whose print made the template; the template never makes one.
@@ -80,37 +88,10 @@ void PrintWindow::CreateControls3() { createBatch(3); }
 
 void PrintWindow::createBatch(int batch)
 {
-    printwindow::build(*this, printwindow::creationBatch(batch),
-                       [this](QWidget* control, const Placed& placed) { bindEvents(control, placed); });
-}
-
-void PrintWindow::bindEvents(QWidget* control, const Placed& placed)
-{
-    switch (placed.kind) {
-        case Kind::stext:
-            bindOpen(*this, control, &PrintWindow::stext_Open);
-            return;
-        case Kind::nivo1ST:
-            bindOpen(*this, control, &PrintWindow::nivo1ST_Open);
-            return;
-        case Kind::nivo2ST:
-            bindOpen(*this, control, &PrintWindow::nivo2ST_Open);
-            return;
-        case Kind::Canvas: {
-            auto* canvas = qobject_cast<platform::Canvas*>(control);
-            connect(canvas, &platform::Canvas::paint, this,
-                    [this, canvas](QPainter& g) { logo_Paint(canvas, g); });
-            return;
-        }
-        default:
-            break;
-    }
-    if (placed.name == QLatin1String("GIRST")) {
-        bindOpen(*this, control, &PrintWindow::GIRST_Open);
-    } else if (placed.name == QLatin1String("DateEditionST")) {
-        bindOpen(*this, control, &PrintWindow::DateEditionST_Open);
-    } else if (placed.name == kPubSorpaloST) {
-        control->installEventFilter(this);
+    for (QWidget* control : platform::build(*this, printwindow::creationBatch(batch), bindings())) {
+        // The template's labels are opaque: they hide what lies under them.
+        if (auto* label = qobject_cast<QLabel*>(control)) label->setAutoFillBackground(true);
+        if (qobject_cast<platform::Canvas*>(control)) control->setFocusPolicy(Qt::NoFocus);
     }
 }
 
@@ -123,37 +104,16 @@ bool PrintWindow::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Accessors ---------------------------------------------------------------------------------
 
-platform::GroupBox* PrintWindow::GroupBox2() const
-{
-    return controlAs<platform::GroupBox>(QStringLiteral("GroupBox2"));
-}
-platform::Label* PrintWindow::stext(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("stext"), index);
-}
-platform::Label* PrintWindow::GIRST() const { return controlAs<platform::Label>(QStringLiteral("GIRST")); }
-platform::Rectangle* PrintWindow::Rectangle1(int index) const
-{
-    return controlAs<platform::Rectangle>(QStringLiteral("Rectangle1"), index);
-}
-platform::Label* PrintWindow::nivo1ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("nivo1ST"), index);
-}
-platform::Label* PrintWindow::nivo2ST(int index) const
-{
-    return controlAs<platform::Label>(QStringLiteral("nivo2ST"), index);
-}
-platform::Label* PrintWindow::DateEditionST() const
-{
-    return controlAs<platform::Label>(QStringLiteral("DateEditionST"));
-}
-platform::Canvas* PrintWindow::logo() const { return controlAs<platform::Canvas>(QStringLiteral("logo")); }
-platform::GroupBox* PrintWindow::GroupBox1() const
-{
-    return controlAs<platform::GroupBox>(QStringLiteral("GroupBox1"));
-}
-platform::Label* PrintWindow::PubSorpaloST() const { return controlAs<platform::Label>(kPubSorpaloST); }
+WINDOW_CONTROL(PrintWindow, platform::GroupBox, GroupBox2)
+WINDOW_ARRAY(PrintWindow, platform::Label, stext)
+WINDOW_CONTROL(PrintWindow, platform::Label, GIRST)
+WINDOW_ARRAY(PrintWindow, platform::Rectangle, Rectangle1)
+WINDOW_ARRAY(PrintWindow, platform::Label, nivo1ST)
+WINDOW_ARRAY(PrintWindow, platform::Label, nivo2ST)
+WINDOW_CONTROL(PrintWindow, platform::Label, DateEditionST)
+WINDOW_CONTROL(PrintWindow, platform::Canvas, logo)
+WINDOW_CONTROL(PrintWindow, platform::GroupBox, GroupBox1)
+WINDOW_CONTROL(PrintWindow, platform::Label, PubSorpaloST)
 
 // ---- Handlers ----------------------------------------------------------------------------------
 

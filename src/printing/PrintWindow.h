@@ -11,10 +11,6 @@ class Label;
 class Rectangle;
 }  // namespace platform
 
-namespace printwindow {
-struct Placed;
-}
-
 // The template of the printed evaluation page: its controls hold the page's fixed texts and the
 // place, font and colour of what the printing draws. Created visible by the first print of a
 // run, hidden after each print and reused by the next.
@@ -61,5 +57,4 @@ protected:
 
 private:
     void createBatch(int batch);
-    void bindEvents(QWidget* control, const printwindow::Placed& placed);
 };

@@ -1,17 +1,8 @@
 #include "printing/PrintWindowLayout.h"
 
-#include <QLabel>
 #include <array>
 
-#include "platform/Canvas.h"
-#include "platform/GroupBox.h"
-#include "platform/Label.h"
 #include "platform/ProgramFont.h"
-#include "platform/Window.h"
-#include "printing/Rectangle1.h"
-#include "printing/nivo1ST.h"
-#include "printing/nivo2ST.h"
-#include "printing/stext.h"
 
 // The tables below name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -225,7 +216,10 @@ Placed variableLevel(int variable)
              .textColor = kRed}};
 }
 
-Placed single(Kind kind, const QString& name, Design design) { return {kind, name, -1, std::move(design)}; }
+Placed single(platform::Maker kind, const QString& name, Design design)
+{
+    return {kind, name, -1, std::move(design)};
+}
 
 // ---- Creation batches --------------------------------------------------------------------------
 
@@ -324,62 +318,24 @@ std::vector<Placed> batch3()
     };
 }
 
-QWidget* makeControl(Kind kind, int index)
+// The template draws "System" in the page font.
+std::vector<Placed> inPageFont(std::vector<Placed> batch)
 {
-    switch (kind) {
-        case Kind::GroupBox:
-            return new platform::GroupBox;
-        case Kind::Label:
-            return new platform::Label;
-        case Kind::Canvas: {
-            auto* canvas = new platform::Canvas;
-            canvas->setFocusPolicy(Qt::NoFocus);
-            return canvas;
-        }
-        case Kind::stext:
-            return new stext(index);
-        case Kind::Rectangle1:
-            return new Rectangle1(index);
-        case Kind::nivo1ST:
-            return new nivo1ST(index);
-        case Kind::nivo2ST:
-            return new nivo2ST(index);
+    for (Placed& p : batch) {
+        if (p.design.fontName == QLatin1String("System")) p.design.fontName = pageFont();
     }
-    return nullptr;
+    return batch;
 }
 
 }  // namespace
 
 const std::vector<Placed>& creationBatch(int batch)
 {
-    static const std::array<std::vector<Placed>, 4> batches{batch0(), batch1(), batch2(), batch3()};
+    static const std::array<std::vector<Placed>, 4> batches{inPageFont(batch0()), inPageFont(batch1()),
+                                                            inPageFont(batch2()), inPageFont(batch3())};
     return batches[static_cast<size_t>(batch)];
 }
 
-const platform::Design* designOf(const QString& name, int index)
-{
-    for (int batch = 0; batch < 4; ++batch) {
-        for (const Placed& p : creationBatch(batch)) {
-            if (p.name == name && p.index == index) return &p.design;
-        }
-    }
-    return nullptr;
-}
-
 const QString& pageFont() { return platform::programFontFamily(); }
-
-void build(platform::Window& window, const std::vector<Placed>& controls,
-           const std::function<void(QWidget*, const Placed&)>& bind)
-{
-    for (const Placed& p : controls) {
-        QWidget* control = makeControl(p.kind, p.index);
-        platform::Design design = p.design;
-        if (design.fontName == QLatin1String("System")) design.fontName = pageFont();
-        window.add(control, p.name, p.index, design);
-        // The template's labels are opaque: they hide what lies under them.
-        if (auto* label = qobject_cast<QLabel*>(control)) label->setAutoFillBackground(true);
-        if (bind) bind(control, p);
-    }
-}
 
 }  // namespace printwindow

@@ -4,9 +4,9 @@
 
 #include "app/App.h"
 #include "platform/Canvas.h"
-#include "platform/ControlKind.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
+#include "platform/Layout.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 
@@ -14,13 +14,7 @@ using platform::Design;
 
 namespace {
 
-using Kind = platform::ControlKind;
-
-struct ControlDesign {
-    const char* name;
-    Kind kind;
-    Design design;
-};
+namespace Kind = platform::kinds;
 
 // Design values left out of an entry keep their defaults.
 #pragma GCC diagnostic push
@@ -29,10 +23,10 @@ struct ControlDesign {
 // The window's controls in the order they are made; positions are window coordinates,
 // also for the fields inside the group box. The identity fields only show the patient.
 // clang-format off
-const std::vector<ControlDesign>& controlDesigns()
+const std::vector<platform::Placed>& controlDesigns()
 {
     const QString group = QStringLiteral("GroupBox1");
-    static const std::vector<ControlDesign> designs = {
+    static const std::vector<platform::Placed> designs = {
         {"GroupBox1", Kind::GroupBox, {.left = 20, .top = 18, .width = 632, .height = 99, .tabIndex = 0,
             .bold = true, .caption = QStringLiteral("Patient")}},
         {"NomEF", Kind::TextField, {.parent = group, .left = 90, .top = 41, .width = 144, .height = 22,
@@ -73,6 +67,31 @@ const std::vector<ControlDesign>& controlDesigns()
 
 #pragma GCC diagnostic pop
 
+// The events of each name, in binding order.
+const platform::Bindings& bindings()
+{
+    using namespace platform;
+    static const Bindings table{
+        {"GroupBox1", on::mouseDown(&Courbe::GroupBox1_MouseDown)},
+        {"NomEF", on::open(&Courbe::NomEF_Open)},
+        {"PrenomEF", on::open(&Courbe::PrenomEF_Open)},
+        {"StaticText1", on::open(&Courbe::StaticText1_Open)},
+        {"AdresseEF", on::open(&Courbe::AdresseEF_Open)},
+        {"StaticText2", on::open(&Courbe::StaticText2_Open)},
+        {"StaticText4", on::open(&Courbe::StaticText4_Open)},
+        {"StaticText5", on::open(&Courbe::StaticText5_Open)},
+        {"StaticText6", on::open(&Courbe::StaticText6_Open)},
+        {"DossierEF", on::open(&Courbe::DossierEF_Open)},
+        {"StaticText7", on::open(&Courbe::StaticText7_Open)},
+        {"AgeEF", on::open(&Courbe::AgeEF_Open)},
+        {"DateNaissanceEF", on::open(&Courbe::DateNaissanceEF_Open)},
+        {"GraphCanvas", on::paint(&Courbe::GraphCanvas_Paint)},
+        {"PushButton1", on::action(&Courbe::PushButton1_Action)},
+        {"PushButton1", on::open(&Courbe::PushButton1_Open)},
+    };
+    return table;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -99,61 +118,29 @@ void Courbe::Layout()
 
 void Courbe::CreateControls() { CreateControls0(); }
 
-void Courbe::CreateControls0()
-{
-    for (const ControlDesign& c : controlDesigns()) {
-        QWidget* w = platform::makeControl(c.kind);
-        add(w, QString::fromLatin1(c.name), c.design);
-    }
-
-    // Events are bound once every design value is in place, so building raises none.
-    connect(GroupBox1(), &platform::GroupBox::mouseDown, this,
-            [this](QPoint p) { GroupBox1_MouseDown(GroupBox1(), p.x(), p.y()); });
-    onOpen([this] { NomEF_Open(NomEF()); });
-    onOpen([this] { PrenomEF_Open(PrenomEF()); });
-    onOpen([this] { StaticText1_Open(StaticText1()); });
-    onOpen([this] { AdresseEF_Open(AdresseEF()); });
-    onOpen([this] { StaticText2_Open(StaticText2()); });
-    onOpen([this] { StaticText4_Open(StaticText4()); });
-    onOpen([this] { StaticText5_Open(StaticText5()); });
-    onOpen([this] { StaticText6_Open(StaticText6()); });
-    onOpen([this] { DossierEF_Open(DossierEF()); });
-    onOpen([this] { StaticText7_Open(StaticText7()); });
-    onOpen([this] { AgeEF_Open(AgeEF()); });
-    onOpen([this] { DateNaissanceEF_Open(DateNaissanceEF()); });
-    connect(GraphCanvas(), &platform::Canvas::paint, this,
-            [this](QPainter& g) { GraphCanvas_Paint(GraphCanvas(), g); });
-    connect(PushButton1(), &platform::PushButton::action, this,
-            [this] { PushButton1_Action(PushButton1()); });
-    onOpen([this] { PushButton1_Open(PushButton1()); });
-}
+void Courbe::CreateControls0() { platform::build(*this, controlDesigns(), bindings()); }
 
 void Courbe::Event_Open() {}
 
 // ---------------------------------------------------------------------------------------
 // Control accessors
 
-#define COURBE_CONTROL(Type, Name) \
-    platform::Type* Courbe::Name() const { return controlAs<platform::Type>(QStringLiteral(#Name)); }
-
-COURBE_CONTROL(GroupBox, GroupBox1)
-COURBE_CONTROL(TextField, NomEF)
-COURBE_CONTROL(TextField, PrenomEF)
-COURBE_CONTROL(Label, StaticText1)
-COURBE_CONTROL(TextField, AdresseEF)
-COURBE_CONTROL(Label, StaticText2)
-COURBE_CONTROL(Label, StaticText4)
-COURBE_CONTROL(Label, StaticText5)
-COURBE_CONTROL(Label, StaticText6)
-COURBE_CONTROL(TextField, DossierEF)
-COURBE_CONTROL(Label, StaticText7)
-COURBE_CONTROL(TextField, AgeEF)
-COURBE_CONTROL(TextField, DateNaissanceEF)
-COURBE_CONTROL(Canvas, GraphCanvas)
-COURBE_CONTROL(PushButton, PushButton1)
-COURBE_CONTROL(Label, StaticText9)
-
-#undef COURBE_CONTROL
+WINDOW_CONTROL(Courbe, platform::GroupBox, GroupBox1)
+WINDOW_CONTROL(Courbe, platform::TextField, NomEF)
+WINDOW_CONTROL(Courbe, platform::TextField, PrenomEF)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText1)
+WINDOW_CONTROL(Courbe, platform::TextField, AdresseEF)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText2)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText4)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText5)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText6)
+WINDOW_CONTROL(Courbe, platform::TextField, DossierEF)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText7)
+WINDOW_CONTROL(Courbe, platform::TextField, AgeEF)
+WINDOW_CONTROL(Courbe, platform::TextField, DateNaissanceEF)
+WINDOW_CONTROL(Courbe, platform::Canvas, GraphCanvas)
+WINDOW_CONTROL(Courbe, platform::PushButton, PushButton1)
+WINDOW_CONTROL(Courbe, platform::Label, StaticText9)
 
 // ---------------------------------------------------------------------------------------
 // Handlers

@@ -5,8 +5,8 @@
 
 #include "app/HelpStat_W.h"
 #include "platform/CheckBox.h"
-#include "platform/ControlKind.h"
 #include "platform/Label.h"
+#include "platform/Layout.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
@@ -18,14 +18,7 @@ using platform::Design;
 
 namespace {
 
-using Kind = platform::ControlKind;
-
-struct ControlDesign {
-    const char* name;
-    Kind kind;
-    int page;  // the tab page it stands on; -1 for the panel itself
-    Design design;
-};
+namespace Kind = platform::kinds;
 
 const QString paragraph = QStringLiteral("\r\r");
 
@@ -60,55 +53,82 @@ constexpr QRgb wholeDatabaseShade = 0xD2FFF3;
 // The controls in the order they are made. "Bottom" controls keep their distance to the
 // bottom edge; the panel, the heading and the list stretch with the height.
 // clang-format off
-const std::vector<ControlDesign>& controlDesigns()
+const std::vector<platform::Placed>& controlDesigns()
 {
-    static const std::vector<ControlDesign> designs = {
-        {"TabPanel1", Kind::TabPanel, -1, {.left = 20, .top = 14, .width = 643, .height = 559, .tabIndex = 9,
+    static const std::vector<platform::Placed> designs = {
+        {"TabPanel1", Kind::TabPanel, {.left = 20, .top = 14, .width = 643, .height = 559, .tabIndex = 9,
+            .items = {QStringLiteral("Tableau de bord"), QStringLiteral("GMPS - PMP")},
             .lockBottom = true}},
-        {"StaticText7", Kind::Label, 0, {.left = 44, .top = 58, .width = 235, .height = 90,
+        {"StaticText7", Kind::Label, {.left = 44, .top = 58, .width = 235, .height = 90,
             .caption = QStringLiteral("Répartition des patients par tranche d'âges et par GIR en date du"),
-            .multiline = true, .lockBottom = true}},
-        {"ListeGeneraleLB", Kind::ListBox, 0, {.left = 44, .top = 111, .width = 595, .height = 355, .tabIndex = 1,
-            .lockBottom = true}},
-        {"FermerPB", Kind::PushButton, 0, {.left = 44, .top = 539, .width = 80, .height = 20, .tabIndex = 2,
+            .multiline = true, .lockBottom = true, .panelPage = 0}},
+        {"ListeGeneraleLB", Kind::ListBox, {.left = 44, .top = 111, .width = 595, .height = 355, .tabIndex = 1,
+            .lockBottom = true, .panelPage = 0}},
+        {"FermerPB", Kind::PushButton, {.left = 44, .top = 539, .width = 80, .height = 20, .tabIndex = 2,
             .helpTag = QStringLiteral("Ferme la fenêtre"), .caption = QStringLiteral("Fermer"),
-            .lockTop = false, .lockBottom = true}},
-        {"ExportExcelPB", Kind::PushButton, 0, {.left = 486, .top = 539, .width = 153, .height = 20,
+            .lockTop = false, .lockBottom = true, .panelPage = 0}},
+        {"ExportExcelPB", Kind::PushButton, {.left = 486, .top = 539, .width = 153, .height = 20,
             .tabIndex = 3, .helpTag = helpExport, .caption = QStringLiteral("Exporter vers Fichier"),
-            .lockTop = false, .lockBottom = true}},
-        {"DateLastGrilleEF", Kind::TextField, 0, {.left = 285, .top = 69, .width = 81, .height = 22,
+            .lockTop = false, .lockBottom = true, .panelPage = 0}},
+        {"DateLastGrilleEF", Kind::TextField, {.left = 285, .top = 69, .width = 81, .height = 22,
             .tabIndex = 4,
             .helpTag = QStringLiteral("Entrez ici la date à laquelle vous désirez connaitre la répartition des "
                                       "GIR de vos patients."),
-            .fontSize = 10, .mask = QStringLiteral("##/##/####"), .limitText = 10}},
-        {"PushButton5", Kind::PushButton, 0, {.left = 378, .top = 69, .width = 80, .height = 20, .tabIndex = 5,
-            .caption = QStringLiteral("Afficher"), .isDefault = true}},
-        {"ValNulCB", Kind::CheckBox, 0, {.left = 470, .top = 68, .width = 149, .height = 20, .tabIndex = 6,
-            .fontSize = 10, .caption = QStringLiteral("Voir les valeurs nulles")}},
-        {"CopyPB", Kind::PushButton, 0, {.left = 247, .top = 539, .width = 225, .height = 20, .tabIndex = 7,
+            .fontSize = 10, .mask = QStringLiteral("##/##/####"), .limitText = 10, .panelPage = 0}},
+        {"PushButton5", Kind::PushButton, {.left = 378, .top = 69, .width = 80, .height = 20, .tabIndex = 5,
+            .caption = QStringLiteral("Afficher"), .isDefault = true, .panelPage = 0}},
+        {"ValNulCB", Kind::CheckBox, {.left = 470, .top = 68, .width = 149, .height = 20, .tabIndex = 6,
+            .fontSize = 10, .caption = QStringLiteral("Voir les valeurs nulles"), .panelPage = 0}},
+        {"CopyPB", Kind::PushButton, {.left = 247, .top = 539, .width = 225, .height = 20, .tabIndex = 7,
             .helpTag = helpCopy, .caption = QStringLiteral("Mettre dans le Presse-papier"),
-            .lockTop = false, .lockBottom = true}},
-        {"MenuChoixMD", Kind::PopupMenu, 0, {.left = 136, .top = 540, .width = 104, .height = 20, .tabIndex = 8,
+            .lockTop = false, .lockBottom = true, .panelPage = 0}},
+        {"MenuChoixMD", Kind::PopupMenu, {.left = 136, .top = 540, .width = 104, .height = 20, .tabIndex = 8,
             .helpTag = QStringLiteral("Choisissez le mode de copie dans le presse-papier"),
             .items = {QStringLiteral("Liste"), QStringLiteral("Tableau")}, .listIndex = 0,
-            .lockTop = false, .lockBottom = true}},
-        {"StaticText1", Kind::Label, 0, {.left = 136, .top = 510, .width = 415, .height = 20, .bold = true,
+            .lockTop = false, .lockBottom = true, .panelPage = 0}},
+        {"StaticText1", Kind::Label, {.left = 136, .top = 510, .width = 415, .height = 20, .bold = true,
             .underline = true,
             .caption = QStringLiteral("Cliquez ici pour savoir comment interpréter cette liste ?"),
-            .textColor = 0x0000FF, .lockTop = false, .lockBottom = true}},
-        {"StaticText8", Kind::Label, 1, {.left = 46, .top = 84, .width = 577, .height = 95,
+            .textColor = 0x0000FF, .lockTop = false, .lockBottom = true, .panelPage = 0}},
+        {"StaticText8", Kind::Label, {.left = 46, .top = 84, .width = 577, .height = 95,
             .caption = QStringLiteral("D'autres stats peuvent être intégrées dans Tavelor Pro si cela vous "
                                       "paraît nécessaire. Par exemple le GMPS, PMP .... Qui n'en veut ?"),
-            .multiline = true}},
-        {"GMPST", Kind::Label, 0, {.left = 44, .top = 478, .width = 584, .height = 20, .helpTag = helpGmp,
+            .multiline = true, .panelPage = 1}},
+        {"GMPST", Kind::Label, {.left = 44, .top = 478, .width = 584, .height = 20, .helpTag = helpGmp,
             .bold = true, .caption = QStringLiteral("GMP (GIR Moyen Pondéré) : "),
-            .lockTop = false, .lockBottom = true}},
+            .lockTop = false, .lockBottom = true, .panelPage = 0}},
     };
     return designs;
 }
 // clang-format on
 
 #pragma GCC diagnostic pop
+
+// The events of each name, in binding order.
+const platform::Bindings& bindings()
+{
+    using namespace platform;
+    static const Bindings table{
+        {"ListeGeneraleLB", on::cellBackgroundPaint(&Stat_W::ListeGeneraleLB_CellBackgroundPaint)},
+        {"FermerPB", on::action(&Stat_W::FermerPB_Action)},
+        {"FermerPB", on::open(&Stat_W::FermerPB_Open)},
+        {"ExportExcelPB", on::action(&Stat_W::ExportExcelPB_Action)},
+        {"ExportExcelPB", on::open(&Stat_W::ExportExcelPB_Open)},
+        {"DateLastGrilleEF", on::open(&Stat_W::DateLastGrilleEF_Open)},
+        {"DateLastGrilleEF", on::lostFocus(&Stat_W::DateLastGrilleEF_LostFocus)},
+        {"PushButton5", on::action(&Stat_W::PushButton5_Action)},
+        {"PushButton5", on::open(&Stat_W::PushButton5_Open)},
+        {"ValNulCB", on::action(&Stat_W::ValNulCB_Action)},
+        {"CopyPB", on::action(&Stat_W::CopyPB_Action)},
+        {"CopyPB", on::open(&Stat_W::CopyPB_Open)},
+        {"MenuChoixMD", on::open(&Stat_W::MenuChoixMD_Open)},
+        {"StaticText1", on::open(&Stat_W::StaticText1_Open)},
+        {"StaticText1", on::mouseDown(&Stat_W::StaticText1_MouseDown)},
+        {"StaticText8", on::open(&Stat_W::StaticText8_Open)},
+        {"GMPST", on::open(&Stat_W::GMPST_Open)},
+    };
+    return table;
+}
 
 }  // namespace
 
@@ -135,14 +155,7 @@ void Stat_W::Layout()
 
 void Stat_W::CreateControls()
 {
-    for (const ControlDesign& c : controlDesigns()) {
-        QWidget* w = platform::makeControl(c.kind);
-        add(w, QString::fromLatin1(c.name), c.design);
-        if (c.kind == Kind::TabPanel)
-            TabPanel1()->setPages({QStringLiteral("Tableau de bord"), QStringLiteral("GMPS - PMP")});
-        else
-            TabPanel1()->addToPage(c.page, w);
-    }
+    platform::build(*this, controlDesigns(), bindings());
 
     platform::ListBox* list = ListeGeneraleLB();
     list->setColumns({QString(), QString()}, {});
@@ -152,54 +165,24 @@ void Stat_W::CreateControls()
     std::vector<std::vector<QString>> rows;
     for (int row = 0; row < stats::RowCount; ++row) rows.push_back({stats::rowLabel(row), QString()});
     list->addRows(std::move(rows));
-
-    // Events are bound once every design value is in place, so building raises none.
-    list->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize size) {
-        return ListeGeneraleLB_CellBackgroundPaint(ListeGeneraleLB(), g, row, column, size);
-    };
-    connect(FermerPB(), &platform::PushButton::action, this, [this] { FermerPB_Action(FermerPB()); });
-    onOpen([this] { FermerPB_Open(FermerPB()); });
-    connect(ExportExcelPB(), &platform::PushButton::action, this,
-            [this] { ExportExcelPB_Action(ExportExcelPB()); });
-    onOpen([this] { ExportExcelPB_Open(ExportExcelPB()); });
-    onOpen([this] { DateLastGrilleEF_Open(DateLastGrilleEF()); });
-    connect(DateLastGrilleEF(), &platform::TextField::lostFocus, this,
-            [this] { DateLastGrilleEF_LostFocus(DateLastGrilleEF()); });
-    connect(PushButton5(), &platform::PushButton::action, this,
-            [this] { PushButton5_Action(PushButton5()); });
-    onOpen([this] { PushButton5_Open(PushButton5()); });
-    connect(ValNulCB(), &platform::CheckBox::action, this, [this] { ValNulCB_Action(ValNulCB()); });
-    connect(CopyPB(), &platform::PushButton::action, this, [this] { CopyPB_Action(CopyPB()); });
-    onOpen([this] { CopyPB_Open(CopyPB()); });
-    onOpen([this] { MenuChoixMD_Open(MenuChoixMD()); });
-    onOpen([this] { StaticText1_Open(StaticText1()); });
-    connect(StaticText1(), &platform::Label::mouseDown, this,
-            [this](QPoint p) { StaticText1_MouseDown(StaticText1(), p.x(), p.y()); });
-    onOpen([this] { StaticText8_Open(StaticText8()); });
-    onOpen([this] { GMPST_Open(GMPST()); });
 }
 
 // ---------------------------------------------------------------------------------------
 // Control accessors
 
-#define STAT_W_CONTROL(Type, Name) \
-    platform::Type* Stat_W::Name() const { return controlAs<platform::Type>(QStringLiteral(#Name)); }
-
-STAT_W_CONTROL(TabPanel, TabPanel1)
-STAT_W_CONTROL(Label, StaticText7)
-STAT_W_CONTROL(ListBox, ListeGeneraleLB)
-STAT_W_CONTROL(PushButton, FermerPB)
-STAT_W_CONTROL(PushButton, ExportExcelPB)
-STAT_W_CONTROL(TextField, DateLastGrilleEF)
-STAT_W_CONTROL(PushButton, PushButton5)
-STAT_W_CONTROL(CheckBox, ValNulCB)
-STAT_W_CONTROL(PushButton, CopyPB)
-STAT_W_CONTROL(PopupMenu, MenuChoixMD)
-STAT_W_CONTROL(Label, StaticText1)
-STAT_W_CONTROL(Label, StaticText8)
-STAT_W_CONTROL(Label, GMPST)
-
-#undef STAT_W_CONTROL
+WINDOW_CONTROL(Stat_W, platform::TabPanel, TabPanel1)
+WINDOW_CONTROL(Stat_W, platform::Label, StaticText7)
+WINDOW_CONTROL(Stat_W, platform::ListBox, ListeGeneraleLB)
+WINDOW_CONTROL(Stat_W, platform::PushButton, FermerPB)
+WINDOW_CONTROL(Stat_W, platform::PushButton, ExportExcelPB)
+WINDOW_CONTROL(Stat_W, platform::TextField, DateLastGrilleEF)
+WINDOW_CONTROL(Stat_W, platform::PushButton, PushButton5)
+WINDOW_CONTROL(Stat_W, platform::CheckBox, ValNulCB)
+WINDOW_CONTROL(Stat_W, platform::PushButton, CopyPB)
+WINDOW_CONTROL(Stat_W, platform::PopupMenu, MenuChoixMD)
+WINDOW_CONTROL(Stat_W, platform::Label, StaticText1)
+WINDOW_CONTROL(Stat_W, platform::Label, StaticText8)
+WINDOW_CONTROL(Stat_W, platform::Label, GMPST)
 
 // ---------------------------------------------------------------------------------------
 // Handlers that act on the window alone
