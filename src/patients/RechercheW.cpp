@@ -7,6 +7,7 @@
 #include "app/Constants.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
+#include "patients/ListColumns.h"
 #include "patients/PatientSearch.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"
@@ -315,7 +316,7 @@ void RechercheW::CreateControls0()
                                      {0, u"IDPat"}}),
                            {120, 100, 120, 100, 100, 92, 0});
     // A save finds its patient's row by id, whatever the length of the list.
-    Listbox1()->setKeyColumn(6);
+    Listbox1()->setKeyColumn(patientlist::IDPat);
     Listbox2()->setColumns(
         headings({{8, u"Date de l'évaluation"}, {17, u"Evaluateur"}, {20, u"GIR"}, {0, u"IDGrille"}}),
         {200, 232, 200, 0});
@@ -504,17 +505,16 @@ QString birthCell(const QString& storedDate, const QString& age)
 bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<qint64>& ids,
                       std::vector<std::vector<QString>>& rows)
 {
-    constexpr int countColumn = 5;
     if (narrowed) {
         const patientsearch::Query counts = patientsearch::evaluationCountsOf(ids);
         const bool counted = db.select(counts.sql, counts.params, [&](const platform::Row& r) {
             const qint64 position = r.integer(0);
             if (position >= 0 && position < qint64(rows.size()))
-                rows[size_t(position)][countColumn] = QString::number(r.integer(1));
+                rows[size_t(position)][patientlist::NbGrilles] = QString::number(r.integer(1));
         });
         // No count at all rather than some.
         if (!counted)
-            for (auto& cells : rows) cells[countColumn].clear();
+            for (auto& cells : rows) cells[patientlist::NbGrilles].clear();
         return counted;
     }
     QHash<qint64, qint64> counts;
@@ -522,7 +522,7 @@ bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<q
     if (!db.select(patientsearch::evaluationCounts(), {},
                    [&](const platform::Row& r) { counts.insert(r.integer(0), r.integer(1)); }))
         return false;
-    for (size_t i = 0; i < rows.size(); ++i) rows[i][countColumn] = QString::number(counts.value(ids[i], 0));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i][patientlist::NbGrilles] = QString::number(counts.value(ids[i], 0));
     return true;
 }
 
@@ -562,14 +562,14 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
     std::vector<qint64> ids;
     platform::Database& db = *app->BaseAG;
     const bool found = db.select(query.sql, query.params, [&](const platform::Row& r) {
-        std::vector<QString> cells(7);
-        cells[0] = r.text(1);
-        cells[1] = r.text(2);
-        cells[2] = birthCell(r.text(3), r.text(6));
-        cells[3] = r.text(4);
-        cells[4] = r.text(5);
+        std::vector<QString> cells(patientlist::ColumnCount);
+        cells[patientlist::Nom] = r.text(1);
+        cells[patientlist::Prenom] = r.text(2);
+        cells[patientlist::DateNaissance] = birthCell(r.text(3), r.text(6));
+        cells[patientlist::Adresse] = r.text(4);
+        cells[patientlist::Dossier] = r.text(5);
         const qint64 id = r.integer(0);
-        cells[6] = QString::number(id);
+        cells[patientlist::IDPat] = QString::number(id);
         rows.push_back(std::move(cells));
         ids.push_back(id);
     });
@@ -582,8 +582,8 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
     const bool none = rows.empty();
     Listbox1()->addRows(std::move(rows));
     if (none) platform::Ui::current().message(QStringLiteral("Aucun patient ne correspond à votre demande."));
-    Listbox1()->setColumnSortDirection(0, Qt::AscendingOrder);
-    Listbox1()->pressHeading(0);
+    Listbox1()->setColumnSortDirection(patientlist::Nom, Qt::AscendingOrder);
+    Listbox1()->pressHeading(patientlist::Nom);
     NewgrillePatientPB()->setEnabled(false);
 }
 
@@ -613,7 +613,7 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         return;
     }
 
-    app->IDPatientEnCours = Listbox1()->cell(row, 6).toLongLong();
+    app->IDPatientEnCours = Listbox1()->cell(row, patientlist::IDPat).toLongLong();
     // A patient that cannot be read leaves the identity in hand as it was.
     StagePatientIdentity(app->IDPatientEnCours);
 
@@ -636,8 +636,8 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
     });
     if (found) Listbox2()->addRows(std::move(rows));
-    Listbox2()->setColumnSortDirection(0, Qt::AscendingOrder);
-    Listbox2()->pressHeading(0);
+    Listbox2()->setColumnSortDirection(evaluationlist::DateEvaluation, Qt::AscendingOrder);
+    Listbox2()->pressHeading(evaluationlist::DateEvaluation);
 }
 
 bool RechercheW::StagePatientIdentity(qint64 patientId)
@@ -664,7 +664,7 @@ bool RechercheW::StagePatientIdentity(qint64 patientId)
 bool RechercheW::Listbox2_CellClick(platform::ListBox*, int32_t row, int32_t, int32_t, int32_t)
 {
     // The id comes from the row itself, whatever order the list is in.
-    App::Instance()->IDGrilleEnCours = Listbox2()->cell(row, 3).toLongLong();
+    App::Instance()->IDGrilleEnCours = Listbox2()->cell(row, evaluationlist::IDGrille).toLongLong();
     VisugrillePatientPB()->setEnabled(true);
     DelGrillePB()->setEnabled(true);
     return false;

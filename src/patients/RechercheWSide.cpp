@@ -2,6 +2,7 @@
 #include "app/Help_W.h"
 #include "app/Links.h"
 #include "form/Window1.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"
@@ -15,10 +16,6 @@
 // Deletions, side buttons, footer links and logo of the patient-file window.
 
 namespace {
-
-constexpr int patientIdColumn = 6;
-constexpr int countColumn = 5;
-constexpr int grilleIdColumn = 3;
 
 // Both deletions ask the same way: caution icon, no title, "Non" pressed by Return.
 bool confirmed(const QString& message, const QString& explanation)
@@ -89,14 +86,14 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
     const int selected = Listbox1()->listIndex();
     if (selected < 0) return false;
     if (!confirmed(QStringLiteral("Voulez-vous vraiment supprimer le patient ") +
-                       Listbox1()->cell(selected, 0) + QLatin1Char(' ') + Listbox1()->cell(selected, 1) +
+                       Listbox1()->cell(selected, patientlist::Nom) + QLatin1Char(' ') + Listbox1()->cell(selected, patientlist::Prenom) +
                        QStringLiteral(" ?"),
                    QStringLiteral("Cette suppression entrainera la suppression de l'ensemble des grilles "
                                   "AGGIR de ce patient.")))
         return false;
 
     App* app = App::Instance();
-    const qint64 patientId = Listbox1()->cell(selected, patientIdColumn).toLongLong();
+    const qint64 patientId = Listbox1()->cell(selected, patientlist::IDPat).toLongLong();
     app->IDPatientEnCours = patientId;
 
     // The evaluations first, then the patient, in one transaction: a failure anywhere,
@@ -134,7 +131,7 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
     if (patient < 0) return false;
     // The dialog names the patient, not the evaluation.
     if (!confirmed(QStringLiteral("Voulez-vous vraiment supprimer la grille du patient ") +
-                       Listbox1()->cell(patient, 0) + QLatin1Char(' ') + Listbox1()->cell(patient, 1) +
+                       Listbox1()->cell(patient, patientlist::Nom) + QLatin1Char(' ') + Listbox1()->cell(patient, patientlist::Prenom) +
                        QStringLiteral(" ?"),
                    QStringLiteral("Cette suppression est définitive.")))
         return false;
@@ -154,11 +151,11 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
         evaluation->ownGrilleId = 0;
 
     // The row that holds this id, wherever the list's selection stands; no other row.
-    const int row = Listbox2()->rowWithCell(grilleIdColumn, QString::number(grilleId));
+    const int row = Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(grilleId));
     if (row >= 0) Listbox2()->removeRow(row);
     DelGrillePB()->setEnabled(false);
     VisugrillePatientPB()->setEnabled(false);
-    Listbox1()->setCell(patient, countColumn,
-                        QString::number(Listbox1()->cell(patient, countColumn).toLongLong() - 1));
+    Listbox1()->setCell(patient, patientlist::NbGrilles,
+                        QString::number(Listbox1()->cell(patient, patientlist::NbGrilles).toLongLong() - 1));
     return false;
 }

@@ -2,6 +2,7 @@
 #include "form/Window1.h"
 #include "patients/EvaluationSave.h"
 #include "patients/HandOver.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
@@ -82,29 +83,29 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
         platform::ListBox* patients = file->Listbox1();
         const int patientRow = patients->rowWithKey(idPatient);
         if (patientRow >= 0) {
-            patients->setCell(patientRow, 0, platform::trim(fields.nom));
-            patients->setCell(patientRow, 1, platform::trim(fields.prenom));
-            patients->setCell(patientRow, 2, platform::trim(fields.dateNaissance));
-            patients->setCell(patientRow, 3, platform::trim(fields.adresse));
-            patients->setCell(patientRow, 4, platform::trim(fields.dossier));
+            patients->setCell(patientRow, patientlist::Nom, platform::trim(fields.nom));
+            patients->setCell(patientRow, patientlist::Prenom, platform::trim(fields.prenom));
+            patients->setCell(patientRow, patientlist::DateNaissance, platform::trim(fields.dateNaissance));
+            patients->setCell(patientRow, patientlist::Adresse, platform::trim(fields.adresse));
+            patients->setCell(patientRow, patientlist::Dossier, platform::trim(fields.dossier));
         }
         platform::ListBox* evaluations = file->Listbox2();
         const QString evaluateur = platform::trim(fields.evaluateur);
         if (idGrille == 0) {
             if (patientRow >= 0)
-                patients->setCell(patientRow, 5,
-                                  QString::number(patients->cell(patientRow, 5).toLongLong() + 1));
+                patients->setCell(patientRow, patientlist::NbGrilles,
+                                  QString::number(patients->cell(patientRow, patientlist::NbGrilles).toLongLong() + 1));
             // Only while the evaluation list shows this patient's evaluations.
             const int selected = patients->listIndex();
             if (selected >= 0 && selected == patientRow)
                 evaluations->addRow(
                     {fields.dateEvaluation, evaluateur, fields.gir, QString::number(outcome.newGrilleId)});
         } else {
-            const int grilleRow = evaluations->rowWithCell(3, QString::number(idGrille));
+            const int grilleRow = evaluations->rowWithCell(evaluationlist::IDGrille, QString::number(idGrille));
             if (grilleRow >= 0) {
-                evaluations->setCell(grilleRow, 0, fields.dateEvaluation);
-                evaluations->setCell(grilleRow, 1, evaluateur);
-                evaluations->setCell(grilleRow, 2, fields.gir);
+                evaluations->setCell(grilleRow, evaluationlist::DateEvaluation, fields.dateEvaluation);
+                evaluations->setCell(grilleRow, evaluationlist::Evaluateur, evaluateur);
+                evaluations->setCell(grilleRow, evaluationlist::GIR, fields.gir);
             }
         }
     }

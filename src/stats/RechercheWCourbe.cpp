@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -7,27 +8,22 @@
 
 // "Voir la courbe": the patient-file window hands its evaluation list to the curve.
 
-namespace {
-constexpr int dateColumn = 0;
-constexpr int girColumn = 2;
-}  // namespace
-
 void RechercheW::VoirCourbePB_Action(platform::PushButton*)
 {
-    Listbox2()->setColumnSortDirection(dateColumn, Qt::AscendingOrder);
-    Listbox2()->pressHeading(dateColumn);
+    Listbox2()->setColumnSortDirection(evaluationlist::DateEvaluation, Qt::AscendingOrder);
+    Listbox2()->pressHeading(evaluationlist::DateEvaluation);
 
     // The list sorts its dates as text, day first; a history reads in calendar order.
     std::vector<courbe::Point> points;
     points.reserve(Listbox2()->rowCount());
     for (int row = 0; row < Listbox2()->rowCount(); ++row)
-        points.push_back({Listbox2()->cell(row, dateColumn), Listbox2()->cell(row, girColumn)});
+        points.push_back({Listbox2()->cell(row, evaluationlist::DateEvaluation), Listbox2()->cell(row, evaluationlist::GIR)});
 
     // The identity in hand may lag behind the list (a new patient begun, a rename saved):
     // take it anew from the selected patient, so the points never show under another name.
     App* app = App::Instance();
     const int patientRow = Listbox1()->listIndex();
-    if (patientRow >= 0 && !StagePatientIdentity(Listbox1()->cell(patientRow, 6).toLongLong())) {
+    if (patientRow >= 0 && !StagePatientIdentity(Listbox1()->cell(patientRow, patientlist::IDPat).toLongLong())) {
         for (QString* text : {&app->NomDB, &app->PrenomDB, &app->AdresseDB, &app->DossierDB,
                               &app->DateNaissanceDB, &app->AgeDB})
             text->clear();
