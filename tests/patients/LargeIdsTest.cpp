@@ -1,3 +1,4 @@
+#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "form/Window1.h"
 #include "patients/RechercheW.h"
@@ -95,13 +96,13 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = w->Listbox1()->rowWithCell(0, nom);
+        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
     }
     void clickEvaluation(qint64 id)
     {
-        const int row = w->Listbox2()->rowWithCell(3, QString::number(id));
+        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(id));
         ASSERT_GE(row, 0);
         clickRow(w->Listbox2(), row);
     }
@@ -206,7 +207,7 @@ TEST_F(LargeIds, ANewEvaluationIsSavedUnderItsPatient)
     EXPECT_EQ(changes(),
               QStringList{QString("+%1|3000000000|Neuf|2024-06-15 00:00:00|%2").arg(id).arg(allA)});
     EXPECT_EQ(column(w->Listbox2(), 3).last(), QString::number(id));
-    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->rowWithCell(6, "3000000000"), 5), "3");
+    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->rowWithCell(patientlist::IDPat, "3000000000"), patientlist::NbGrilles), "3");
 }
 
 TEST_F(LargeIds, ANewPatientGetsTheNextIdAndItsEvaluationFollowsIt)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "form/Window1.h"
 #include "patients/RechercheW.h"
@@ -111,13 +112,13 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = w->Listbox1()->rowWithCell(0, nom);
+        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
     }
     void clickEvaluation(int id)
     {
-        const int row = w->Listbox2()->rowWithCell(3, QString::number(id));
+        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(id));
         ASSERT_GE(row, 0);
         clickRow(w->Listbox2(), row);
         ASSERT_EQ(app->IDGrilleEnCours, id);
@@ -293,7 +294,7 @@ TEST_F(OpenAndSave, EveryGridSavedLoadsBackToTheSameBoxes)
         ASSERT_EQ(w->Listbox1()->rowCount(), 1);
         selectPatient(nom);
         ASSERT_EQ(w->Listbox2()->rowCount(), 1);
-        Window1* e = openStored(nom, w->Listbox2()->cell(0, 3).toInt());
+        Window1* e = openStored(nom, w->Listbox2()->cell(0, evaluationlist::IDGrille).toInt());
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(boxesOf(e), coding(shift)) << show(boxesOf(e));
         EXPECT_EQ(storedBoxes(e->ownGrilleId), coding(shift));
@@ -360,9 +361,9 @@ TEST_F(OpenAndSave, AStoredEvaluationIsUpdatedInPlace)
     EXPECT_EQ(storedBoxes(11), coding(4));
     EXPECT_EQ(storedBoxes(12), coding(5));
     EXPECT_EQ(count("Grilles"), 3);
-    const int r = w->Listbox2()->rowWithCell(3, "11");
+    const int r = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11");
     EXPECT_EQ(rowCells(w->Listbox2(), r), (QStringList{"03/01/2014", "Martin", gir, "11"}));
-    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), 5), "2");
+    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), patientlist::NbGrilles), "2");
 }
 
 TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
@@ -397,7 +398,7 @@ TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
     EXPECT_EQ(patientRow(id), (QStringList{QString::number(id), "LEROY", "Jean-Paul", "", "", "", "160"}));
     EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles where IDPatient=?", {id}).toInt(), 1);
     EXPECT_EQ(w->Listbox1()->rowCount(), listed);
-    EXPECT_EQ(w->Listbox1()->rowWithCell(0, "LEROY"), -1);
+    EXPECT_EQ(w->Listbox1()->rowWithCell(patientlist::Nom, "LEROY"), -1);
     EXPECT_EQ(app->IDPatientEnCours, 0);
     EXPECT_EQ(app->IDGrilleEnCours, 0);
 }
@@ -511,8 +512,8 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
                 w->RecherchePB()->push();
                 break;
         }
-        const QStringList durandCells = rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(0, "DURAND"));
-        const QStringList shown12 = rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(3, "12"));
+        const QStringList durandCells = rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"));
+        const QStringList shown12 = rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12"));
         const int evaluationsShown = w->Listbox2()->rowCount();
 
         const QString evaluateur = QString("Auteur%1").arg(then);
@@ -527,11 +528,11 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
         EXPECT_EQ(patientRow(2), patient2);
         EXPECT_EQ(count("Patients"), 2);
         EXPECT_EQ(count("Grilles"), 3);
-        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(0, "DURAND")), durandCells);
+        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND")), durandCells);
         EXPECT_EQ(w->Listbox2()->rowCount(), evaluationsShown);
         if (then == OtherEvaluation) {
-            EXPECT_EQ(rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(3, "12")), shown12);
-            EXPECT_EQ(w->Listbox2()->cell(w->Listbox2()->rowWithCell(3, "11"), 1), evaluateur);
+            EXPECT_EQ(rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12")), shown12);
+            EXPECT_EQ(w->Listbox2()->cell(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), evaluationlist::Evaluateur), evaluateur);
         }
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();

@@ -1,3 +1,4 @@
+#include "patients/ListColumns.h"
 #include "support/Mouse.h"
 #include <QApplication>
 #include <QFontMetrics>
@@ -100,14 +101,14 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = w->Listbox1()->rowWithCell(0, nom);
+        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
         ASSERT_EQ(w->Listbox1()->listIndex(), row);
     }
     void clickEvaluation(int idGrille)
     {
-        const int row = w->Listbox2()->rowWithCell(3, QString::number(idGrille));
+        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(idGrille));
         ASSERT_GE(row, 0);
         clickRow(w->Listbox2(), row);
         ASSERT_EQ(app->IDGrilleEnCours, idGrille);
@@ -272,7 +273,7 @@ TEST_F(PatientFileSide, DeletingAnEvaluationRemovesItsRowAndLowersThePatientsCou
     clickEvaluation(21);
     ui->answer("Oui");
     pressOn(w->DelGrillePB());
-    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), 5), "0");
+    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), patientlist::NbGrilles), "0");
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_TRUE(w->DelPatientPB()->isEnabled());
     EXPECT_TRUE(w->NewgrillePatientPB()->isEnabled());

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "patients/RechercheW.h"
@@ -576,7 +577,7 @@ TEST_F(PatientFile, ThePatientsEvaluationsAreListedByDateTextAndFilteredByTheCri
     selectPatient("LEDUC");
     selectPatient("DUPONT");
     EXPECT_EQ(column(list, 1), (QStringList{"Martin", "Martine"}));
-    EXPECT_EQ(w->Listbox1()->cell(rowOf(w->Listbox1(), "DUPONT"), 5), "3");
+    EXPECT_EQ(w->Listbox1()->cell(rowOf(w->Listbox1(), "DUPONT"), patientlist::NbGrilles), "3");
 
     w->EvaluateurEF()->setText("Mart");
     w->DateEvalEF()->setText("15/06/2014");

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
@@ -106,7 +107,7 @@ protected:
 
     void selectPatient(const QString& nom)
     {
-        const int row = w->Listbox1()->rowWithCell(0, nom);
+        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
         ASSERT_GE(row, 0);
         clickRow(w->Listbox1(), row);
         ASSERT_EQ(w->Listbox1()->listIndex(), row);
