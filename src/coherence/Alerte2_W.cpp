@@ -1,6 +1,5 @@
 #include "coherence/Alerte2_W.h"
 
-#include "coherence/Alerte2_WArrays.h"
 #include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 #include "coherence/CoherenceRules.h"
@@ -9,13 +8,6 @@ using coherence::Placed;
 using coherence::VariablePlace;
 
 namespace {
-
-struct Arrays {
-    using Alerte_ST = alerte2_w::Alerte_ST;
-    using LibelleST = alerte2_w::LibelleST;
-    using Var_R = alerte2_w::Var_R;
-    using Var_ST = alerte2_w::Var_ST;
-};
 
 // Left column: the higher and motor functions; right column: the bodily activities.
 const std::vector<VariablePlace>& places()
@@ -65,7 +57,7 @@ void Alerte2_W::CreateControls() { CreateControls0(); }
 void Alerte2_W::CreateControls0()
 {
     coherence::build(
-        *this, designTable(), coherence::makeMember<Arrays>,
+        *this, designTable(), coherence::makeMember<coherence::AlerteArrays<Alerte2_W>>,
         [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
 }
 

@@ -1,6 +1,5 @@
 #include "coherence/Alerte3_W.h"
 
-#include "coherence/Alerte3_WArrays.h"
 #include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 #include "platform/Line.h"
@@ -9,13 +8,6 @@ using coherence::Placed;
 using coherence::VariablePlace;
 
 namespace {
-
-struct Arrays {
-    using Alerte_ST = alerte3_w::Alerte_ST;
-    using LibelleST = alerte3_w::LibelleST;
-    using Var_R = alerte3_w::Var_R;
-    using Var_ST = alerte3_w::Var_ST;
-};
 
 // Left column: the higher and motor functions; upper right: the bodily activities; lower right:
 // the outdoor and managing activities the arrow points at.
@@ -102,14 +94,14 @@ void Alerte3_W::CreateControls()
 void Alerte3_W::CreateControls0()
 {
     coherence::build(
-        *this, designTable0(), coherence::makeMember<Arrays>,
+        *this, designTable0(), coherence::makeMember<coherence::AlerteArrays<Alerte3_W>>,
         [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
 }
 
 void Alerte3_W::CreateControls1()
 {
     coherence::build(
-        *this, designTable1(), coherence::makeMember<Arrays>,
+        *this, designTable1(), coherence::makeMember<coherence::AlerteArrays<Alerte3_W>>,
         [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
 }
 

@@ -1,6 +1,5 @@
 #include "coherence/Alerte4_W.h"
 
-#include "coherence/Alerte4_WArrays.h"
 #include "coherence/AlerteBinding.h"
 #include "coherence/AlerteLayout.h"
 
@@ -8,13 +7,6 @@ using coherence::Placed;
 using coherence::VariablePlace;
 
 namespace {
-
-struct Arrays {
-    using Alerte_ST = alerte4_w::Alerte_ST;
-    using LibelleST = alerte4_w::LibelleST;
-    using Var_R = alerte4_w::Var_R;
-    using Var_ST = alerte4_w::Var_ST;
-};
 
 // The eight variables stand where the third alert window has them.
 const std::vector<VariablePlace>& places()
@@ -72,7 +64,7 @@ void Alerte4_W::CreateControls() { CreateControls0(); }
 void Alerte4_W::CreateControls0()
 {
     coherence::build(
-        *this, designTable(), coherence::makeMember<Arrays>,
+        *this, designTable(), coherence::makeMember<coherence::AlerteArrays<Alerte4_W>>,
         [this](QWidget* control, const Placed& p) { coherence::bindAlerteEvents(*this, control, p); });
 }
 

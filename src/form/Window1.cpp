@@ -1,13 +1,10 @@
 #include "form/Window1.h"
 
-#include "app/App.h"
-
 #include <QHash>
 
-#include "form/VariableST.h"
+#include "app/App.h"
+#include "form/Window1Arrays.h"
 #include "form/Window1Layout.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/GroupBox.h"
@@ -631,12 +628,12 @@ void Window1::GIRST_Open(platform::Label* control) { control->setText(QString())
 
 void Window1::nivo1ST_Open(platform::Label* member)
 {
-    if (qobject_cast<window1::nivo1ST*>(member)) member->setText(QString());
+    if (dynamic_cast<window1::nivo1ST*>(member)) member->setText(QString());
 }
 
 void Window1::nivo2ST_Open(platform::Label* member)
 {
-    if (qobject_cast<window1::nivo2ST*>(member)) member->setText(QString());
+    if (dynamic_cast<window1::nivo2ST*>(member)) member->setText(QString());
 }
 
 void Window1::VariableST_Open(platform::Label*) {}

@@ -3,17 +3,10 @@
 #include <array>
 
 #include "app/Constants.h"
-#include "form/VariableST.h"
-#include "form/aucunpbcb.h"
-#include "form/correctementcb.h"
-#include "form/habituellementcb.h"
-#include "form/nefaitpascb.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
-#include "form/spontanementcb.h"
-#include "form/totalementcb.h"
+#include "form/Window1Arrays.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/Colours.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
@@ -34,11 +27,11 @@ using Align = Design::Align;
 
 const QString kGroupBox1 = QStringLiteral("GroupBox1");
 const QString kGroupBox2 = QStringLiteral("GroupBox2");
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
+using colours::kBlack;
+using colours::kLevelBorder;
+using colours::kRed;
+using colours::kWhite;
 constexpr QRgb kLevelFill = 0xE8E8E8;
-constexpr QRgb kLevelBorder = 0xBCBCBC;
 
 // Where a width or a height differs from the drawing, the drawn value is in the comment: the
 // text needs those few pixels more in the platform's font, and no neighbour is covered.

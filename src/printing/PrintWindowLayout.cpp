@@ -4,13 +4,11 @@
 #include <array>
 
 #include "platform/Canvas.h"
+#include "platform/Colours.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Window.h"
-#include "printing/Rectangle1.h"
-#include "printing/nivo1ST.h"
-#include "printing/nivo2ST.h"
-#include "printing/stext.h"
+#include "printing/PrintWindowArrays.h"
 
 // The tables below name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -25,12 +23,12 @@ using Align = Design::Align;
 const QString kGroupBox1 = QStringLiteral("GroupBox1");
 const QString kGroupBox2 = QStringLiteral("GroupBox2");
 const QString kRectangle1 = QStringLiteral("Rectangle1");
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
-constexpr QRgb kGrey = 0x808080;
+using colours::kBlack;
+using colours::kGrey;
+using colours::kLevelBorder;
+using colours::kRed;
+using colours::kWhite;
 constexpr QRgb kCaptionGrey = 0x7F7F7F;
-constexpr QRgb kEdge = 0xBCBCBC;
 
 Placed caption(int index, Design design)
 {
@@ -189,7 +187,7 @@ Placed rectangle(int variable)
              .width = 47,
              .height = kRectangles[variable][1],
              .fillColor = kWhite,
-             .borderColor = kEdge,
+             .borderColor = kLevelBorder,
              .borderWidth = 1}};
 }
 
