@@ -1,6 +1,5 @@
 #include "coherence/Alerte2_W.h"
 
-#include "coherence/Alerte2_WArrays.h"
 #include "coherence/AlerteLayout.h"
 #include "coherence/CoherenceRules.h"
 
@@ -9,14 +8,7 @@ using coherence::VariablePlace;
 
 namespace {
 
-struct Arrays {
-    using Alerte_ST = alerte2_w::Alerte_ST;
-    using LibelleST = alerte2_w::LibelleST;
-    using Var_R = alerte2_w::Var_R;
-    using Var_ST = alerte2_w::Var_ST;
-};
-
-constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
+constexpr const coherence::Members& kArrays = coherence::membersOf<coherence::AlerteArrays<Alerte2_W>>;
 
 // Left column: the higher and motor functions; right column: the bodily activities.
 const std::vector<VariablePlace>& places()

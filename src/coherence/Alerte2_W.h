@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coherence/AlerteArrays.h"
 #include "coherence/AlerteWindow.h"
 
 // The second alert: a heavy loss of the higher or motor functions against bodily activities kept
@@ -21,3 +22,10 @@ protected:
     void CreateControls() override;
     void CreateControls0();
 };
+
+namespace alerte2_w {
+using Alerte_ST = coherence::AlerteArrays<Alerte2_W>::Alerte_ST;
+using LibelleST = coherence::AlerteArrays<Alerte2_W>::LibelleST;
+using Var_R = coherence::AlerteArrays<Alerte2_W>::Var_R;
+using Var_ST = coherence::AlerteArrays<Alerte2_W>::Var_ST;
+}  // namespace alerte2_w

@@ -1,6 +1,5 @@
 #include "coherence/Alerte3_W.h"
 
-#include "coherence/Alerte3_WArrays.h"
 #include "coherence/AlerteLayout.h"
 #include "platform/Line.h"
 
@@ -9,14 +8,7 @@ using coherence::VariablePlace;
 
 namespace {
 
-struct Arrays {
-    using Alerte_ST = alerte3_w::Alerte_ST;
-    using LibelleST = alerte3_w::LibelleST;
-    using Var_R = alerte3_w::Var_R;
-    using Var_ST = alerte3_w::Var_ST;
-};
-
-constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
+constexpr const coherence::Members& kArrays = coherence::membersOf<coherence::AlerteArrays<Alerte3_W>>;
 
 // Left column: the higher and motor functions; upper right: the bodily activities; lower right:
 // the outdoor and managing activities the arrow points at.

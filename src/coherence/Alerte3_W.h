@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coherence/AlerteArrays.h"
 #include "coherence/AlerteWindow.h"
 
 namespace platform {
@@ -30,3 +31,10 @@ protected:
     void CreateControls0();
     void CreateControls1();
 };
+
+namespace alerte3_w {
+using Alerte_ST = coherence::AlerteArrays<Alerte3_W>::Alerte_ST;
+using LibelleST = coherence::AlerteArrays<Alerte3_W>::LibelleST;
+using Var_R = coherence::AlerteArrays<Alerte3_W>::Var_R;
+using Var_ST = coherence::AlerteArrays<Alerte3_W>::Var_ST;
+}  // namespace alerte3_w

@@ -1,6 +1,5 @@
 #include "coherence/Alerte4_W.h"
 
-#include "coherence/Alerte4_WArrays.h"
 #include "coherence/AlerteLayout.h"
 
 using coherence::Placed;
@@ -8,14 +7,7 @@ using coherence::VariablePlace;
 
 namespace {
 
-struct Arrays {
-    using Alerte_ST = alerte4_w::Alerte_ST;
-    using LibelleST = alerte4_w::LibelleST;
-    using Var_R = alerte4_w::Var_R;
-    using Var_ST = alerte4_w::Var_ST;
-};
-
-constexpr const coherence::Members& kArrays = coherence::membersOf<Arrays>;
+constexpr const coherence::Members& kArrays = coherence::membersOf<coherence::AlerteArrays<Alerte4_W>>;
 
 // The eight variables stand where the third alert window has them.
 const std::vector<VariablePlace>& places()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coherence/AlerteArrays.h"
 #include "coherence/AlerteWindow.h"
 
 // The fourth alert: the four higher and motor functions coded A against bodily activities mostly
@@ -20,3 +21,10 @@ protected:
     void CreateControls() override;
     void CreateControls0();
 };
+
+namespace alerte4_w {
+using Alerte_ST = coherence::AlerteArrays<Alerte4_W>::Alerte_ST;
+using LibelleST = coherence::AlerteArrays<Alerte4_W>::LibelleST;
+using Var_R = coherence::AlerteArrays<Alerte4_W>::Var_R;
+using Var_ST = coherence::AlerteArrays<Alerte4_W>::Var_ST;
+}  // namespace alerte4_w

@@ -1,5 +1,6 @@
 #include "coherence/AlerteLayout.h"
 
+#include "platform/Colours.h"
 #include "platform/Line.h"
 
 // The tables name only the design values that differ from the defaults.
@@ -8,9 +9,9 @@
 namespace coherence {
 
 namespace {
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
+using colours::kBlack;
+using colours::kRed;
+using colours::kWhite;
 }  // namespace
 
 void applyAlerteSettings(platform::Window& window, int height)

@@ -1,22 +1,23 @@
 #include "coherence/CoherenceRules.h"
 
+#include "grid/Variables.h"
+
 namespace coherence {
 
 namespace {
 
-// Variables by their VariableGrille index.
-constexpr int kTransferts = 0;
-constexpr int kDeplacementsInterieurs = 1;
-constexpr int kToilette = 2;
-constexpr int kElimination = 3;
-constexpr int kHabillage = 4;
-constexpr int kAlimentation = 6;
-constexpr int kSuiviTraitement = 7;
-constexpr int kDeplacementsExterieurs = 10;
-constexpr int kAchats = 13;
-constexpr int kGestion = 14;
-constexpr int kOrientation = 15;
-constexpr int kCoherence = 16;
+using grid::kAchats;
+using grid::kAlimentation;
+using grid::kCoherence;
+using grid::kDeplacementsExterieurs;
+using grid::kDeplacementsInterieurs;
+using grid::kElimination;
+using grid::kGestion;
+using grid::kHabillage;
+using grid::kOrientation;
+using grid::kSuiviTraitement;
+using grid::kToilette;
+using grid::kTransferts;
 
 class LevelReader {
 public:

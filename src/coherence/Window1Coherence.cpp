@@ -5,6 +5,7 @@
 #include "coherence/AlerteWindow.h"
 #include "coherence/CoherenceRules.h"
 #include "form/Window1.h"
+#include "platform/Colours.h"
 #include "platform/Label.h"
 #include "platform/Rectangle.h"
 #include "platform/Ui.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
+using colours::kRed;
+using colours::kWhite;
 
 void setBold(platform::Label* label)
 {

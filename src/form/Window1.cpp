@@ -233,10 +233,10 @@ void Window1::GIRST_Open(platform::Label* control) { control->setText(QString())
 
 void Window1::nivo1ST_Open(platform::Label* member)
 {
-    if (qobject_cast<window1::nivo1ST*>(member)) member->setText(QString());
+    if (dynamic_cast<window1::nivo1ST*>(member)) member->setText(QString());
 }
 
 void Window1::nivo2ST_Open(platform::Label* member)
 {
-    if (qobject_cast<window1::nivo2ST*>(member)) member->setText(QString());
+    if (dynamic_cast<window1::nivo2ST*>(member)) member->setText(QString());
 }

@@ -1,11 +1,6 @@
 #include "app/App.h"
 #include "form/Window1.h"
-#include "form/aucunpbcb.h"
-#include "form/correctementcb.h"
-#include "form/habituellementcb.h"
-#include "form/nefaitpascb.h"
-#include "form/spontanementcb.h"
-#include "form/totalementcb.h"
+#include "form/Window1Arrays.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
@@ -73,7 +68,7 @@ platform::CheckBox* Window1::box(ColonneCase colonne, int ligne) const
 template <class Member>
 int Window1::rowOf(const platform::CheckBox* b)
 {
-    return qobject_cast<const Member*>(b) ? b->Index() : -1;
+    return dynamic_cast<const Member*>(b) ? b->Index() : -1;
 }
 
 void Window1::boxAction(ColonneCase colonne, int row, const platform::CheckBox* b)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Constants.h"
+#include "platform/Colours.h"
 
 // The tables below name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -16,11 +17,11 @@ using Align = Design::Align;
 
 const QString kGroupBox1 = QStringLiteral("GroupBox1");
 const QString kGroupBox2 = QStringLiteral("GroupBox2");
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
+using colours::kBlack;
+using colours::kLevelBorder;
+using colours::kRed;
+using colours::kWhite;
 constexpr QRgb kLevelFill = 0xE8E8E8;
-constexpr QRgb kLevelBorder = 0xBCBCBC;
 
 // Where a width or a height differs from the drawing, the drawn value is in the comment with
 // the reason.

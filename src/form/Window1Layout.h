@@ -3,15 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "form/VariableST.h"
-#include "form/aucunpbcb.h"
-#include "form/correctementcb.h"
-#include "form/habituellementcb.h"
-#include "form/nefaitpascb.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
-#include "form/spontanementcb.h"
-#include "form/totalementcb.h"
+#include "form/Window1Arrays.h"
 #include "platform/Layout.h"
 
 namespace window1 {

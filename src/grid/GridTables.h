@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "grid/Variables.h"
+
 // The six boxes of a grid row, in the order of the form's columns and of the stored columns.
 enum class ColonneCase { nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb };
 
@@ -18,9 +20,8 @@ inline constexpr std::array<ColonneCase, kColumnCount> kColumns{
     ColonneCase::correctement, ColonneCase::habituellement, ColonneCase::aucunpb};
 
 // The four adverbs S, T, C, H.
-inline constexpr std::array<ColonneCase, 4> kAdverbs{
-    ColonneCase::spontanement, ColonneCase::totalement, ColonneCase::correctement,
-    ColonneCase::habituellement};
+inline constexpr std::array<ColonneCase, 4> kAdverbs{ColonneCase::spontanement, ColonneCase::totalement,
+                                                     ColonneCase::correctement, ColonneCase::habituellement};
 
 // How a variable's level follows from the levels of its rows.
 enum class VariableRule {
@@ -60,20 +61,16 @@ inline constexpr std::array<VariableRows, kVariableCount> kVariables{{
 // The variable that holds a row; -1 for a row outside the grid.
 constexpr int variableOfRow(int row)
 {
-    if (row < 0 || row >= kRowCount)
-        return -1;
+    if (row < 0 || row >= kRowCount) return -1;
     int variable = 0;
-    while (row >= kVariables[variable].firstRow + kVariables[variable].rowCount)
-        ++variable;
+    while (row >= kVariables[variable].firstRow + kVariables[variable].rowCount) ++variable;
     return variable;
 }
 
 // The eight variables that enter the GIR.
-inline constexpr std::array<int, 8> VariableDiscriminante{0, 1, 2, 3, 4, 6, 15, 16};
-
-// The two variables that give the letter of a GIR 5 or 6.
-inline constexpr int kVariableAlerter = 9;
-inline constexpr int kVariableDeplacementsExterieurs = 10;
+inline constexpr std::array<int, 8> VariableDiscriminante{
+    kTransferts, kDeplacementsInterieurs, kToilette,    kElimination,
+    kHabillage,  kAlimentation,           kOrientation, kCoherence};
 
 // Rows pre-coded for a person in an institution, in the order they are set.
 inline constexpr std::array<int, 7> kInstitutionRows{9, 12, 13, 16, 17, 18, 19};
@@ -82,9 +79,8 @@ namespace detail {
 constexpr bool rowsFollowEachOther()
 {
     int next = 0;
-    for (const VariableRows &v : kVariables) {
-        if (v.firstRow != next || v.rowCount < 1)
-            return false;
+    for (const VariableRows& v : kVariables) {
+        if (v.firstRow != next || v.rowCount < 1) return false;
         next += v.rowCount;
     }
     return next == kRowCount;

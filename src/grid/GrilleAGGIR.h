@@ -1,11 +1,10 @@
 #pragma once
 
-#include "grid/GridTables.h"
-
 #include <QString>
-
 #include <array>
 #include <functional>
+
+#include "grid/GridTables.h"
 
 // The coding of one evaluation: the six boxes of the 24 rows, the level of each row and of each
 // variable ("A", "B", "C" or "" while not coded) and the GIR text ("" until all 17 variables are
@@ -15,8 +14,7 @@
 // the row consistent (possibly changing other boxes of the row, whose rules run in turn) and then
 // recomputes the row level, its variable's level and the GIR. Only that row, that variable and
 // the GIR are recomputed.
-class GrilleAGGIR
-{
+class GrilleAGGIR {
 public:
     GrilleAGGIR() = default;
 
@@ -30,7 +28,7 @@ public:
     QString GIRST() const;
     // True exactly while a GIR is shown: the window then shows "Vérifier le codage" and enables
     // "Enregistrer et fermer".
-    bool girAffiche() const;
+    bool girShown() const;
     bool PasCheck3Adv() const;
 
     // The home/institution pop-up changed to the item at `index` (1: institution).
@@ -43,10 +41,10 @@ public:
     // Observers, called as each value changes, in the order the nested rules produce. They mirror
     // the grid on the window and must not feed the change back.
     std::function<void(ColonneCase, int ligne, bool coche)> onBoxChanged;
-    std::function<void(int ligne, const QString &niveau)> onNivo1Changed;
-    std::function<void(int variable, const QString &niveau)> onNivo2Changed;
-    // Called once per GIR computation that changes the text; girAffiche() follows the text.
-    std::function<void(const QString &gir)> onGIRChanged;
+    std::function<void(int ligne, const QString& niveau)> onNivo1Changed;
+    std::function<void(int variable, const QString& niveau)> onNivo2Changed;
+    // Called once per GIR computation that changes the text; girShown() follows the text.
+    std::function<void(const QString& gir)> onGIRChanged;
 
     // The three-adverb question, installed by the window: returns true for "Oui" (the three
     // adverbs stay), false for "Non" (the row's adverbs are unticked). Without it nothing is asked.
@@ -65,7 +63,7 @@ protected:
 
 private:
     // Levels are held as one character: 0 (not coded), 'A', 'B' or 'C'.
-    using Lettre = char;
+    using Level = char;
 
     void nefaitpascb_Action(int ligne);
     void spontanementcb_Action(int ligne);
@@ -73,20 +71,20 @@ private:
     void correctementcb_Action(int ligne);
     void habituellementcb_Action(int ligne);
     void aucunpbcb_Action(int ligne);
-    void adverbeAction(ColonneCase colonne, int ligne);
+    void adverbAction(ColonneCase colonne, int ligne);
 
-    bool &caseDe(ColonneCase colonne, int ligne);
-    bool caseDe(ColonneCase colonne, int ligne) const;
-    int adverbesCoches(int ligne) const;
-    Lettre niveauVariable(int variable) const;
-    int rang() const;
+    bool& boxAt(ColonneCase colonne, int ligne);
+    bool boxAt(ColonneCase colonne, int ligne) const;
+    int tickedAdverbs(int ligne) const;
+    Level variableLevel(int variable) const;
+    int rank() const;
 
-    static bool ligneValide(int ligne) { return ligne >= 0 && ligne < grid::kRowCount; }
-    static QString texteNiveau(Lettre niveau);
+    static bool isValidRow(int ligne) { return ligne >= 0 && ligne < grid::kRowCount; }
+    static QString levelText(Level niveau);
 
-    std::array<std::array<bool, grid::kRowCount>, grid::kColumnCount> cases_{};
-    std::array<Lettre, grid::kRowCount> nivo1ST_{};
-    std::array<Lettre, grid::kVariableCount> nivo2ST_{};
+    std::array<std::array<bool, grid::kRowCount>, grid::kColumnCount> boxes_{};
+    std::array<Level, grid::kRowCount> nivo1ST_{};
+    std::array<Level, grid::kVariableCount> nivo2ST_{};
     QString GIRST_;
     bool PasCheck3Adv_ = false;
 };

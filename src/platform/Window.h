@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/Design.h"
-
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "platform/Design.h"
 
 namespace platform {
 
@@ -62,10 +62,11 @@ public:
     void add(QWidget* control, const QString& name, int index, const Design& design);
     void add(QWidget* control, const QString& name, const Design& design) { add(control, name, -1, design); }
     QWidget* control(const QString& name, int index = -1) const;
+    // dynamic_cast, not qobject_cast: it also tells control-array members apart (ArrayMember.h).
     template <class T>
     T* controlAs(const QString& name, int index = -1) const
     {
-        return qobject_cast<T*>(control(name, index));
+        return dynamic_cast<T*>(control(name, index));
     }
     const std::vector<QWidget*>& controls() const { return controls_; }
     // A control's place and size in window coordinates (of the content area, below any

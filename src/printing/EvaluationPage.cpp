@@ -10,6 +10,7 @@
 #include "form/Window1.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/Colours.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Rectangle.h"
@@ -22,8 +23,8 @@ namespace printing {
 
 namespace {
 
-constexpr QRgb kGrey = 0x808080;
-constexpr QRgb kBlack = 0x000000;
+using colours::kBlack;
+using colours::kGrey;
 constexpr int kFrameArc = 10;
 constexpr int kBoxSize = 10;
 constexpr std::array<int, 6> kBoxColumnX{198, 244, 266, 289, 312, 361};

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Colours.h"
 #include "platform/ProgramFont.h"
 
 // The tables below name only the design values that differ from the defaults.
@@ -17,12 +18,12 @@ using Align = Design::Align;
 const QString kGroupBox1 = QStringLiteral("GroupBox1");
 const QString kGroupBox2 = QStringLiteral("GroupBox2");
 const QString kRectangle1 = QStringLiteral("Rectangle1");
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kWhite = 0xFFFFFF;
-constexpr QRgb kGrey = 0x808080;
+using colours::kBlack;
+using colours::kGrey;
+using colours::kLevelBorder;
+using colours::kRed;
+using colours::kWhite;
 constexpr QRgb kCaptionGrey = 0x7F7F7F;
-constexpr QRgb kEdge = 0xBCBCBC;
 
 Placed caption(int index, Design design)
 {
@@ -181,7 +182,7 @@ Placed rectangle(int variable)
              .width = 47,
              .height = kRectangles[variable][1],
              .fillColor = kWhite,
-             .borderColor = kEdge,
+             .borderColor = kLevelBorder,
              .borderWidth = 1}};
 }
 

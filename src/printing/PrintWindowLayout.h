@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "platform/Layout.h"
-#include "printing/Rectangle1.h"
-#include "printing/nivo1ST.h"
-#include "printing/nivo2ST.h"
-#include "printing/stext.h"
+#include "printing/PrintWindowArrays.h"
 
 namespace printwindow {
 

@@ -4,13 +4,15 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/Colours.h"
+
 namespace courbe {
 
 namespace {
 
-const QColor black = QColor::fromRgb(0x000000);
-const QColor red = QColor::fromRgb(0xFF0000);
-const QColor blue = QColor::fromRgb(0x0000FF);
+const QColor black = QColor::fromRgb(colours::kBlack);
+const QColor red = QColor::fromRgb(colours::kRed);
+const QColor blue = QColor::fromRgb(colours::kBlue);
 
 // "YYYYMMDD" for a DD/MM/YYYY text, empty for anything else: compared as text it gives
 // the calendar order, and the undated sort first.

@@ -23,6 +23,33 @@ const QString kSecond = QStringLiteral(
     "Une lourde dégradation des fonctions supérieures ou des fonctions motrices est peu compatible avec des "
     "activités corporelles parfaitement conservées.");
 
+// Whether a member of LibelleST (0), Var_R (1) or Var_ST (2) is of the array class given for it.
+template <class Name, class Square, class Letter>
+bool isOf(int array, const QWidget* member)
+{
+    if (array == 0) return dynamic_cast<const Name*>(member);
+    if (array == 1) return dynamic_cast<const Square*>(member);
+    return dynamic_cast<const Letter*>(member);
+}
+
+// Member by member, the windows whose array classes the three members of variable v belong to.
+QString arraysOwners(AlerteWindow* a, int v)
+{
+    const QWidget* members[] = {a->LibelleST(v), a->Var_R(v), a->Var_ST(v)};
+    QStringList result;
+    for (int i = 0; i < 3; ++i) {
+        QStringList owners;
+        if (isOf<alerte2_w::LibelleST, alerte2_w::Var_R, alerte2_w::Var_ST>(i, members[i]))
+            owners << "Alerte2_W";
+        if (isOf<alerte3_w::LibelleST, alerte3_w::Var_R, alerte3_w::Var_ST>(i, members[i]))
+            owners << "Alerte3_W";
+        if (isOf<alerte4_w::LibelleST, alerte4_w::Var_R, alerte4_w::Var_ST>(i, members[i]))
+            owners << "Alerte4_W";
+        result << owners.join('+');
+    }
+    return result.join(' ');
+}
+
 struct WindowCase {
     const char* name;
     std::function<AlerteWindow*()> instance;
@@ -162,7 +189,6 @@ TEST_F(AlerteWindows, ArraysHoldTheirVariablesPlainWhiteWithTheLevelsAtCreation)
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         AlerteWindow* a = c.instance();
-        const QString prefix = QString::fromLatin1(c.name).toLower() + "::";
         for (int v = -1; v <= grid::kVariableCount; ++v) {
             SCOPED_TRACE(v);
             const bool member = c.variables.count(v) > 0;
@@ -171,9 +197,8 @@ TEST_F(AlerteWindows, ArraysHoldTheirVariablesPlainWhiteWithTheLevelsAtCreation)
             ASSERT_EQ(a->Var_ST(v) != nullptr, member);
             EXPECT_EQ(a->Alerte_ST(v) != nullptr, c.lines.count(v) > 0);
             if (!member) continue;
-            EXPECT_EQ(a->LibelleST(v)->metaObject()->className(), prefix + "LibelleST");
-            EXPECT_EQ(a->Var_R(v)->metaObject()->className(), prefix + "Var_R");
-            EXPECT_EQ(a->Var_ST(v)->metaObject()->className(), prefix + "Var_ST");
+            // Each member is of its own window's array class, and of no other window's.
+            EXPECT_EQ(arraysOwners(a, v), QString("%1 %1 %1").arg(c.name));
             EXPECT_FALSE(a->LibelleST(v)->font().bold());
             EXPECT_EQ(a->LibelleST(v)->font().pixelSize(), 10);
             EXPECT_EQ(a->Var_R(v)->fillColor(), QColor::fromRgb(0xFFFFFF));

@@ -5,17 +5,9 @@
 #include <memory>
 #include <set>
 
-#include "form/VariableST.h"
 #include "form/Window1.h"
+#include "form/Window1Arrays.h"
 #include "form/Window1Layout.h"
-#include "form/aucunpbcb.h"
-#include "form/correctementcb.h"
-#include "form/habituellementcb.h"
-#include "form/nefaitpascb.h"
-#include "form/nivo1ST.h"
-#include "form/nivo2ST.h"
-#include "form/spontanementcb.h"
-#include "form/totalementcb.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Control.h"
@@ -264,13 +256,13 @@ TEST_F(Window1Layout, EveryArrayMemberIsFoundByItsIndexAndIsOfItsArraysClass)
     Window1* w = Window1::Instance();
     for (int row = 0; row < 24; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_NE(qobject_cast<window1::nefaitpascb*>(w->nefaitpascb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::spontanementcb*>(w->spontanementcb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::totalementcb*>(w->totalementcb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::correctementcb*>(w->correctementcb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::habituellementcb*>(w->habituellementcb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::aucunpbcb*>(w->aucunpbcb(row)), nullptr);
-        EXPECT_NE(qobject_cast<window1::nivo1ST*>(w->nivo1ST(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::nefaitpascb*>(w->nefaitpascb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::spontanementcb*>(w->spontanementcb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::totalementcb*>(w->totalementcb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::correctementcb*>(w->correctementcb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::habituellementcb*>(w->habituellementcb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::aucunpbcb*>(w->aucunpbcb(row)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::nivo1ST*>(w->nivo1ST(row)), nullptr);
         for (ColonneCase c : grid::kColumns) EXPECT_EQ(w->box(c, row)->Index(), row);
         EXPECT_EQ(w->nivo1ST(row)->Index(), row);
         // The six boxes of a row stand on one line.
@@ -278,14 +270,14 @@ TEST_F(Window1Layout, EveryArrayMemberIsFoundByItsIndexAndIsOfItsArraysClass)
     }
     for (int v = 0; v < 17; ++v) {
         SCOPED_TRACE(v);
-        EXPECT_NE(qobject_cast<window1::VariableST*>(w->VariableST(v)), nullptr);
-        EXPECT_NE(qobject_cast<window1::nivo2ST*>(w->nivo2ST(v)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::VariableST*>(w->VariableST(v)), nullptr);
+        EXPECT_NE(dynamic_cast<window1::nivo2ST*>(w->nivo2ST(v)), nullptr);
         EXPECT_EQ(w->VariableST(v)->Index(), v);
         EXPECT_EQ(w->nivo2ST(v)->Index(), v);
     }
     // Same index, other array: another control of another class.
     EXPECT_NE(w->nivo1ST(3), w->nivo2ST(3));
-    EXPECT_EQ(qobject_cast<window1::nivo2ST*>(w->nivo1ST(3)), nullptr);
+    EXPECT_EQ(dynamic_cast<window1::nivo2ST*>(w->nivo1ST(3)), nullptr);
     EXPECT_EQ(w->nivo1ST(24), nullptr);
     EXPECT_EQ(w->VariableST(17), nullptr);
 

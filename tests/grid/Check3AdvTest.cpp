@@ -1,8 +1,8 @@
-#include "GrilleTestHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <tuple>
+
+#include "GrilleTestHelpers.h"
 
 using namespace gridtest;
 
@@ -39,12 +39,12 @@ TEST_P(GridThirdAdverb, AnswerDecidesTheRow)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridThirdAdverb,
                          ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Bool()),
-                         [](const auto &info) {
-                             return std::string(1, "STCH"[std::get<0>(info.param)])
-                                    + (std::get<1>(info.param) ? "_Oui" : "_Non");
+                         [](const auto& info) {
+                             return std::string(1, "STCH"[std::get<0>(info.param)]) +
+                                    (std::get<1>(info.param) ? "_Oui" : "_Non");
                          });
 
-// On a coded grid: the question comes after the tick and the clearing of "Aucun adverbe", before
+// On a coded grid: the question comes after the tick and the clearing of "Aucun adverb", before
 // any recomputation; "Non" unticks the adverbs one by one through their own rules.
 TEST(GridCheck3AdvOrder, NonUnticksTheRowAndEmptiesTheGIR)
 {
@@ -62,11 +62,10 @@ TEST(GridCheck3AdvOrder, NonUnticksTheRowAndEmptiesTheGIR)
 
     g.setBox(Co, 14, true);
 
-    const std::vector<std::string> attendu{
-        "box C 14 1",   "question 14", "box S 14 0", "box T 14 0",
-        "box C 14 0",   "nivo1 14 ''", "nivo2 9 ''", "GIR ''"};
+    const std::vector<std::string> attendu{"box C 14 1", "question 14", "box S 14 0", "box T 14 0",
+                                           "box C 14 0", "nivo1 14 ''", "nivo2 9 ''", "GIR ''"};
     EXPECT_EQ(journal.lignes, attendu);
-    EXPECT_FALSE(g.girAffiche());
+    EXPECT_FALSE(g.girShown());
 }
 
 TEST(GridCheck3AdvOrder, OuiKeepsTheAdverbsAndTheLevels)
@@ -98,23 +97,20 @@ TEST(GridCheck3AdvOrder, OuiKeepsTheAdverbsAndTheLevels)
 }
 
 struct AskCase {
-    const char *name;
+    const char* name;
     std::vector<Change> changes;
     std::deque<bool> reponses;
     int posees;
-    const char *boxes;
+    const char* boxes;
 };
 
-void PrintTo(const AskCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
 
 class GridWhenAsked : public ::testing::TestWithParam<AskCase> {};
 
 TEST_P(GridWhenAsked, OnlyWhenATickLeavesExactlyThreeAdverbs)
 {
-    const AskCase &c = GetParam();
+    const AskCase& c = GetParam();
     GrilleAGGIR g;
     Questions questions;
     questions.reponses = c.reponses;
@@ -131,21 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GridWhenAsked,
     ::testing::Values(
         AskCase{"TwoAdverbs", {{S, true}, {H, true}}, {}, 0, ".S..H."},
-        AskCase{"FourthAdverb", {{S, true}, {T, true}, {Co, true}, {H, true}}, {true}, 1,
-                ".STCH."},
+        AskCase{"FourthAdverb", {{S, true}, {T, true}, {Co, true}, {H, true}}, {true}, 1, ".STCH."},
         AskCase{"NeFaitPas", {{NFP, true}}, {}, 0, "NSTCH."},
         AskCase{"NeFaitPasOverTwoAdverbs", {{S, true}, {T, true}, {NFP, true}}, {}, 0, "NSTCH."},
         AskCase{"UntickOneOfFour", {{NFP, true}, {H, false}}, {}, 0, ".STC.."},
         AskCase{"TickItBack", {{NFP, true}, {H, false}, {H, true}}, {}, 0, ".STCH."},
-        AskCase{"UntickTwoTickOneBack", {{NFP, true}, {H, false}, {Co, false}, {Co, true}}, {true},
-                1, ".STC.."},
-        AskCase{"ThirdOverAucunPb", {{AP, true}, {S, true}, {T, true}, {Co, true}}, {true}, 1,
-                ".STC.."},
-        AskCase{"NonThenAgain", {{S, true}, {T, true}, {Co, true}, {S, true}, {T, true}, {H, true}},
-                {false, true}, 2, ".ST.H."},
-        AskCase{"AucunPbAfterThree", {{S, true}, {T, true}, {Co, true}, {AP, true}}, {true}, 1,
-                ".....A"}),
-    [](const ::testing::TestParamInfo<AskCase> &info) { return std::string(info.param.name); });
+        AskCase{
+            "UntickTwoTickOneBack", {{NFP, true}, {H, false}, {Co, false}, {Co, true}}, {true}, 1, ".STC.."},
+        AskCase{"ThirdOverAucunPb", {{AP, true}, {S, true}, {T, true}, {Co, true}}, {true}, 1, ".STC.."},
+        AskCase{"NonThenAgain",
+                {{S, true}, {T, true}, {Co, true}, {S, true}, {T, true}, {H, true}},
+                {false, true},
+                2,
+                ".ST.H."},
+        AskCase{"AucunPbAfterThree", {{S, true}, {T, true}, {Co, true}, {AP, true}}, {true}, 1, ".....A"}),
+    [](const ::testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
 
 TEST(GridCheck3AdvSilent, StopcontrolSilencesItFirst)
 {

@@ -1,6 +1,6 @@
-#include "GrilleTestHelpers.h"
-
 #include <gtest/gtest.h>
+
+#include "GrilleTestHelpers.h"
 
 using namespace gridtest;
 
@@ -12,8 +12,7 @@ constexpr int kDomicile = 0;
 bool isPresetRow(int ligne)
 {
     for (int r : grid::kInstitutionRows) {
-        if (r == ligne)
-            return true;
+        if (r == ligne) return true;
     }
     return false;
 }
@@ -32,7 +31,7 @@ TEST(GridPreset, InstitutionOnABlankGrid)
         const bool preset = v == 5 || v == 7 || v == 8 || (v >= 11 && v <= 14);
         EXPECT_EQ(str(g.nivo2ST(v)), preset ? "A" : "") << "variable " << v;
     }
-    EXPECT_FALSE(g.girAffiche());
+    EXPECT_FALSE(g.girShown());
 }
 
 TEST(GridPreset, InstitutionRecodesWhatTheUserTicked)
@@ -58,10 +57,9 @@ TEST(GridPreset, InstitutionCompletesACodedGrid)
 {
     GrilleAGGIR g;
     for (int v = 0; v < grid::kVariableCount; ++v) {
-        if (!isPresetRow(grid::kVariables[v].firstRow))
-            codeVariable(g, v, 'B');
+        if (!isPresetRow(grid::kVariables[v].firstRow)) codeVariable(g, v, 'B');
     }
-    ASSERT_FALSE(g.girAffiche());
+    ASSERT_FALSE(g.girShown());
 
     g.PatADomMD_Change(kInstitution);
 
@@ -96,7 +94,7 @@ TEST_P(GridPresetHome, ClearsTheSevenRowsAndNothingElse)
     EXPECT_EQ(rowBoxes(g, 15), ".....A");
     EXPECT_EQ(rowBoxes(g, 0), ".....A");
     EXPECT_EQ(str(g.GIRST()), "");
-    EXPECT_FALSE(g.girAffiche());
+    EXPECT_FALSE(g.girShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridPresetHome, ::testing::Values(kDomicile, 2, -1));

@@ -10,11 +10,8 @@
 #include "platform/Label.h"
 #include "platform/Rectangle.h"
 #include "printing/PrintWindow.h"
+#include "printing/PrintWindowArrays.h"
 #include "printing/PrintWindowLayout.h"
-#include "printing/Rectangle1.h"
-#include "printing/nivo1ST.h"
-#include "printing/nivo2ST.h"
-#include "printing/stext.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -117,13 +114,13 @@ TEST_F(PrintWindowLayout, TheTemplateHoldsExactlyItsControlsInTheirContainers)
     EXPECT_EQ(w->controls().size(), 110u);
 
     // Array members are objects of their array's class, carrying their index.
-    for (int i = 0; i < 46; ++i) EXPECT_TRUE(qobject_cast<printwindow::stext*>(w->stext(i))) << i;
+    for (int i = 0; i < 46; ++i) EXPECT_TRUE(dynamic_cast<printwindow::stext*>(w->stext(i))) << i;
     for (int k = 0; k < 17; ++k) {
-        EXPECT_TRUE(qobject_cast<printwindow::Rectangle1*>(w->Rectangle1(k))) << k;
-        EXPECT_TRUE(qobject_cast<printwindow::nivo2ST*>(w->nivo2ST(k))) << k;
+        EXPECT_TRUE(dynamic_cast<printwindow::Rectangle1*>(w->Rectangle1(k))) << k;
+        EXPECT_TRUE(dynamic_cast<printwindow::nivo2ST*>(w->nivo2ST(k))) << k;
         EXPECT_EQ(w->nivo2ST(k)->Index(), k);
     }
-    for (int r = 0; r < 24; ++r) EXPECT_TRUE(qobject_cast<printwindow::nivo1ST*>(w->nivo1ST(r))) << r;
+    for (int r = 0; r < 24; ++r) EXPECT_TRUE(dynamic_cast<printwindow::nivo1ST*>(w->nivo1ST(r))) << r;
 
     struct Single {
         QWidget* control;
