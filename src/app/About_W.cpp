@@ -4,6 +4,7 @@
 
 #include "app/Constants.h"
 #include "app/Pictures.h"
+#include "platform/Colours.h"
 #include "platform/Layout.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
@@ -62,8 +63,8 @@ void About_W::CreateControls0()
           .tabIndex = 0,
           .fontSize = 11,
           .caption = description(),
-          .textColor = 0x000000,
-          .backColor = 0xFFFFFF,
+          .textColor = colours::kBlack,
+          .backColor = colours::kWhite,
           .readOnly = true}},
         {"Canvas1", ControlKind::Canvas, {.left = 27, .top = 35, .width = 81, .height = 99, .tabIndex = 1}},
         {"StaticText2",
@@ -74,7 +75,7 @@ void About_W::CreateControls0()
           .height = 20,
           .tabIndex = 2,
           .fontSize = 10,
-          .textColor = 0x000000}},
+          .textColor = colours::kBlack}},
         {"PushButton1",
          ControlKind::PushButton,
          {.left = 34,

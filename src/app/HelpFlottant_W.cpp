@@ -1,5 +1,6 @@
 #include "app/HelpFlottant_W.h"
 
+#include "platform/Colours.h"
 #include "platform/Layout.h"
 
 // The tables name only the design values that differ from the defaults.
@@ -32,8 +33,8 @@ void HelpFlottant_W::CreateControls0()
           .height = 184,
           .fontSize = 10,
           .caption = QStringLiteral("bla bla"),
-          .textColor = 0x000000,
-          .backColor = 0xFFFFFF,
+          .textColor = colours::kBlack,
+          .backColor = colours::kWhite,
           .lockRight = true,
           .lockBottom = true}},
     };

@@ -1,5 +1,6 @@
 #include "app/HelpTextWindow.h"
 
+#include "platform/Colours.h"
 #include "platform/Layout.h"
 
 // The tables name only the design values that differ from the defaults.
@@ -36,8 +37,8 @@ void HelpTextWindow::CreateControls0()
           .fontName = QStringLiteral("Courier"),
           .fontSize = 12,
           .caption = helpText(),
-          .textColor = 0x000000,
-          .backColor = 0xFFFFFF,
+          .textColor = colours::kBlack,
+          .backColor = colours::kWhite,
           .readOnly = true,
           .lockRight = true,
           .lockBottom = true}},

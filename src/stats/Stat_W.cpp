@@ -5,6 +5,7 @@
 
 #include "app/HelpStat_W.h"
 #include "platform/CheckBox.h"
+#include "platform/Colours.h"
 #include "platform/Label.h"
 #include "platform/Layout.h"
 #include "platform/ListBox.h"
@@ -89,7 +90,7 @@ const std::vector<platform::Placed>& controlDesigns()
         {"StaticText1", Kind::Label, {.left = 136, .top = 510, .width = 415, .height = 20, .bold = true,
             .underline = true,
             .caption = QStringLiteral("Cliquez ici pour savoir comment interpréter cette liste ?"),
-            .textColor = 0x0000FF, .lockTop = false, .lockBottom = true, .panelPage = 0}},
+            .textColor = colours::kBlue, .lockTop = false, .lockBottom = true, .panelPage = 0}},
         {"StaticText8", Kind::Label, {.left = 46, .top = 84, .width = 577, .height = 95,
             .caption = QStringLiteral("D'autres stats peuvent être intégrées dans Tavelor Pro si cela vous "
                                       "paraît nécessaire. Par exemple le GMPS, PMP .... Qui n'en veut ?"),
