@@ -1,12 +1,12 @@
 #include "app/CheckVersionCL.h"
 
-#include "app/Constants.h"
-#include "platform/TextUtil.h"
-#include "platform/Ui.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QUrl>
+
+#include "app/Constants.h"
+#include "platform/TextUtil.h"
+#include "platform/Ui.h"
 
 namespace {
 std::optional<QString> serverOverride;

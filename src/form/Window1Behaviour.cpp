@@ -71,8 +71,8 @@ void Window1::AgeEF_Open(platform::TextField* control)
 void Window1::DateEvalEF_Open(platform::TextField* control)
 {
     if (!app()) return;
-    control->setText(identity::initialEvaluationDate(app()->IDGrilleEnCours, app()->DateEvaluationDB,
-                                                     platform::today()));
+    control->setText(
+        identity::initialEvaluationDate(app()->IDGrilleEnCours, app()->DateEvaluationDB, platform::today()));
 }
 
 // Every exit normalises, changed or not; nothing is trimmed.
@@ -182,7 +182,6 @@ void Window1::StaticText50_Open(platform::Label* control)
     control->setText(QStringLiteral("Tavelor Pro v ") + platform::shortVersion() +
                      QStringLiteral(" - email : "));
 }
-
 
 // The manual stays beside the evaluation window; a second click brings the same one to the front.
 bool Window1::StaticText21_MouseDown(platform::Label*, int, int)

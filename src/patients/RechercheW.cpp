@@ -522,7 +522,8 @@ bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<q
     if (!db.select(patientsearch::evaluationCounts(), {},
                    [&](const platform::Row& r) { counts.insert(r.integer(0), r.integer(1)); }))
         return false;
-    for (size_t i = 0; i < rows.size(); ++i) rows[i][patientlist::NbGrilles] = QString::number(counts.value(ids[i], 0));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i][patientlist::NbGrilles] = QString::number(counts.value(ids[i], 0));
     return true;
 }
 

@@ -86,8 +86,8 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
     const int selected = Listbox1()->listIndex();
     if (selected < 0) return false;
     if (!confirmed(QStringLiteral("Voulez-vous vraiment supprimer le patient ") +
-                       Listbox1()->cell(selected, patientlist::Nom) + QLatin1Char(' ') + Listbox1()->cell(selected, patientlist::Prenom) +
-                       QStringLiteral(" ?"),
+                       Listbox1()->cell(selected, patientlist::Nom) + QLatin1Char(' ') +
+                       Listbox1()->cell(selected, patientlist::Prenom) + QStringLiteral(" ?"),
                    QStringLiteral("Cette suppression entrainera la suppression de l'ensemble des grilles "
                                   "AGGIR de ce patient.")))
         return false;
@@ -131,8 +131,8 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
     if (patient < 0) return false;
     // The dialog names the patient, not the evaluation.
     if (!confirmed(QStringLiteral("Voulez-vous vraiment supprimer la grille du patient ") +
-                       Listbox1()->cell(patient, patientlist::Nom) + QLatin1Char(' ') + Listbox1()->cell(patient, patientlist::Prenom) +
-                       QStringLiteral(" ?"),
+                       Listbox1()->cell(patient, patientlist::Nom) + QLatin1Char(' ') +
+                       Listbox1()->cell(patient, patientlist::Prenom) + QStringLiteral(" ?"),
                    QStringLiteral("Cette suppression est définitive.")))
         return false;
 

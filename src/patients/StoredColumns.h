@@ -1,10 +1,10 @@
 #pragma once
 
-#include "grid/GridTables.h"
-
 #include <QString>
 #include <array>
 #include <functional>
+
+#include "grid/GridTables.h"
 
 class GrilleAGGIR;
 

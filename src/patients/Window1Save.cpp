@@ -93,15 +93,17 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
         const QString evaluateur = platform::trim(fields.evaluateur);
         if (idGrille == 0) {
             if (patientRow >= 0)
-                patients->setCell(patientRow, patientlist::NbGrilles,
-                                  QString::number(patients->cell(patientRow, patientlist::NbGrilles).toLongLong() + 1));
+                patients->setCell(
+                    patientRow, patientlist::NbGrilles,
+                    QString::number(patients->cell(patientRow, patientlist::NbGrilles).toLongLong() + 1));
             // Only while the evaluation list shows this patient's evaluations.
             const int selected = patients->listIndex();
             if (selected >= 0 && selected == patientRow)
                 evaluations->addRow(
                     {fields.dateEvaluation, evaluateur, fields.gir, QString::number(outcome.newGrilleId)});
         } else {
-            const int grilleRow = evaluations->rowWithCell(evaluationlist::IDGrille, QString::number(idGrille));
+            const int grilleRow =
+                evaluations->rowWithCell(evaluationlist::IDGrille, QString::number(idGrille));
             if (grilleRow >= 0) {
                 evaluations->setCell(grilleRow, evaluationlist::DateEvaluation, fields.dateEvaluation);
                 evaluations->setCell(grilleRow, evaluationlist::Evaluateur, evaluateur);

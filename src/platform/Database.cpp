@@ -15,18 +15,19 @@ QString Row::text(int column) const
 
 qint64 Row::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
-bool Row::isNull(int column) const
-{
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool Row::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 QVariant Row::value(int column) const
 {
     switch (sqlite3_column_type(statement_, column)) {
-    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(integer(column));
-    case SQLITE_FLOAT: return sqlite3_column_double(statement_, column);
-    case SQLITE_NULL: return QVariant();
-    default: return text(column);
+        case SQLITE_INTEGER:
+            return QVariant::fromValue<qint64>(integer(column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, column);
+        case SQLITE_NULL:
+            return QVariant();
+        default:
+            return text(column);
     }
 }
 
@@ -49,7 +50,8 @@ bool Database::openFile(const QString& path, int flags)
     close();
     clearError();
     if (auto& hook = globalFailureHook()) {
-        const QString operation = (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
+        const QString operation =
+            (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
         if (int forced = hook(operation)) {
             setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
             return false;
@@ -60,7 +62,8 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        setError(rc,
+                 handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(handle);
         return false;
     }
@@ -139,20 +142,21 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
             rc = sqlite3_bind_null(*statement, slot);
         } else {
             switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(*statement, slot, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(*statement, slot, v.toDouble());
-                break;
-            default: {
-                const QByteArray bytes = v.toString().toUtf8();
-                rc = sqlite3_bind_text(*statement, slot, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int64(*statement, slot, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(*statement, slot, v.toDouble());
+                    break;
+                default: {
+                    const QByteArray bytes = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(*statement, slot, bytes.constData(), int(bytes.size()),
+                                           SQLITE_TRANSIENT);
+                }
             }
         }
         if (rc != SQLITE_OK) {
@@ -194,8 +198,7 @@ bool Database::select(const QString& sql, const QVariantList& params,
     }
     Row row(statement);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        onRow(row);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) onRow(row);
     if (rc != SQLITE_DONE) {
         takeError(rc);
         sqlite3_finalize(statement);

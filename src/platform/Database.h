@@ -48,8 +48,7 @@ public:
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
     // A statement whose rows are handed one by one to onRow.
-    bool select(const QString& sql, const QVariantList& params,
-                const std::function<void(const Row&)>& onRow);
+    bool select(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
     // The first column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 

@@ -1,9 +1,9 @@
 #include "platform/Label.h"
 
+#include <QMouseEvent>
+
 #include "platform/Control.h"
 #include "platform/Ui.h"
-
-#include <QMouseEvent>
 
 namespace platform {
 

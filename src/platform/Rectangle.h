@@ -10,9 +10,21 @@ class Rectangle : public QWidget {
     Q_OBJECT
 public:
     explicit Rectangle(QWidget* parent = nullptr);
-    void setFillColor(QColor c) { fill_ = c; update(); }
-    void setBorderColor(QColor c) { border_ = c; update(); }
-    void setBorderWidth(int w) { borderWidth_ = w; update(); }
+    void setFillColor(QColor c)
+    {
+        fill_ = c;
+        update();
+    }
+    void setBorderColor(QColor c)
+    {
+        border_ = c;
+        update();
+    }
+    void setBorderWidth(int w)
+    {
+        borderWidth_ = w;
+        update();
+    }
     QColor fillColor() const { return fill_; }
     QColor borderColor() const { return border_; }
 

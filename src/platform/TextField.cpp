@@ -83,8 +83,7 @@ void TextField::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     // Losing the focus because the whole window went to the background is not leaving
     // the field.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     emit lostFocus();
 }
 

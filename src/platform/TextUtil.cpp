@@ -32,8 +32,7 @@ QString trim(const QString& text) { return text.trimmed(); }
 
 std::optional<QDate> readTypedDate(const QString& text)
 {
-    if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/'))
-        return std::nullopt;
+    if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) return std::nullopt;
     for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
         if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return std::nullopt;
     }

@@ -17,13 +17,15 @@ void RechercheW::VoirCourbePB_Action(platform::PushButton*)
     std::vector<courbe::Point> points;
     points.reserve(Listbox2()->rowCount());
     for (int row = 0; row < Listbox2()->rowCount(); ++row)
-        points.push_back({Listbox2()->cell(row, evaluationlist::DateEvaluation), Listbox2()->cell(row, evaluationlist::GIR)});
+        points.push_back({Listbox2()->cell(row, evaluationlist::DateEvaluation),
+                          Listbox2()->cell(row, evaluationlist::GIR)});
 
     // The identity in hand may lag behind the list (a new patient begun, a rename saved):
     // take it anew from the selected patient, so the points never show under another name.
     App* app = App::Instance();
     const int patientRow = Listbox1()->listIndex();
-    if (patientRow >= 0 && !StagePatientIdentity(Listbox1()->cell(patientRow, patientlist::IDPat).toLongLong())) {
+    if (patientRow >= 0 &&
+        !StagePatientIdentity(Listbox1()->cell(patientRow, patientlist::IDPat).toLongLong())) {
         for (QString* text : {&app->NomDB, &app->PrenomDB, &app->AdresseDB, &app->DossierDB,
                               &app->DateNaissanceDB, &app->AgeDB})
             text->clear();

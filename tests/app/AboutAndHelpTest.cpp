@@ -1,4 +1,6 @@
-#include "support/Mouse.h"
+#include <QImage>
+#include <QMouseEvent>
+
 #include "TestKeys.h"
 #include "app/About_W.h"
 #include "app/App.h"
@@ -8,14 +10,11 @@
 #include "app/Help_W.h"
 #include "app/Pictures.h"
 #include "support/AppFixture.h"
-
-#include <QImage>
-#include <QMouseEvent>
+#include "support/Mouse.h"
 
 namespace {
 
 using AboutAndHelp = AppFixture;
-
 
 void flushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

@@ -1,3 +1,8 @@
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "TestKeys.h"
 #include "app/About_W.h"
 #include "app/App.h"
@@ -12,11 +17,6 @@
 #include "platform/TextField.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
-
-#include <QClipboard>
-#include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/App.h"
-#include "app/PageSetupText.h"
-#include "support/AppFixture.h"
-
 #include <QPageLayout>
 #include <QPrinter>
 #include <functional>
+
+#include "app/App.h"
+#include "app/PageSetupText.h"
+#include "support/AppFixture.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "app/PictureSlot.h"
-#include "app/Pictures.h"
-
 #include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include "app/PictureSlot.h"
+#include "app/Pictures.h"
 
 TEST(Pictures, EachOpensFromTheResourcesOnceAndIsSharedAfterwards)
 {

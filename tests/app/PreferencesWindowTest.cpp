@@ -1,12 +1,12 @@
+#include <QFile>
+#include <QKeyEvent>
+
 #include "TestKeys.h"
 #include "app/App.h"
 #include "app/Pref_W.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "support/AppFixture.h"
-
-#include <QFile>
-#include <QKeyEvent>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TestWait.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include "TestWait.h"
 
 // Exported by Qt's GUI library for its own test library: offers a key to the shortcuts
 // first, as the window system does for a key the user types.

@@ -1,12 +1,12 @@
-#include "support/NetworkGuard.h"
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "TestWait.h"
 #include "app/App.h"
 #include "app/CheckVersionCL.h"
 #include "support/AppFixture.h"
-
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "support/NetworkGuard.h"
 
 namespace {
 

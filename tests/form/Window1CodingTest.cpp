@@ -1,4 +1,3 @@
-#include "support/Mouse.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +10,7 @@
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Mouse.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ constexpr ColonneCase T = ColonneCase::totalement;
 constexpr ColonneCase C = ColonneCase::correctement;
 constexpr ColonneCase H = ColonneCase::habituellement;
 constexpr ColonneCase AP = ColonneCase::aucunpb;
-
 
 // A key typed while the focus is in the window (unhandled keys travel up to the window).
 void type(QWidget* window, int key)

@@ -1,6 +1,6 @@
-#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "form/Window1.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "patients/StoredColumns.h"
 #include "platform/Canvas.h"
@@ -207,7 +207,9 @@ TEST_F(LargeIds, ANewEvaluationIsSavedUnderItsPatient)
     EXPECT_EQ(changes(),
               QStringList{QString("+%1|3000000000|Neuf|2024-06-15 00:00:00|%2").arg(id).arg(allA)});
     EXPECT_EQ(column(w->Listbox2(), 3).last(), QString::number(id));
-    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->rowWithCell(patientlist::IDPat, "3000000000"), patientlist::NbGrilles), "3");
+    EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->rowWithCell(patientlist::IDPat, "3000000000"),
+                                  patientlist::NbGrilles),
+              "3");
 }
 
 TEST_F(LargeIds, ANewPatientGetsTheNextIdAndItsEvaluationFollowsIt)

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "form/Window1.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "patients/StoredColumns.h"
 #include "platform/CheckBox.h"
@@ -512,8 +512,10 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
                 w->RecherchePB()->push();
                 break;
         }
-        const QStringList durandCells = rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"));
-        const QStringList shown12 = rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12"));
+        const QStringList durandCells =
+            rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"));
+        const QStringList shown12 =
+            rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12"));
         const int evaluationsShown = w->Listbox2()->rowCount();
 
         const QString evaluateur = QString("Auteur%1").arg(then);
@@ -528,11 +530,15 @@ TEST_F(OpenAndSave, AStoredEvaluationSavesItsOwnRowsWhateverThePatientFileDidMea
         EXPECT_EQ(patientRow(2), patient2);
         EXPECT_EQ(count("Patients"), 2);
         EXPECT_EQ(count("Grilles"), 3);
-        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND")), durandCells);
+        EXPECT_EQ(rowCells(w->Listbox1(), w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND")),
+                  durandCells);
         EXPECT_EQ(w->Listbox2()->rowCount(), evaluationsShown);
         if (then == OtherEvaluation) {
-            EXPECT_EQ(rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12")), shown12);
-            EXPECT_EQ(w->Listbox2()->cell(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), evaluationlist::Evaluateur), evaluateur);
+            EXPECT_EQ(rowCells(w->Listbox2(), w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "12")),
+                      shown12);
+            EXPECT_EQ(w->Listbox2()->cell(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"),
+                                          evaluationlist::Evaluateur),
+                      evaluateur);
         }
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();

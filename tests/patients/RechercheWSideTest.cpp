@@ -1,5 +1,3 @@
-#include "patients/ListColumns.h"
-#include "support/Mouse.h"
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -9,6 +7,7 @@
 #include "app/Constants.h"
 #include "app/Help_W.h"
 #include "form/Window1.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"
@@ -18,6 +17,7 @@
 #include "platform/TextUtil.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/Mouse.h"
 
 namespace {
 

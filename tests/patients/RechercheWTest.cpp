@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "patients/ListColumns.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "grid/GrilleAGGIR.h"
 #include "patients/StoredColumns.h"
 #include "support/QtPrinters.h"
-
-#include <gtest/gtest.h>
 
 using storedcolumns::SixChaines;
 
@@ -111,7 +111,10 @@ TEST(StoredColumns, RowsTheRulesForbidLoadAsTheRulesResolveThem)
     // "NE FAIT PAS" without all four adverbs: unticked, the adverbs as stored.
     SixChaines stored = texts({{S, 0}, {AUCUN, 0}, {NFP, 1}, {S, 1}, {T, 1}, {NFP, 2}, {AUCUN, 2}});
     bool asked = false;
-    g.onCheck3Adv = [&](int) { asked = true; return true; };
+    g.onCheck3Adv = [&](int) {
+        asked = true;
+        return true;
+    };
     g.stopcontrol = [] { return true; };
     storedcolumns::decode(stored, g);
     EXPECT_FALSE(asked);

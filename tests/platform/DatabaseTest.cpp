@@ -1,8 +1,9 @@
-#include "platform/Database.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/Database.h"
 
 namespace {
 
@@ -14,10 +15,7 @@ protected:
         ASSERT_TRUE(db.execute("create table T (id integer primary key, name text, n integer)"));
         ASSERT_TRUE(db.commit());
     }
-    qint64 count()
-    {
-        return db.scalar("select count(*) from T").toLongLong();
-    }
+    qint64 count() { return db.scalar("select count(*) from T").toLongLong(); }
     QTemporaryDir dir;
     platform::Database db;
 };

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "patients/ListColumns.h"
 #include "app/App.h"
+#include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"

@@ -536,7 +536,9 @@ TEST_F(Dashboard, AWindowWhoseCountsFailedAtOpeningShowsAndExportsNoFigure)
         EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615, true));
         ui->chooseFile(path);
         w->ExportExcelPB()->push();
-        EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF" "Date : 15/06/2024\n"));
+        EXPECT_TRUE(
+            readFile(path).startsWith("\xEF\xBB\xBF"
+                                      "Date : 15/06/2024\n"));
         EXPECT_EQ(ui->messages.size(), 3);
         w->FermerPB()->push();
         closeAllWindows();

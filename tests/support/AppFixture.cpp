@@ -1,10 +1,10 @@
 #include "support/AppFixture.h"
 
+#include <QApplication>
+
 #include "platform/Database.h"
 #include "platform/TextUtil.h"
 #include "platform/Window.h"
-
-#include <QApplication>
 
 AppFixture::AppFixture()
     : home(std::make_unique<TestHome>()), ui(std::make_unique<ScriptedUi>()), app(std::make_unique<App>())
@@ -31,8 +31,7 @@ bool AppFixture::startApp(const QByteArray& preferences)
 
 void AppFixture::closeAllWindows()
 {
-    for (platform::Window* w : platform::Window::openWindows())
-        w->close();
+    for (platform::Window* w : platform::Window::openWindows()) w->close();
     // Deletions asked for with deleteLater happen here.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "app/App.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
 #include "support/TestHome.h"
-
-#include <gtest/gtest.h>
-#include <memory>
 
 // A fresh App per test, its folders in a temporary home, a scripted Ui, and every
 // window closed afterwards.

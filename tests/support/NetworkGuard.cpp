@@ -1,10 +1,11 @@
 #include "support/NetworkGuard.h"
 
-#include "app/CheckVersionCL.h"
-
 #include <gtest/gtest.h>
+
 #include <QNetworkProxy>
 #include <QTcpServer>
+
+#include "app/CheckVersionCL.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "support/TestHome.h"
 
-#include "platform/Folders.h"
-#include "platform/TextFile.h"
-
 #include <QDir>
 #include <QFile>
+
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
 
 TestHome::TestHome(bool withDocuments)
 {
@@ -26,8 +26,14 @@ TestHome::~TestHome()
 
 QString TestHome::preferences() const { return QDir(dir_.path()).filePath(QStringLiteral("config")); }
 QString TestHome::documents() const { return QDir(dir_.path()).filePath(QStringLiteral("Documents")); }
-QString TestHome::preferencesFile() const { return QDir(preferences()).filePath(QStringLiteral("tavelorpro.pref")); }
-QString TestHome::databaseFile() const { return QDir(documents()).filePath(QStringLiteral("TavelorProDB.rsd")); }
+QString TestHome::preferencesFile() const
+{
+    return QDir(preferences()).filePath(QStringLiteral("tavelorpro.pref"));
+}
+QString TestHome::databaseFile() const
+{
+    return QDir(documents()).filePath(QStringLiteral("TavelorProDB.rsd"));
+}
 
 void TestHome::writePreferences(const QByteArray& content) const
 {
