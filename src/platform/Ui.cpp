@@ -33,6 +33,21 @@ void setOwner(QWidget* shown, QWidget* owner)
     if (QWindow* handle = shown->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
 }
 
+// The window that a message, a question or a dialog shown now belongs to: the modal window in
+// front, else the active window, else the program window last in front; none when no window
+// is open. A shown window is never its own owner.
+QWidget* ownerWindow(const QWidget* shown = nullptr)
+{
+    const auto usable = [shown](QWidget* w) -> QWidget* {
+        if (!w) return nullptr;
+        w = w->window();
+        return w != shown && w->isVisible() ? w : nullptr;
+    };
+    if (QWidget* w = usable(QApplication::activeModalWidget())) return w;
+    if (QWidget* w = usable(QApplication::activeWindow())) return w;
+    return usable(Window::frontmost());
+}
+
 QMessageBox::Icon qtIcon(Icon icon)
 {
     switch (icon) {
@@ -62,18 +77,6 @@ bool Ui::blocking() { return blockingDepth > 0; }
 Ui::Blocking::Blocking() { ++blockingDepth; }
 
 Ui::Blocking::~Blocking() { --blockingDepth; }
-
-QWidget* ownerWindow(const QWidget* shown)
-{
-    const auto usable = [shown](QWidget* w) -> QWidget* {
-        if (!w) return nullptr;
-        w = w->window();
-        return w != shown && w->isVisible() ? w : nullptr;
-    };
-    if (QWidget* w = usable(QApplication::activeModalWidget())) return w;
-    if (QWidget* w = usable(QApplication::activeWindow())) return w;
-    return usable(Window::frontmost());
-}
 
 QString toDisplayText(const QString& text)
 {

@@ -73,11 +73,6 @@ public:
     void quit() override;
 };
 
-// The window that a message, a question or a dialog shown now belongs to: the modal window in
-// front, else the active window, else the program window last in front; none when no window
-// is open. A shown window is never its own owner.
-QWidget* ownerWindow(const QWidget* shown = nullptr);
-
 // Texts use a carriage return alone between lines; Qt's widgets want a line feed.
 QString toDisplayText(const QString& text);
 
