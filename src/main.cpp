@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
@@ -7,9 +8,16 @@
 
 int main(int argc, char* argv[])
 {
+    // Under a file-size limit a write past it fails like one on a full disk, and takes the
+    // same path (a message, nothing lost) instead of killing the program.
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Before Qt reads the locale, so the standard dialogs show French dates and sizes.
     platform::useFrenchLocale();
     QApplication application(argc, argv);
+    // The browser and mail client that the links open keep the user's own language.
+    platform::restoreUserLocale();
     QApplication::setApplicationName(QStringLiteral("Tavelor Pro"));
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
     // Before any window, so the standard dialogs and menus speak French like the rest.

@@ -146,9 +146,8 @@ void App::InstallMenuBar()
 
 bool App::FichierMiseenpage_Action()
 {
-    if (!ps) ps = std::make_unique<QPrinter>();
-    if (!gardermiseenpage.isEmpty()) applyPageSetupText(*ps, gardermiseenpage);
-    if (platform::Ui::current().pageSetup(*ps, nullptr)) gardermiseenpage = pageSetupText(*ps);
+    QPrinter& printer = printerWithPageSetup(ps, gardermiseenpage);
+    if (platform::Ui::current().pageSetup(printer, nullptr)) gardermiseenpage = pageSetupText(printer);
     return true;
 }
 

@@ -97,3 +97,10 @@ void applyPageSetupText(QPrinter& printer, const QString& text)
             printer.setPageMargins(*margins, QPageLayout::Point);
     }
 }
+
+QPrinter& printerWithPageSetup(std::unique_ptr<QPrinter>& printer, const QString& kept, bool renew)
+{
+    if (renew || !printer) printer = std::make_unique<QPrinter>();
+    if (!kept.isEmpty()) applyPageSetupText(*printer, kept);
+    return *printer;
+}

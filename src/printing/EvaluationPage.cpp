@@ -2,7 +2,8 @@
 
 #include <QLabel>
 #include <QPrinter>
-#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <array>
 
 #include "app/Constants.h"
@@ -28,6 +29,8 @@ using colours::kGrey;
 constexpr int kFrameArc = 10;
 constexpr int kBoxSize = 10;
 constexpr std::array<int, 6> kBoxColumnX{198, 244, 266, 289, 312, 361};
+// An A4 portrait page's width, in points.
+constexpr int kA4Width = 595;
 
 void takeSettings(Page& page, const QLabel* label)
 {
@@ -83,7 +86,21 @@ QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int t
     return QString::fromUtf8(
                "Les dimensions de la zone d'impression sont inféreures à la taille de la fenêtre.") +
            QStringLiteral("\r\r") +
-           QStringLiteral("Veuillez réduire l'échelle dans le menu Fichier / Mise en page.");
+           QString::fromUtf8("La page sera réduite pour tenir dans la zone d'impression.");
+}
+
+PageFit fitPage(int pageWidth, int pageHeight, int templateWidth, int templateHeight)
+{
+    const PageFit whole{1, QPointF(), QSize(pageWidth, pageHeight)};
+    if (pageWidth >= templateWidth && pageHeight >= templateHeight) return whole;
+    // As wide as on A4 portrait, so the content keeps its place in the frames.
+    const int layoutWidth = std::max(kA4Width, templateWidth);
+    const double scale = std::min(static_cast<double>(pageWidth) / layoutWidth,
+                                  static_cast<double>(pageHeight) / templateHeight);
+    if (scale <= 0) return whole;
+    // The foot of the page still stands on the area's bottom edge.
+    const int layoutHeight = std::max(templateHeight, static_cast<int>(pageHeight / scale + 1e-6));
+    return {scale, QPointF((pageWidth - layoutWidth * scale) / 2, 0), QSize(layoutWidth, layoutHeight)};
 }
 
 namespace {
@@ -93,22 +110,51 @@ QString destination(const QPrinter& printer)
                ? QString::fromUtf8("l'imprimante « ") + printer.printerName() + QString::fromUtf8(" »")
                : QString::fromUtf8("le fichier « ") + printer.outputFileName() + QString::fromUtf8(" »");
 }
+
+// What no file name should hold: what Linux or Windows file names cannot hold, and the
+// invisible characters (controls, line ends, direction marks, zero widths).
+QString fileNamePart(const QString& text)
+{
+    QString kept;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format) continue;
+        if (c < 0x80 && QStringLiteral("\\/:*?\"<>|").contains(QChar(c))) continue;
+        kept += QString::fromUcs4(&c, 1);
+    }
+    return kept.simplified();
+}
+
+// At most `maxBytes` bytes in UTF-8, cut between two characters as the user sees them.
+QString cutToBytes(const QString& text, qsizetype maxBytes)
+{
+    if (text.toUtf8().size() <= maxBytes) return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        if (QStringView(text).left(next).toUtf8().size() > maxBytes) break;
+        end = next;
+    }
+    return text.left(end);
+}
+
 }  // namespace
 
 QString pdfFileName(const QString& nom, const QString& prenom, const QString& dateEvaluation)
 {
     QStringList parts;
-    for (QString part : {nom, prenom, QString(dateEvaluation).replace(u'/', u'-')}) {
-        // What Linux or Windows file names cannot hold, and line ends.
-        part.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")));
-        part = part.simplified();
-        if (!part.isEmpty()) parts << part;
+    for (const QString& part : {nom, prenom, QString(dateEvaluation).replace(u'/', u'-')}) {
+        const QString kept = fileNamePart(part);
+        if (!kept.isEmpty()) parts << kept;
     }
     QString name = parts.join(u' ');
-    // A leading dot would hide the file.
-    while (name.startsWith(u'.')) name.remove(0, 1);
-    name = name.trimmed();
-    return (name.isEmpty() ? QStringLiteral("Evaluation") : name) + QStringLiteral(".pdf");
+    // A leading dot would hide the file, even behind blanks.
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == u'.' || name[start] == u' ')) ++start;
+    const QString extension = QStringLiteral(".pdf");
+    // File systems take names of at most 255 bytes.
+    name = cutToBytes(name.mid(start), 255 - extension.toUtf8().size()).trimmed();
+    return (name.isEmpty() ? QStringLiteral("Evaluation") : name) + extension;
 }
 
 QString cannotPrintMessage(const QPrinter& printer)
@@ -136,8 +182,12 @@ TextSettings textSettingsOf(const QLabel* label)
 
 void drawEvaluationPage(const Window1& form, const PrintWindow& tpl, Page& page, const QDateTime& moment)
 {
-    const int height = page.Height();
-    const int centre = pageCentre(page.Width());
+    // A page smaller than the template gets all of it, scaled down.
+    const PageFit fit = fitPage(page.Width(), page.Height(), tpl.settings().width, tpl.settings().height);
+    if (fit.scale != 1) page.setScale(fit.scale, fit.offset);
+    const int width = fit.layout.width();
+    const int height = fit.layout.height();
+    const int centre = pageCentre(width);
 
     // The two frames, centred on the page, at the evaluation window's heights.
     page.setForeColor(kGrey);
@@ -150,7 +200,7 @@ void drawEvaluationPage(const Window1& form, const PrintWindow& tpl, Page& page,
                        form.designGeometry(form.GroupBox2()).top(), grid.width(), grid.height(), kFrameArc,
                        kFrameArc);
 
-    const int shift = shiftFor(page.Width(), tpl.designGeometry(tpl.stext(2)).left(), identity.width());
+    const int shift = shiftFor(width, tpl.designGeometry(tpl.stext(2)).left(), identity.width());
 
     for (int k = 0; k < 17; ++k) {
         const QRect r = tpl.designGeometry(tpl.Rectangle1(k));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class PrintWindow;
@@ -29,9 +31,20 @@ QString identitySuffix(const QString& dateNaissance, const QString& age);
 QString footerText(const QDateTime& moment, const QString& version);
 // The warning for a page smaller than the template in either direction; empty when it fits.
 QString smallPageWarning(int pageWidth, int pageHeight, int templateWidth, int templateHeight);
+
+// How the evaluation is laid out on a printable area: on the area itself when it holds the
+// template; else on a page as wide as an A4 portrait one and as high as the area allows, scaled
+// down as a whole to the area's width or height and centred across it.
+struct PageFit {
+    double scale = 1;
+    QPointF offset;  // where the scaled layout's top left corner lies
+    QSize layout;    // the page the layout is computed for
+};
+PageFit fitPage(int pageWidth, int pageHeight, int templateWidth, int templateHeight);
 // The file proposed when the user prints to a PDF: the patient's name, first name and the
-// evaluation date (dashes for slashes), without what file names cannot hold; "Evaluation.pdf"
-// when all three are empty.
+// evaluation date (dashes for slashes), without what file names cannot hold nor invisible
+// characters, never hidden (no leading dot) and at most 255 bytes; "Evaluation.pdf" when nothing
+// is left.
 QString pdfFileName(const QString& nom, const QString& prenom, const QString& dateEvaluation);
 // What the user is told when the printer cannot start the page.
 QString cannotPrintMessage(const QPrinter& printer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
     virtual void drawString(const QString& text, int x, int y) = 0;
     // At its natural size, its top left corner at (x, y).
     virtual void drawPicture(const QPixmap& picture, int x, int y) = 0;
+    // From then on, all is drawn `factor` times its size and moved by `offset` points: so a page
+    // smaller than the layout takes all of it.
+    virtual void setScale(double factor, QPointF offset) = 0;
 
     // Ends the page and sends the job; false when it could not be completed.
     virtual bool finish() { return true; }

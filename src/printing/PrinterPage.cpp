@@ -1,7 +1,11 @@
 #include "printing/PrinterPage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QRandomGenerator>
+#include <filesystem>
 
 #include "platform/Design.h"
 #include "platform/Window.h"
@@ -29,6 +33,33 @@ bool pdfFileIsWhole(const QString& path)
     bool ok = false;
     const qint64 offset = bytes.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
     return ok && offset >= 0 && offset < start && bytes.mid(offset, 4) == "xref";
+}
+
+// A new empty file in the folder of `beside`, hidden, with a name of its own; empty when the
+// folder takes no file. It ends in no ".pdf", which would make the printer change its format.
+QString reservePartialFile(const QString& beside)
+{
+    const QDir folder = QFileInfo(beside).absoluteDir();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name =
+            folder.filePath(QStringLiteral(".tavelorpro-%1.part")
+                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        QFile file(name);
+        // Made by the system call that finds the name free, with the permissions of a new file.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        if (!file.exists()) return QString();
+    }
+    return QString();
+}
+
+// Replaces `target` (if any) with `source` at once; the target keeps its permissions.
+bool putInPlace(const QString& source, const QString& target)
+{
+    if (QFile::exists(target)) QFile::setPermissions(source, QFile::permissions(target));
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    return !error;
 }
 
 }  // namespace
@@ -74,12 +105,27 @@ void PrinterPage::drawString(const QString& text, int x, int y)
 
 void PrinterPage::drawPicture(const QPixmap& picture, int x, int y) { painter_.drawPixmap(x, y, picture); }
 
+void PrinterPage::setScale(double factor, QPointF offset)
+{
+    painter_.setTransform(QTransform(factor, 0, 0, factor, offset.x(), offset.y()));
+}
+
 std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
 {
     printer.setResolution(72);
     std::unique_ptr<PrinterPage> page(new PrinterPage);
-    if (!page->painter_.begin(&printer)) return nullptr;
     page->printer_ = &printer;
+    if (!printer.outputFileName().isEmpty()) {
+        page->chosenFile_ = printer.outputFileName();
+        // Through a link, the file it leads to, as a direct write would.
+        const QFileInfo chosen(page->chosenFile_);
+        page->targetFile_ =
+            chosen.isSymLink() && chosen.exists() ? chosen.canonicalFilePath() : page->chosenFile_;
+        page->partialFile_ = reservePartialFile(page->targetFile_);
+        if (page->partialFile_.isEmpty()) return nullptr;
+        printer.setOutputFileName(page->partialFile_);
+    }
+    if (!page->painter_.begin(&printer)) return nullptr;
     page->width_ = printer.width();
     page->height_ = printer.height();
     return page;
@@ -89,13 +135,28 @@ bool PrinterPage::finish()
 {
     if (!painter_.isActive()) return false;
     const bool ended = painter_.end();
-    if (!ended || printer_->printerState() == QPrinter::Error) return false;
-    return printer_->outputFileName().isEmpty() || pdfFileIsWhole(printer_->outputFileName());
+    bool whole = ended && printer_->printerState() != QPrinter::Error;
+    if (!partialFile_.isEmpty()) {
+        whole = whole && pdfFileIsWhole(partialFile_) && putInPlace(partialFile_, targetFile_);
+        if (whole) partialFile_.clear();
+    }
+    dropPartialFile();
+    return whole;
+}
+
+void PrinterPage::dropPartialFile()
+{
+    if (chosenFile_.isEmpty()) return;
+    if (!partialFile_.isEmpty()) QFile::remove(partialFile_);
+    printer_->setOutputFileName(chosenFile_);
+    chosenFile_.clear();
+    partialFile_.clear();
 }
 
 PrinterPage::~PrinterPage()
 {
     if (painter_.isActive()) painter_.end();
+    dropPartialFile();
 }
 
 std::unique_ptr<Page> openPage(QPrinter& printer)

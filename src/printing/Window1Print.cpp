@@ -13,12 +13,18 @@
 
 namespace {
 
-// A printer whose job failed may fail every later one: the next print starts from a new one,
-// with the page set-up kept.
-void renewPrinter(App& app)
+// Draws the page and sends the job; what the user is told when that fails, else nothing.
+QString printPage(const Window1& form, const PrintWindow& tpl, QPrinter& printer, const QDateTime& moment)
 {
-    app.ps = std::make_unique<QPrinter>();
-    if (!app.gardermiseenpage.isEmpty()) applyPageSetupText(*app.ps, app.gardermiseenpage);
+    std::unique_ptr<printing::Page> page = printing::openPage(printer);
+    if (!page) return printing::cannotPrintMessage(printer);
+    const QString warning = printing::smallPageWarning(page->Width(), page->Height(), tpl.settings().width,
+                                                       tpl.settings().height);
+    if (!warning.isEmpty()) platform::Ui::current().message(warning);
+    printing::drawEvaluationPage(form, tpl, *page, moment);
+    const bool finished = page->finish();
+    page.reset();
+    return finished ? QString() : printing::cannotFinishMessage(printer);
 }
 
 }  // namespace
@@ -30,32 +36,18 @@ void Window1::PrintPB_Action(platform::PushButton*)
     const QDateTime moment = QDateTime::currentDateTime();
     App* app = App::Instance();
     if (!app) return;
-    if (!app->ps) app->ps = std::make_unique<QPrinter>();
     // The page set-up kept by "Mise en page ..." applies to every print; what the print dialog
     // changes is not kept.
-    if (!app->gardermiseenpage.isEmpty()) applyPageSetupText(*app->ps, app->gardermiseenpage);
+    QPrinter& printer = printerWithPageSetup(app->ps, app->gardermiseenpage);
     platform::Ui& ui = platform::Ui::current();
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
-    if (!ui.printDialog(*app->ps, this, pdfFile)) return;
+    if (!ui.printDialog(printer, this, pdfFile)) return;
 
     PrintWindow* tpl = PrintWindow::Instance();
-    std::unique_ptr<printing::Page> page = printing::openPage(*app->ps);
-    if (!page) {
-        ui.message(printing::cannotPrintMessage(*app->ps));
-        tpl->hide();
-        renewPrinter(*app);
-        return;
-    }
-    const QString warning =
-        printing::smallPageWarning(page->Width(), page->Height(), tpl->width(), tpl->height());
-    if (!warning.isEmpty()) ui.message(warning);
-    printing::drawEvaluationPage(*this, *tpl, *page, moment);
-    const bool finished = page->finish();
-    page.reset();
+    const QString failure = printPage(*this, *tpl, printer, moment);
     tpl->hide();
-    if (!finished) {
-        ui.message(printing::cannotFinishMessage(*app->ps));
-        renewPrinter(*app);
-    }
+    if (failure.isEmpty()) return;
+    ui.message(failure);
+    printerWithPageSetup(app->ps, app->gardermiseenpage, true);
 }

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLocale>
+#include <QProcess>
+#include <optional>
 
 #include "TestWait.h"
 #include "platform/TextUtil.h"
@@ -11,6 +13,31 @@
 namespace {
 
 using FrenchLocale = AppFixture;
+
+// A variable's value, or "<not set>".
+QString variableIn(const QByteArrayList& environment, const QByteArray& name)
+{
+    for (const QByteArray& entry : environment)
+        if (entry.startsWith(name + '=')) return QString::fromLocal8Bit(entry.mid(name.size() + 1));
+    return QStringLiteral("<not set>");
+}
+
+// As the user started this program: the system keeps the environment a program was started with.
+QString givenToThisProgram(const QByteArray& name)
+{
+    QFile initial(QStringLiteral("/proc/self/environ"));
+    if (!initial.open(QIODevice::ReadOnly)) return QStringLiteral("<unknown>");
+    return variableIn(initial.readAll().split('\0'), name);
+}
+
+// As a program that this one starts (a browser, a mail client) gets it.
+QString seenByAProgramStarted(const QByteArray& name)
+{
+    QProcess env;
+    env.start(QStringLiteral("env"), {QStringLiteral("-0")});
+    if (!env.waitForFinished()) return QStringLiteral("<env did not run>");
+    return variableIn(env.readAllStandardOutput().split('\0'), name);
+}
 
 }  // namespace
 
@@ -44,4 +71,45 @@ TEST_F(FrenchLocale, TheProgramsOwnTextsKeepTheirFormats)
     // A dot, not the French comma, and no group separator.
     EXPECT_EQ(stats::gmpText(540.218), QString::fromUtf8("GMP (GIR Moyen Pondéré) : 540.218"));
     EXPECT_EQ(stats::gmpText(1000), QString::fromUtf8("GMP (GIR Moyen Pondéré) : 1000"));
+}
+
+TEST_F(FrenchLocale, TheProgramsItStartsGetTheUsersOwnLocale)
+{
+    for (const QByteArray name : {"LC_ALL", "LANG", "LANGUAGE", "LC_MESSAGES", "LC_TIME"})
+        EXPECT_EQ(seenByAProgramStarted(name), givenToThisProgram(name)) << name.constData();
+    // While Qt keeps the French it read at start-up.
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat), "14/12/2026");
+    EXPECT_EQ(QLocale::system().formattedDataSize(1536), "1,50 Kio");
+}
+
+// The same start-up under other users' settings, in a fresh test program.
+TEST(FrenchLocaleForEveryUser, TheDialogsSpeakFrenchAndStartedProgramsTheUsersLanguage)
+{
+    const struct {
+        const char* what;
+        std::optional<QString> lcAll;
+    } users[] = {
+        {"a German desktop", std::nullopt},
+        {"a desktop with its own LC_ALL", QStringLiteral("C.UTF-8")},
+    };
+    for (const auto& user : users) {
+        SCOPED_TRACE(user.what);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        if (user.lcAll)
+            environment.insert(QStringLiteral("LC_ALL"), *user.lcAll);
+        else
+            environment.remove(QStringLiteral("LC_ALL"));
+        QProcess tests;
+        tests.setProcessEnvironment(environment);
+        tests.setProcessChannelMode(QProcess::MergedChannels);
+        tests.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FrenchLocale.TheFileDialogListsSizesAndDatesInFrench:"
+                                    "FrenchLocale.TheProgramsItStartsGetTheUsersOwnLocale")});
+        ASSERT_TRUE(tests.waitForFinished(120000));
+        const QString output = QString::fromUtf8(tests.readAll());
+        EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests."))) << output.toStdString();
+    }
 }

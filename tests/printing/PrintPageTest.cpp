@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include "platform/Label.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
+#include "platform/Window.h"
 #include "printing/EvaluationPage.h"
 #include "printing/PrintWindow.h"
 #include "printing/PrintWindowLayout.h"
@@ -32,7 +35,7 @@ constexpr QRgb kRed = 0xFF0000;
 
 const QString kSmallPage = QString::fromUtf8(
     "Les dimensions de la zone d'impression sont inféreures à la taille de la fenêtre.\r\r"
-    "Veuillez réduire l'échelle dans le menu Fichier / Mise en page.");
+    "La page sera réduite pour tenir dans la zone d'impression.");
 
 // A print dialog that records what it opened with and, when confirmed, applies what the user
 // chose in it.
@@ -315,6 +318,83 @@ TEST_F(PrintPage, APageSmallerThanTheTemplateIsWarnedOfAndStillPrinted)
     }
 }
 
+// What a drawing covers on the page, in the page's points: for a text, its ink about its baseline, in the
+// font the printer draws it with.
+QRectF coveredOnPage(const Drawn& d)
+{
+    QRectF covered = d.rect;
+    if (d.kind == Drawn::Text) {
+        platform::Design look;
+        look.fontName = d.settings.fontName;
+        look.fontSize = qRound(d.settings.size);
+        look.bold = d.settings.bold;
+        covered =
+            QFontMetricsF(platform::designFont(look)).tightBoundingRect(d.text).translated(d.rect.topLeft());
+    }
+    return d.scale.mapRect(covered);
+}
+
+TEST_F(PrintPage, APageSmallerThanTheTemplatePrintsWholeScaledDownWithTheLayoutOfA4)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    fillIdentity(form, QStringLiteral("01/02/1930"), QStringLiteral("94"));
+    print();
+    ASSERT_TRUE(ui->messages.isEmpty());
+    const std::vector<Drawn> a4 = drawn;
+    for (const Drawn& d : a4) {
+        EXPECT_TRUE(d.scale.isIdentity()) << "A4 portrait is drawn at full size";
+        if (!d.text.isEmpty() || d.kind != Drawn::Text) {
+            EXPECT_TRUE(QRectF(0, 0, 595, 842).contains(coveredOnPage(d))) << d.text.toStdString();
+        }
+    }
+    // What stands on the page's bottom edge, below the grid frame; the rest keeps its place.
+    const auto foot = [](const Drawn& d) { return d.rect.top() > 648; };
+
+    const struct {
+        const char* what;
+        QSize page;
+        double scale;
+    } cases[] = {
+        {"A4 landscape", {842, 595}, 595.0 / 724},
+        {"A4 landscape within margins", {814, 567}, 567.0 / 724},
+        {"A5 portrait", {420, 595}, 420.0 / 595},
+        {"one point too narrow", {557, 842}, 557.0 / 595},
+        {"one point too short", {595, 723}, 723.0 / 724},
+        {"a label", {200, 150}, 150.0 / 724},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->messages.clear();
+        pageSize = c.page;
+        print();
+        EXPECT_EQ(ui->messages, QStringList{kSmallPage});
+        ASSERT_EQ(drawn.size(), a4.size());
+        const QRectF area(QPointF(0, 0), c.page);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const Drawn& d = drawn[i];
+            SCOPED_TRACE(d.text.toStdString() + " at " + std::to_string(d.rect.x()) + ", " +
+                         std::to_string(d.rect.y()));
+            EXPECT_NEAR(d.scale.m11(), c.scale, 1e-9);
+            EXPECT_EQ(d.scale.m22(), d.scale.m11()) << "scaled alike both ways";
+            EXPECT_TRUE(area.contains(coveredOnPage(d))) << "lands inside the printable area";
+            EXPECT_EQ(d.kind, a4[i].kind);
+            EXPECT_EQ(d.text.left(30), a4[i].text.left(30));
+            EXPECT_EQ(d.rect.x(), a4[i].rect.x()) << "the same layout as on A4";
+            if (!foot(a4[i])) {
+                EXPECT_EQ(d.rect, a4[i].rect) << "the same layout as on A4";
+            }
+        }
+        // Centred across the page, as the frames are on A4.
+        const QRectF frame = coveredOnPage(all(Drawn::RoundRect).at(1));
+        EXPECT_NEAR(frame.left(), c.page.width() - frame.right(), 2.0);
+        // The foot stands on the bottom edge.
+        const Drawn advert = *std::find_if(drawn.begin(), drawn.end(),
+                                           [](const Drawn& d) { return d.text.startsWith("Essayez"); });
+        EXPECT_NEAR(advert.scale.map(QPointF(advert.rect.topLeft())).y(), c.page.height() - 18 * c.scale,
+                    1.0);
+    }
+}
+
 TEST_F(PrintPage, TheNameLineEndsWithWhatIsKnownOfBirth)
 {
     const struct {
@@ -404,29 +484,56 @@ TEST_F(PrintPage, EveryPrintStartsFromThePageSetUpKept)
     EXPECT_EQ(app->gardermiseenpage, pageSetupText(chosen)) << "the print dialog's choice is not kept";
 }
 
-TEST(PdfFileName, NamesThePatientAndTheEvaluationDateWithWhatAFileNameCanHold)
+TEST(PdfFileName, IsOneVisibleShortFileNameNamingThePatientAndTheEvaluationDate)
 {
+    const QString x250(250, u'x');
+    const QString cjk(50, QChar(0x4E2D));
     struct Case {
-        const char* nom;
-        const char* prenom;
-        const char* date;
-        const char* expected;
+        QString nom;
+        QString prenom;
+        QString date;
+        QString expected;
     };
     const Case cases[] = {
         {"DUPONT", "Jean", "14/12/2026", "DUPONT Jean 14-12-2026.pdf"},
-        {"DE LA TOUR", "Hélène", "03/04/2024", "DE LA TOUR Hélène 03-04-2024.pdf"},
+        {"DE LA TOUR", QString::fromUtf8("Hélène"), "03/04/2024",
+         QString::fromUtf8("DE LA TOUR Hélène 03-04-2024.pdf")},
         {"DUPONT", "", "", "DUPONT.pdf"},
         {"", "", "14/12/2026", "14-12-2026.pdf"},
         {"", "", "", "Evaluation.pdf"},
-        // Slashes, colons, stars and the like are no part of a file name; a dot cannot lead it.
+        // Slashes, colons, stars and the like are no part of a file name.
         {"A/B\\C:D*E?F\"G<H>I|J", "  Jean  ", "", "ABCDEFGHIJ Jean.pdf"},
+        // A dot cannot lead it, not even behind blanks.
         {"..", "Jean", "", "Jean.pdf"},
+        {". .DUPONT", "Jean", "", "DUPONT Jean.pdf"},
+        {"..", ".", "", "Evaluation.pdf"},
+        {" . ", ".", "14/12/2026", "14-12-2026.pdf"},
+        {"DUPONT", ".Jean", "", "DUPONT .Jean.pdf"},
+        // Controls and invisible format characters go, in any plane.
         {"Line\nbreak", "", "", "Linebreak.pdf"},
+        {QString::fromUtf8("DU\u007FPO\u009BNT"), QString::fromUtf8("\u202EJe\u200Ban\uFEFF"), "",
+         "DUPONT Jean.pdf"},
+        {QString::fromUtf8("\u00ADDUPONT\U000E0041"), QString::fromUtf8("\u2060\u200E"), "", "DUPONT.pdf"},
+        {QString::fromUtf8("\u200B\uFEFF"), QString::fromUtf8("\u202E"), "", "Evaluation.pdf"},
+        // At most 255 bytes, ".pdf" kept, cut between two characters as the user sees them.
+        {QString(300, u'x'), "", "", QString(251, u'x') + ".pdf"},
+        {cjk, cjk, "14/12/2026", cjk + ' ' + cjk.left(33) + ".pdf"},
+        {QString(249, u'x') + QString::fromUtf8("😀"), "", "", QString(249, u'x') + ".pdf"},
+        {QString(247, u'x') + QString::fromUtf8("😀"), "", "",
+         QString(247, u'x') + QString::fromUtf8("😀.pdf")},
+        {x250 + QString::fromUtf8("e\u0301"), "", "", x250 + ".pdf"},
+        {x250, "yy", "", x250 + ".pdf"},
     };
+    QTemporaryDir dir;
     for (const Case& c : cases) {
-        EXPECT_EQ(printing::pdfFileName(QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom), c.date),
-                  QString::fromUtf8(c.expected))
-            << c.nom;
+        SCOPED_TRACE(c.nom.left(20).toStdString() + " | " + c.prenom.left(20).toStdString());
+        const QString proposed = printing::pdfFileName(c.nom, c.prenom, c.date);
+        EXPECT_EQ(proposed, c.expected);
+        EXPECT_LE(proposed.toUtf8().size(), 255);
+        // The file system takes it as it is.
+        QFile file(dir.filePath(proposed));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        file.remove();
     }
 }
 
@@ -453,17 +560,95 @@ protected:
         PrintPage::SetUp();
         printing::overridePageOpener(nullptr);
     }
-    void printTo(const QString& path)
+    void printTo(const QString& path, QPageLayout::Orientation orientation = QPageLayout::Portrait)
     {
-        dialog->userChoice = [path](QPrinter& p) {
+        dialog->userChoice = [path, orientation](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(path);
             p.setPageSize(QPageSize(QPageSize::A4));
-            p.setPageOrientation(QPageLayout::Portrait);
+            p.setPageOrientation(orientation);
         };
         print();
     }
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 };
+
+TEST_F(PrintToFile, APrintThatFailsLeavesAnEarlierPdfAsItWasAndNoPartialFile)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    const QByteArray earlier = "%PDF-1.4\n% an earlier print of this evaluation\n%%EOF\n";
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "to a new file");
+        QFile::remove(path);
+        if (existing) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        ui->messages.clear();
+        {
+            // The disk fills once the page has started.
+            FullDisk disk(2000);
+            ASSERT_TRUE(disk.ok());
+            printTo(path);
+        }
+        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("L'impression sur le fichier « ") + path +
+                                            QString::fromUtf8(" » n'a pas pu être achevée.")});
+        EXPECT_EQ(filesIn(dir.path()), existing ? QStringList{QFileInfo(path).fileName()} : QStringList{});
+        if (existing) {
+            EXPECT_TRUE(contentOf(path) == earlier) << "byte for byte";
+        }
+    }
+}
+
+TEST_F(PrintToFile, AWholePrintReplacesAnEarlierPdfKeepingItsPermissions)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
+    }
+    const QFileDevice::Permissions kept =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, kept));
+    printTo(path);
+    EXPECT_TRUE(ui->messages.isEmpty());
+    const QByteArray printed = contentOf(path);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_GT(printed.size(), 2000);
+    EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()}) << "nothing left beside it";
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
+    EXPECT_EQ(app->ps->outputFileName(), path) << "the printer keeps the file the user chose";
+}
+
+TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    fillIdentity(form, QStringLiteral("14/07/1931"), QStringLiteral("92"));
+    // Kept in the build folder, to be looked at.
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/printed-landscape.pdf");
+    QFile::remove(path);
+    printTo(path, QPageLayout::Landscape);
+    EXPECT_EQ(ui->messages, QStringList{kSmallPage});
+    const QByteArray bytes = contentOf(path);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
+        << "one page";
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+}
 
 TEST_F(PrintToFile, APrinterThatCannotStartThePageSaysSoAndHidesTheTemplate)
 {

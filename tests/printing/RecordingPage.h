@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <vector>
 
 #include "printing/Page.h"
@@ -13,6 +14,7 @@ struct Drawn {
     QString text;
     printing::TextSettings settings;
     QSize arc;
+    QTransform scale;  // from the layout's points to the page's
 };
 
 // A page that records what is drawn on it, into a log the test keeps.
@@ -26,27 +28,34 @@ public:
     int Height() const override { return height_; }
     void drawRoundRect(int x, int y, int w, int h, int arcWidth, int arcHeight) override
     {
-        log_.push_back({Drawn::RoundRect, QRect(x, y, w, h), {}, settings(), QSize(arcWidth, arcHeight)});
+        log_.push_back(
+            {Drawn::RoundRect, QRect(x, y, w, h), {}, settings(), QSize(arcWidth, arcHeight), scale_});
     }
     void drawRect(int x, int y, int w, int h) override
     {
-        log_.push_back({Drawn::Rect, QRect(x, y, w, h), {}, settings(), {}});
+        log_.push_back({Drawn::Rect, QRect(x, y, w, h), {}, settings(), {}, scale_});
     }
     void fillRect(int x, int y, int w, int h) override
     {
-        log_.push_back({Drawn::Fill, QRect(x, y, w, h), {}, settings(), {}});
+        log_.push_back({Drawn::Fill, QRect(x, y, w, h), {}, settings(), {}, scale_});
     }
     void drawString(const QString& text, int x, int y) override
     {
-        log_.push_back({Drawn::Text, QRect(x, y, 0, 0), text, settings(), {}});
+        log_.push_back({Drawn::Text, QRect(x, y, 0, 0), text, settings(), {}, scale_});
     }
     void drawPicture(const QPixmap& picture, int x, int y) override
     {
-        log_.push_back({Drawn::Picture, QRect(QPoint(x, y), picture.size()), {}, settings(), {}});
+        log_.push_back({Drawn::Picture, QRect(QPoint(x, y), picture.size()), {}, settings(), {}, scale_});
+    }
+
+    void setScale(double factor, QPointF offset) override
+    {
+        scale_ = QTransform(factor, 0, 0, factor, offset.x(), offset.y());
     }
 
 private:
     int width_;
     int height_;
     std::vector<Drawn>& log_;
+    QTransform scale_;
 };

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     // The locale and font main sets, so tests see what users see.
     platform::useFrenchLocale();
     QApplication application(argc, argv);
+    platform::restoreUserLocale();
     platform::installProgramFont();
     ::testing::InitGoogleTest(&argc, argv);
     installNetworkGuard();

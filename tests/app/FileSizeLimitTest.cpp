@@ -1,0 +1,196 @@
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArrayList>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstring>
+
+#include "support/AppFixture.h"
+
+// The real program, started under a file-size limit as some hosted desktops set one.
+namespace {
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program started in its own process, with a home of its own and no file allowed to grow
+// beyond `limit` bytes; the signal such a write raises is at its default, so it kills unless
+// the program itself ignores it.
+class Program {
+public:
+    Program(const TestHome& home, rlim_t limit)
+    {
+        const QByteArray binary = TAVELORPRO_BINARY;
+        const QDir base(home.path());
+        base.mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArrayList environment{
+            "HOME=" + QFile::encodeName(home.path()),
+            "XDG_CONFIG_HOME=" + QFile::encodeName(home.preferences()),
+            "XDG_CACHE_HOME=" + QFile::encodeName(base.filePath(QStringLiteral("cache"))),
+            "XDG_DATA_HOME=" + QFile::encodeName(base.filePath(QStringLiteral("data"))),
+            "XDG_RUNTIME_DIR=" + QFile::encodeName(base.filePath(QStringLiteral("runtime"))),
+            "PATH=" + qgetenv("PATH"),
+            "QT_QPA_PLATFORM=offscreen",
+        };
+        // Made before the fork: the child only calls what is safe between fork and exec.
+        std::vector<char*> envp;
+        for (const QByteArray& e : environment) envp.push_back(const_cast<char*>(e.constData()));
+        envp.push_back(nullptr);
+        char* const argv[] = {const_cast<char*>(binary.constData()), nullptr};
+        rlimit fileSize{};
+        getrlimit(RLIMIT_FSIZE, &fileSize);
+        fileSize.rlim_cur = limit;
+
+        pid_ = fork();
+        if (pid_ == 0) {
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            signal(SIGXFSZ, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            execve(argv[0], argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~Program() { stop(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Whether it has ended, collecting how.
+    bool ended()
+    {
+        if (ended_ || pid_ <= 0) return true;
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+        return ended_;
+    }
+    // Ends it if it still runs; then returns how it ended.
+    int stop()
+    {
+        if (!ended()) {
+            kill(pid_, SIGTERM);
+            if (waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+std::string howItEnded(int status)
+{
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
+    return "still running";
+}
+
+// Watches a folder for a file that is made and then removed again.
+class FileComesAndGoes {
+public:
+    FileComesAndGoes(const QString& folder, const QString& name) : name_(QFile::encodeName(name))
+    {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_DELETE);
+    }
+    ~FileComesAndGoes()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileComesAndGoes(const FileComesAndGoes&) = delete;
+    FileComesAndGoes& operator=(const FileComesAndGoes&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Waits at most `milliseconds` for news; true once the file has come and gone.
+    bool wait(int milliseconds)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, milliseconds) <= 0) return gone_;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if (e->len && name_ == e->name) {
+                    if (e->mask & IN_CREATE) made_ = true;
+                    if ((e->mask & IN_DELETE) && made_) gone_ = true;
+                }
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        return gone_;
+    }
+
+private:
+    int fd_ = -1;
+    QByteArray name_;
+    bool made_ = false;
+    bool gone_ = false;
+};
+
+using FileSizeLimit = AppFixture;
+
+}  // namespace
+
+// The first write past the limit fails like a write on a full disk: the program rolls back and
+// says so, and is not killed.
+TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
+{
+    const struct {
+        const char* what;
+        bool existingDatabase;
+    } cases[] = {
+        {"the write check of an existing database", true},
+        {"the first start, which creates the database", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        freshApp();
+        if (c.existingDatabase) {
+            ASSERT_TRUE(startApp());
+            app->Event_Close();
+        } else {
+            home->writePreferences("recherchemaj;non\n");
+        }
+        const QByteArray before = fileContent(home->databaseFile());
+        const QString journal = home->databaseFile() + QStringLiteral("-journal");
+
+        // The database's journal is made by the first write and removed by the rollback that
+        // follows a failed one; the message then waits for the user.
+        FileComesAndGoes rolledBack(home->documents(), QFileInfo(journal).fileName());
+        ASSERT_TRUE(rolledBack.ok());
+        Program program(*home, 2048);
+        ASSERT_TRUE(program.started());
+        QElapsedTimer timer;
+        timer.start();
+        while (!program.ended() && !rolledBack.wait(100) && timer.elapsed() < 30000) {
+        }
+        ASSERT_TRUE(program.ended() || rolledBack.wait(0)) << "the program never wrote its database";
+        // Time enough to be killed by a signal that the program did not ignore.
+        rolledBack.wait(500);
+
+        const bool stillShowing = !program.ended();
+        const int status = program.stop();
+        const bool endedByTheTest = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+        const bool refusedToStart = WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        EXPECT_TRUE(stillShowing ? endedByTheTest : refusedToStart) << howItEnded(status);
+        EXPECT_FALSE(QFile::exists(journal)) << "a partial journal is left beside the database";
+        if (c.existingDatabase) {
+            EXPECT_EQ(fileContent(home->databaseFile()), before);
+        }
+    }
+}
