@@ -158,7 +158,7 @@ TEST(LayoutBuild, RowsNoStepBindsAreReportedByName)
     };
     build(window, {{"Caption", ControlKind::Label, {.width = 100, .height = 20}}}, bindings);
     build(window, {{"Menu", ControlKind::PopupMenu, {.width = 100, .height = 20}}}, bindings);
-    EXPECT_EQ(window.unboundBindings(), QStringList{"Renamed"});
+    EXPECT_EQ(window.unboundBindings().join(u',').toStdString(), "Renamed");
 }
 
 #include "LayoutTest.moc"
