@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
+#include "platform/TextUtil.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
 #include "stats/Stat_W.h"
@@ -278,11 +279,7 @@ void App::DisplayDatabaseError(bool rollback)
     if (rollback && BaseAG) BaseAG->rollback();
 }
 
-QString App::FrenchDate(const QString& date) const
-{
-    if (date.size() != 19 && date.size() != 10) return QString();
-    return date.mid(8, 2) + QLatin1Char('/') + date.mid(5, 2) + QLatin1Char('/') + date.mid(0, 4);
-}
+QString App::FrenchDate(const QString& date) const { return platform::frenchDate(date); }
 
 void App::AfficheErr(const QString& where, const QString& errorText)
 {

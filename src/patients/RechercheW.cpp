@@ -7,6 +7,7 @@
 #include "app/Constants.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
+#include "patients/HandOver.h"
 #include "patients/ListColumns.h"
 #include "patients/PatientSearch.h"
 #include "platform/Canvas.h"
@@ -643,23 +644,10 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
 
 bool RechercheW::StagePatientIdentity(qint64 patientId)
 {
-    App* app = App::Instance();
-    const patientsearch::Query patient = patientsearch::patient(patientId);
-    bool first = true;
-    app->BaseAG->select(patient.sql, patient.params, [&](const platform::Row& r) {
-        if (!first) return;
-        first = false;
-        app->NomDB = r.text(0);
-        app->PrenomDB = r.text(1);
-        app->EvaluateurDB.clear();
-        app->AdresseDB = r.text(2);
-        app->DossierDB = r.text(3);
-        app->DateNaissanceDB = app->FrenchDate(r.text(4));
-        const QString age = r.text(5);
-        app->AgeDB = age == QLatin1String("0") ? QString() : age;
-        app->DateEvaluationDB.clear();
-    });
-    return !first;
+    App& app = *App::Instance();
+    const std::optional<handover::PatientRow> patient = handover::readPatient(*app.BaseAG, patientId);
+    if (patient) handover::stagePatient(app, *patient);
+    return patient.has_value();
 }
 
 bool RechercheW::Listbox2_CellClick(platform::ListBox*, int32_t row, int32_t, int32_t, int32_t)

@@ -223,11 +223,33 @@ Bind cellBackgroundPaint(bool (W::*handler)(C*, QPainter&, int, int, QSize))
 
 }  // namespace on
 
+// An accessor of a window's controls, as the accessor macros record it: a check can then call
+// every accessor of every window it opens without a list kept by hand.
+struct Accessor {
+    const char* owner;  // the class that declares it, which may be a base of several windows
+    const char* name;
+    bool array;
+    bool (*appliesTo)(const Window& window);
+    // The control it gives on a window it applies to (an array's member of that index).
+    QWidget* (*call)(const Window& window, int index);
+};
+const std::vector<Accessor>& accessors();
+bool recordAccessor(const Accessor& accessor);
+
 }  // namespace platform
+
+// Records an accessor once, at start-up, for the macros below.
+#define WINDOW_ACCESSOR_RECORD(Class, Name, Array, Call)                                                \
+    [[maybe_unused]] static const bool Class##_##Name##_accessorRecorded = platform::recordAccessor(    \
+        {#Class, #Name, Array,                                                                          \
+         [](const platform::Window& window) { return dynamic_cast<const Class*>(&window) != nullptr; }, \
+         [](const platform::Window& window, [[maybe_unused]] int index) -> QWidget* { return Call; }});
 
 // The accessor of a window's control, by the control's name: `Type* Class::Name() const`, or for
 // a control array `Type* Class::Name(int index) const`, the member of that index.
-#define WINDOW_CONTROL(Class, Type, Name) \
-    Type* Class::Name() const { return controlAs<Type>(QStringLiteral(#Name)); }
-#define WINDOW_ARRAY(Class, Type, Name) \
-    Type* Class::Name(int index) const { return controlAs<Type>(QStringLiteral(#Name), index); }
+#define WINDOW_CONTROL(Class, Type, Name)                                        \
+    Type* Class::Name() const { return controlAs<Type>(QStringLiteral(#Name)); } \
+    WINDOW_ACCESSOR_RECORD(Class, Name, false, static_cast<const Class&>(window).Name())
+#define WINDOW_ARRAY(Class, Type, Name)                                                          \
+    Type* Class::Name(int index) const { return controlAs<Type>(QStringLiteral(#Name), index); } \
+    WINDOW_ACCESSOR_RECORD(Class, Name, true, static_cast<const Class&>(window).Name(index))

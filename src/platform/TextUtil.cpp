@@ -43,7 +43,14 @@ std::optional<QDate> readTypedDate(const QString& text)
 
 QString sqlDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString frenchDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString frenchDate(const QString& storedDate)
+{
+    if (storedDate.size() != 19 && storedDate.size() != 10) return QString();
+    return storedDate.mid(8, 2) + QLatin1Char('/') + storedDate.mid(5, 2) + QLatin1Char('/') +
+           storedDate.mid(0, 4);
+}
+
+QString frenchDate(const QDate& date) { return frenchDate(sqlDate(date)); }
 
 QDate today() { return fixedToday ? *fixedToday : QDate::currentDate(); }
 

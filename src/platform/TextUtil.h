@@ -16,7 +16,10 @@ QString trim(const QString& text);
 std::optional<QDate> readTypedDate(const QString& text);
 // YYYY-MM-DD
 QString sqlDate(const QDate& date);
-// DD/MM/YYYY
+// A stored date, YYYY-MM-DD alone or followed by a blank and a time, as DD/MM/YYYY; the
+// characters are moved, not read, and any other length gives the empty text.
+QString frenchDate(const QString& storedDate);
+// DD/MM/YYYY, through the stored form.
 QString frenchDate(const QDate& date);
 
 // Today's date; tests fix it.

@@ -169,6 +169,9 @@ void Window::create(const QString& className)
     registry().byClass.insert(className, QPointer<Window>(this));
     Layout();
     CreateControls();
+    // A table's row left without a control is a handler that will never run: say so, and go on.
+    for (const QString& name : unboundBindings())
+        qWarning("%s: no control named %s takes its event", qPrintable(className), qPrintable(name));
     applyTabOrder();
     created_ = true;
     for (auto& handler : openHandlers_) handler();
@@ -296,6 +299,21 @@ QWidget* Window::control(const QString& name, int index) const
         if (control::name(w) == name && control::index(w) == index) return w;
     }
     return nullptr;
+}
+
+void Window::noteBinding(const QString& name, bool bound)
+{
+    bool& taken = bindings_[name];
+    taken = taken || bound;
+}
+
+QStringList Window::unboundBindings() const
+{
+    QStringList names;
+    for (auto it = bindings_.cbegin(); it != bindings_.cend(); ++it) {
+        if (!it.value()) names << it.key();
+    }
+    return names;
 }
 
 QRect Window::designGeometry(const QWidget* w) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -69,6 +71,10 @@ public:
         return dynamic_cast<T*>(control(name, index));
     }
     const std::vector<QWidget*>& controls() const { return controls_; }
+    // The layout notes each binding row it is given, and whether a control of that name took it;
+    // the names no control ever took are handlers lost to a renamed control.
+    void noteBinding(const QString& name, bool bound);
+    QStringList unboundBindings() const;
     // A control's place and size in window coordinates (of the content area, below any
     // menu bar), whatever its container.
     QRect designGeometry(const QWidget* control) const;
@@ -113,6 +119,7 @@ private:
     WindowSettings settings_;
     std::vector<QWidget*> controls_;
     std::vector<std::function<void()>> openHandlers_;
+    QMap<QString, bool> bindings_;  // a binding row's name: bound to at least one control
     bool created_ = false;
     QPointer<QWidget> menuBar_;
     int contentTop_ = 0;  // the menu bar's height

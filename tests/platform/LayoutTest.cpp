@@ -143,4 +143,22 @@ TEST(LayoutBuild, OpenEventsFollowTheCreationOrder)
     window->close();
 }
 
+// A window built in steps gets its whole binding table at each step: a row is lost only when no
+// step makes a control of its name, and the window tells which.
+TEST(LayoutBuild, RowsNoStepBindsAreReportedByName)
+{
+    using platform::ControlKind;
+    using namespace platform;
+    Recorder window;
+    const Bindings bindings{
+        {"Caption", on::open(&Recorder::Caption_Open)},
+        {"Menu", on::change(&Recorder::Menu_Change)},
+        {"Renamed", on::action(&Recorder::Box_Action)},
+        {"Renamed", on::open(&Recorder::Box_Open)},
+    };
+    build(window, {{"Caption", ControlKind::Label, {.width = 100, .height = 20}}}, bindings);
+    build(window, {{"Menu", ControlKind::PopupMenu, {.width = 100, .height = 20}}}, bindings);
+    EXPECT_EQ(window.unboundBindings().join(u',').toStdString(), "Renamed");
+}
+
 #include "LayoutTest.moc"
