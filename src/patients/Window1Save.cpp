@@ -32,6 +32,7 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
 
     if (evaluationsave::checkIdentity(NomEF()->text(), QString()) == IdentityFault::NomVide) {
         ui.message(QStringLiteral("Le champ 'Nom' est vide, l'enregistrement ne peut avoir lieu."));
+        NomEF()->setFocus(Qt::OtherFocusReason);
         return;
     }
     NomEF()->setText(platform::upperCase(NomEF()->text()));

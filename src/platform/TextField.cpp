@@ -1,6 +1,7 @@
 #include "platform/TextField.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace platform {
@@ -60,22 +61,43 @@ void TextField::setLimitText(int limit)
     if (mask_.isEmpty()) setValidator(limit > 0 ? new LimitValidator(limit, this) : nullptr);
 }
 
-void TextField::cursorToStartIfEmpty()
+void TextField::keepCursorOnTypedText()
 {
-    if (!mask_.isEmpty() && text().isEmpty()) setCursorPosition(0);
+    if (mask_.isEmpty() || hasSelectedText()) return;
+    // Places and mask characters match one to one; a blank place shows the mask's blank.
+    const QString shown = displayText();
+    const auto isPlace = [this](int i) { return mask_.at(i) == QLatin1Char('#'); };
+    int typedEnd = 0;
+    for (int i = 0; i < mask_.size() && i < shown.size(); ++i) {
+        if (isPlace(i) && shown.at(i) != QLatin1Char(' ')) typedEnd = i + 1;
+    }
+    for (int i = typedEnd; i < mask_.size(); ++i) {
+        if (isPlace(i)) {
+            if (cursorPosition() > i) setCursorPosition(i);
+            return;
+        }
+    }
 }
 
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    cursorToStartIfEmpty();
+    keepCursorOnTypedText();
     emit gotFocus();
 }
 
 void TextField::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
-    cursorToStartIfEmpty();
+    keepCursorOnTypedText();
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    // Before, for a cursor that the program put past the blanks; after, for End and Right.
+    keepCursorOnTypedText();
+    QLineEdit::keyPressEvent(event);
+    keepCursorOnTypedText();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)

@@ -25,12 +25,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Typing into an empty masked field starts at its first character, wherever the user
-    // clicked: Qt would put the cursor after the separators and shift the digits typed.
-    void cursorToStartIfEmpty();
+    // In a masked field the cursor never rests past the first blank place after the typed
+    // digits, wherever the user clicks or whatever key moves it: Qt drops the digits typed
+    // after the last place, and leaves a blank inside those typed among the blanks.
+    void keepCursorOnTypedText();
 
     QString mask_;
     int limit_ = 0;

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "platform/Canvas.h"
+#include "platform/Colours.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Layout.h"
@@ -21,7 +22,8 @@ namespace Kind = platform::kinds;
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 // The window's controls in the order they are made; positions are window coordinates,
-// also for the fields inside the group box. The identity fields only show the patient.
+// also for the fields inside the group box. The identity fields only show the patient:
+// disabled, yet black on white, so that they read as well as the fields one types in.
 // clang-format off
 const std::vector<platform::Placed>& controlDesigns()
 {
@@ -30,13 +32,16 @@ const std::vector<platform::Placed>& controlDesigns()
         {"GroupBox1", Kind::GroupBox, {.left = 20, .top = 18, .width = 632, .height = 99, .tabIndex = 0,
             .bold = true, .caption = QStringLiteral("Patient")}},
         {"NomEF", Kind::TextField, {.parent = group, .left = 90, .top = 41, .width = 144, .height = 22,
-            .tabIndex = 0, .enabled = false, .fontSize = 10, .limitText = 50}},
+            .tabIndex = 0, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite, .limitText = 50}},
         {"PrenomEF", Kind::TextField, {.parent = group, .left = 283, .top = 41, .width = 136, .height = 22,
-            .tabIndex = 1, .enabled = false, .fontSize = 10, .limitText = 50}},
+            .tabIndex = 1, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite, .limitText = 50}},
         {"StaticText1", Kind::Label, {.parent = group, .left = 243, .top = 42, .width = 37, .height = 20,
             .tabIndex = 2, .fontSize = 10, .caption = QStringLiteral("Prénom")}},
         {"AdresseEF", Kind::TextField, {.parent = group, .left = 90, .top = 66, .width = 551, .height = 22,
-            .tabIndex = 3, .enabled = false, .fontSize = 10}},
+            .tabIndex = 3, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite}},
         {"StaticText2", Kind::Label, {.parent = group, .left = 64, .top = 43, .width = 26, .height = 20,
             .tabIndex = 4, .fontSize = 10, .caption = QStringLiteral("Nom")}},
         {"StaticText4", Kind::Label, {.parent = group, .left = 45, .top = 68, .width = 45, .height = 20,
@@ -46,13 +51,16 @@ const std::vector<platform::Placed>& controlDesigns()
         {"StaticText6", Kind::Label, {.parent = group, .left = 194, .top = 93, .width = 99, .height = 20,
             .tabIndex = 7, .fontSize = 10, .caption = QStringLiteral("Date de naissance")}},
         {"DossierEF", Kind::TextField, {.parent = group, .left = 90, .top = 91, .width = 96, .height = 22,
-            .tabIndex = 8, .enabled = false, .fontSize = 10, .limitText = 10}},
+            .tabIndex = 8, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite, .limitText = 10}},
         {"StaticText7", Kind::Label, {.parent = group, .left = 370, .top = 93, .width = 40, .height = 20,
             .tabIndex = 9, .fontSize = 10, .caption = QStringLiteral("ou âge")}},
         {"AgeEF", Kind::TextField, {.parent = group, .left = 407, .top = 91, .width = 50, .height = 22,
-            .tabIndex = 10, .enabled = false, .fontSize = 10, .limitText = 3}},
+            .tabIndex = 10, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite, .limitText = 3}},
         {"DateNaissanceEF", Kind::TextField, {.parent = group, .left = 285, .top = 91, .width = 81,
-            .height = 22, .tabIndex = 11, .enabled = false, .fontSize = 10, .limitText = 10}},
+            .height = 22, .tabIndex = 11, .enabled = false, .fontSize = 10, .textColor = colours::kBlack,
+            .backColor = colours::kWhite, .limitText = 10}},
         {"GraphCanvas", Kind::Canvas, {.left = 20, .top = 169, .width = 632, .height = 258, .tabIndex = 1,
             .lockRight = true, .lockBottom = true}},
         {"PushButton1", Kind::PushButton, {.left = 572, .top = 439, .width = 80, .height = 20, .tabIndex = 2,

@@ -373,9 +373,12 @@ TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
         code(e, coding(1));
 
         e->NomEF()->setText("   ");
+        // Clicked: the button has the focus; after the message the keyboard is back in "Nom".
+        e->EnregistrerPB()->setFocus(Qt::MouseFocusReason);
         e->EnregistrerPB()->push();
         EXPECT_EQ(ui->messages.value(0), "Le champ 'Nom' est vide, l'enregistrement ne peut avoir lieu.");
         EXPECT_EQ(e->NomEF()->text(), "   ");
+        EXPECT_EQ(e->focusWidget(), e->NomEF());
 
         e->NomEF()->setText(" leroy ");
         e->PrenomEF()->setText("jean-paul");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <vector>
 
 #include "platform/TextField.h"
 #include "support/Mouse.h"
@@ -79,4 +80,106 @@ TEST(TextField, AnEmptyMaskedFieldIsTypedFromItsStartWhereverItIsEntered)
     EXPECT_EQ(date.cursorPosition(), 0);
     type("07032015");
     EXPECT_EQ(date.text(), "07/03/2015");
+}
+
+namespace {
+
+// The x of a cursor place of the field, where a click puts the cursor on that place.
+int xOfPlace(platform::TextField& field, int place)
+{
+    const int kept = field.cursorPosition();
+    field.setCursorPosition(place);
+    const int x = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    field.setCursorPosition(kept);
+    return x;
+}
+
+void typeInto(QWidget& field, const QString& digits)
+{
+    for (QChar d : digits) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + d.digitValue(), Qt::NoModifier, QString(d));
+        QApplication::sendEvent(&field, &press);
+    }
+}
+
+void key(QWidget& field, Qt::Key k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&field, &press);
+}
+
+}  // namespace
+
+// A half-typed masked field: wherever the user clicks past the typed digits, or goes with End or
+// Right, the cursor waits on the first blank place and the next digits fill the blanks in order.
+// Nothing typed is lost and no blank is left inside.
+TEST(TextField, PastTheTypedTextTheCursorWaitsOnTheFirstBlankPlace)
+{
+    const QString date = QStringLiteral("##/##/####");
+    const QString age = QStringLiteral("###");
+    enum Step { ClickAt, ClickEnd, End, Right, Backspace };
+    const struct {
+        const char* what;
+        QString mask;
+        QString typedFirst;
+        std::vector<Step> steps;
+        int place;   // where ClickAt clicks
+        int cursor;  // after the steps
+        QString typedThen;
+        QString shown;
+    } cases[] = {
+        {"date, a click at the right end", date, "290219", {ClickEnd}, 0, 8, "50", "29/02/1950"},
+        {"date, a click between the blanks", date, "290219", {ClickAt}, 9, 8, "50", "29/02/1950"},
+        {"date, a click after the blanks", date, "290219", {ClickAt}, 10, 8, "50", "29/02/1950"},
+        {"date, End", date, "290219", {End}, 0, 8, "50", "29/02/1950"},
+        {"date, Right into the blanks", date, "290219", {Right}, 0, 8, "50", "29/02/1950"},
+        {"date, End then Backspace", date, "290219", {End, Backspace}, 0, 7, "944", "29/02/1944"},
+        {"date, end clicked, Backspace", date, "290219", {ClickEnd, Backspace}, 0, 7, "944", "29/02/1944"},
+        {"date, the day and month typed, End", date, "2902", {End}, 0, 6, "1950", "29/02/1950"},
+        {"date, a click past a half month", date, "290", {ClickAt}, 8, 4, "21950", "29/02/1950"},
+        {"empty date, End", date, "", {End}, 0, 0, "01021950", "01/02/1950"},
+        {"age, a click at the right end", age, "8", {ClickEnd}, 0, 1, "5", "85 "},
+        {"age, End", age, "9", {End}, 0, 1, "21", "921"},
+        // Before the first blank the cursor stays where it was put.
+        {"date, a click inside the typed digits", date, "290219", {ClickAt}, 1, 1, "8", "28/02/19  "},
+        {"whole date, End", date, "29021950", {End}, 0, 10, "", "29/02/1950"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        platform::TextField field(&window);
+        field.setMask(c.mask);
+        QFont font = field.font();
+        font.setPixelSize(10);
+        field.setFont(font);
+        // As wide as the windows draw them.
+        field.setGeometry(10, 10, c.mask == date ? 81 : 50, 22);
+        window.resize(200, 60);
+        window.show();
+        typeInto(field, c.typedFirst);
+        for (Step step : c.steps) {
+            const int y = field.height() / 2;
+            switch (step) {
+                case ClickAt:
+                case ClickEnd: {
+                    const QPoint at(step == ClickAt ? xOfPlace(field, c.place) : field.width() - 3, y);
+                    mouse(&field, QEvent::MouseButtonPress, at);
+                    mouse(&field, QEvent::MouseButtonRelease, at);
+                    break;
+                }
+                case End:
+                    key(field, Qt::Key_End);
+                    break;
+                case Right:
+                    key(field, Qt::Key_Right);
+                    break;
+                case Backspace:
+                    key(field, Qt::Key_Backspace);
+                    break;
+            }
+        }
+        EXPECT_EQ(field.cursorPosition(), c.cursor);
+        typeInto(field, c.typedThen);
+        EXPECT_EQ(field.displayText().toStdString(), c.shown.toStdString());
+    }
 }

@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "app/App.h"
 #include "patients/ListColumns.h"
@@ -291,6 +294,57 @@ TEST_F(CourbeWindow, LayoutFieldsAndResizing)
     ASSERT_EQ(image.size(), QSize(860, 480));
     EXPECT_TRUE(redDotAt(image, 60 + 3 * 256, 480 - 50 - 80));
     EXPECT_EQ(image.pixel(859, 479), 0xFF000000);
+}
+
+namespace {
+
+// The contrast ratio of two colours, from their relative luminances (1:1 to 21:1).
+double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// The identity only shows the patient: the fields take no input, yet read as text, dark on
+// white, as drawn on screen.
+TEST_F(CourbeWindow, TheIdentityFieldsTakeNoInputAndReadDarkOnWhite)
+{
+    selectPatient("DUPONT");
+    Courbe* c = voirLaCourbe();
+    ASSERT_NE(c, nullptr);
+    for (platform::TextField* field :
+         {c->NomEF(), c->PrenomEF(), c->AdresseEF(), c->DossierEF(), c->DateNaissanceEF(), c->AgeEF()}) {
+        SCOPED_TRACE(field->objectName().toStdString() + " \"" + field->text().toStdString() + "\"");
+        ASSERT_FALSE(field->text().isEmpty());
+        EXPECT_FALSE(field->isEnabled());
+        const QPalette& palette = field->palette();
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Base).name(), "#ffffff");
+        EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Text), Qt::white), 4.5);
+
+        // Drawn: the most common colour inside the frame is the background; the text's
+        // strongest pixel stands out from it.
+        const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x) ++counts[image.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background)) background = it.key();
+        EXPECT_EQ(QColor(background).name(), "#ffffff");
+        double strongest = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            strongest = std::max(strongest, contrast(QColor(it.key()), QColor(background)));
+        EXPECT_GE(strongest, 4.5);
+    }
 }
 
 TEST_F(CourbeWindow, FermerAndReturnCloseTheWindowAndTheNextPressMakesANewOne)
