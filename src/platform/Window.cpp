@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMap>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/CheckBox.h"
@@ -342,6 +343,24 @@ void Window::showWindow()
     show();
     raise();
     if (!floating) activateWindow();
+}
+
+bool Window::close()
+{
+    const QWindow* handle = windowHandle();
+    if (!handle || handle->handle()) return QWidget::close();
+    // What QWidget does for a window without a QWindow.
+    QPointer<Window> guard(this);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(this, &event);
+    if (!guard) return true;
+    if (!event.isAccepted()) return false;
+    if (!isHidden()) hide();
+    if (testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        deleteLater();
+    }
+    return true;
 }
 
 void Window::closeEvent(QCloseEvent* event)
