@@ -150,6 +150,20 @@ QList<Window*> Window::openWindows()
     return result;
 }
 
+bool Window::modalShown()
+{
+    // Read from the windows themselves, so nothing is left to count when one is shown, hidden,
+    // closed or destroyed by any path.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<const Window*>(widget);
+        if (!window || !window->isVisible()) continue;
+        const WindowSettings::Frame frame = window->settings_.frame;
+        if (frame == WindowSettings::Frame::ModalDialog || frame == WindowSettings::Frame::MovableModal)
+            return true;
+    }
+    return false;
+}
+
 Window* Window::frontmost()
 {
     if (auto* active = qobject_cast<Window*>(QApplication::activeWindow())) {

@@ -55,6 +55,8 @@ public:
     }
     static Window* findOpen(const QString& className);
     static QList<Window*> openWindows();
+    // True while a window whose frame is modal shows, however it was shown.
+    static bool modalShown();
     // The window in front (the active one, else the last one shown).
     static Window* frontmost();
 
