@@ -165,7 +165,7 @@ QAction* MenuBar1::appendItem(const QString& menuName, const QString& name, cons
 
 void MenuBar1::run(const QString& itemName)
 {
-    // Nothing runs behind an alert, a message, a question or a dialog: the shortcuts reach
+    // Nothing runs behind a modal window, a message, a question or a dialog: the shortcuts reach
     // every window of the program, those included.
     if (platform::Ui::blocking()) return;
     const auto handler = handlers_.constFind(itemName);

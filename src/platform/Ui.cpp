@@ -73,7 +73,7 @@ Ui& Ui::current()
 
 void Ui::install(Ui* ui) { installed = ui; }
 
-bool Ui::blocking() { return blockingDepth > 0; }
+bool Ui::blocking() { return blockingDepth > 0 || Window::modalShown(); }
 
 Ui::Blocking::Blocking() { ++blockingDepth; }
 

@@ -45,8 +45,8 @@ public:
     virtual void openUrl(const QString& url) = 0;
     virtual void quit() = 0;
 
-    // True while a message, a question, a dialog or an application-modal window shows: no
-    // menu command runs behind it.
+    // True while a message, a question, a dialog, an application-modal window or a window
+    // whose frame is modal (however it was shown) shows: no menu command runs behind it.
     static bool blocking();
 
 protected:

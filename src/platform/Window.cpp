@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMap>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/CheckBox.h"
@@ -147,6 +148,20 @@ QList<Window*> Window::openWindows()
         if (w) result.append(w.data());
     }
     return result;
+}
+
+bool Window::modalShown()
+{
+    // Read from the windows themselves, so nothing is left to count when one is shown, hidden,
+    // closed or destroyed by any path.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<const Window*>(widget);
+        if (!window || !window->isVisible()) continue;
+        const WindowSettings::Frame frame = window->settings_.frame;
+        if (frame == WindowSettings::Frame::ModalDialog || frame == WindowSettings::Frame::MovableModal)
+            return true;
+    }
+    return false;
 }
 
 Window* Window::frontmost()
@@ -360,6 +375,24 @@ void Window::showWindow()
     show();
     raise();
     if (!floating) activateWindow();
+}
+
+bool Window::close()
+{
+    const QWindow* handle = windowHandle();
+    if (!handle || handle->handle()) return QWidget::close();
+    // What QWidget does for a window without a QWindow.
+    QPointer<Window> guard(this);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(this, &event);
+    if (!guard) return true;
+    if (!event.isAccepted()) return false;
+    if (!isHidden()) hide();
+    if (testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        deleteLater();
+    }
+    return true;
 }
 
 void Window::closeEvent(QCloseEvent* event)

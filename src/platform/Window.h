@@ -57,6 +57,8 @@ public:
     }
     static Window* findOpen(const QString& className);
     static QList<Window*> openWindows();
+    // True while a window whose frame is modal shows, however it was shown.
+    static bool modalShown();
     // The window in front (the active one, else the last one shown).
     static Window* frontmost();
 
@@ -85,6 +87,11 @@ public:
     const WindowSettings& settings() const { return settings_; }
     // Shows the window, or brings an open one to the front unchanged.
     void showWindow();
+    // Closes the window as its close box would (canClose, unregistered, destroyed later),
+    // also one never shown. It hides QWidget::close(), which leaves a window that already has a
+    // QWindow (it has a parent, or winId() was called) to QWindow::close(): without a platform
+    // window that sends no close event, and the window would stay open and registered.
+    bool close();
 
     // Called by the menu bar to know which window shows it.
     bool menuBarVisible() const { return settings_.menuBarVisible; }

@@ -2,19 +2,29 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <functional>
 
 #include "TestKeys.h"
 #include "app/About_W.h"
 #include "app/App.h"
+#include "app/HelpFlottant_W.h"
 #include "app/HelpStat_W.h"
 #include "app/Help_W.h"
 #include "app/MenuBar1.h"
 #include "app/Pref_W.h"
+#include "coherence/Alerte1_W.h"
+#include "coherence/Alerte2_W.h"
+#include "coherence/Alerte3_W.h"
+#include "coherence/Alerte4_W.h"
+#include "form/Window1.h"
 #include "patients/RechercheW.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "printing/PrintWindow.h"
+#include "stats/Courbe.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 
@@ -254,6 +264,72 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
         window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Every window class of the program is made; each whose frame is modal is then shown on its own,
+// as the about box is shown (not through the Ui's modal show), and no menu command runs while it
+// shows: no window opens, none closes, nothing quits, no page set-up dialog asks. The commands run
+// again once it has closed, or once it is hidden or destroyed while it shows.
+TEST_F(MenuCommands, NoCommandRunsWhileAWindowWithAModalFrameShows)
+{
+    using Frame = platform::WindowSettings::Frame;
+    const std::function<platform::Window*()> windowClasses[] = {
+        [] { return About_W::Instance(); },        [] { return Pref_W::Instance(); },
+        [] { return Help_W::Instance(); },         [] { return HelpStat_W::Instance(); },
+        [] { return HelpFlottant_W::Instance(); }, [] { return RechercheW::Instance(); },
+        [] { return Window1::Instance(); },        [] { return Stat_W::Instance(); },
+        [] { return Courbe::Instance(); },         [] { return PrintWindow::Instance(); },
+        [] { return Alerte1_W::Instance(); },      [] { return Alerte2_W::Instance(); },
+        [] { return Alerte3_W::Instance(); },      [] { return Alerte4_W::Instance(); },
+    };
+    const auto runEveryCommand = [](const QPointer<platform::Window>& window) {
+        if (activate(window)) {
+            for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_W, Qt::Key_Q})
+                if (window) typeKey(window, key, Qt::ControlModifier);
+        } else {
+            ADD_FAILURE() << "the window did not take the keyboard";
+        }
+        for (const MenuBar1::Menu& menu : MenuBar1::Instance()->menus())
+            for (QAction* action : menu.items)
+                if (!action->isSeparator()) action->trigger();
+        QApplication::processEvents();
+    };
+
+    QStringList modal;
+    for (const auto& make : windowClasses) {
+        closeAllWindows();
+        QPointer<platform::Window> window = make();
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        const Frame frame = window->settings().frame;
+        if (frame != Frame::ModalDialog && frame != Frame::MovableModal) continue;
+        SCOPED_TRACE(name.toStdString());
+        modal << name;
+        window->showWindow();
+        EXPECT_TRUE(platform::Ui::blocking());
+        runEveryCommand(window);
+        EXPECT_EQ(ui->quitRequests, 0);
+        ui->quitRequests = 0;
+        if (!window || window->isHidden()) {
+            ADD_FAILURE() << "Fermer la fenêtre closed it";
+            continue;
+        }
+        EXPECT_EQ(openClasses(), QStringList{name});
+
+        window->hide();
+        EXPECT_FALSE(platform::Ui::blocking()) << "held while hidden";
+        window->showWindow();
+        delete window.data();
+        EXPECT_FALSE(platform::Ui::blocking()) << "held after it was destroyed";
+        window = make();
+        window->showWindow();
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(platform::Ui::blocking()) << "held after it closed";
+    }
+    EXPECT_EQ(modal, (QStringList{"About_W", "Alerte1_W", "Alerte2_W", "Alerte3_W", "Alerte4_W"}));
+
+    item("FichierStatistiques")->trigger();
+    EXPECT_NE(platform::Window::findOpen<Stat_W>(), nullptr);
 }
 
 TEST_F(MenuCommands, GestionDesPatientsShowsTheOpenWindowOrMakesANewOne)

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <map>
 
@@ -55,6 +57,21 @@ protected:
             for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r) codeRow(r, level);
         }
         for (auto [v, level] : changed) ASSERT_EQ(w->nivo2ST(v)->text(), QString(QChar(level))) << v;
+    }
+
+    // Recodes the window in place: each variable at its level in `changed`, the others at `rest`.
+    // A row starts again from "Aucun adverbe ne pose pb", which clears its other boxes.
+    void recode(const std::map<int, char>& changed, char rest)
+    {
+        for (int v = 0; v < grid::kVariableCount; ++v) {
+            const char level = changed.count(v) ? changed.at(v) : rest;
+            const grid::VariableRows& rows = grid::kVariables[v];
+            for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r) {
+                if (!w->aucunpbcb(r)->value()) click(w->aucunpbcb(r));
+                if (level != 'A') codeRow(r, level);
+            }
+            ASSERT_EQ(w->nivo2ST(v)->text(), QString(QChar(level))) << v;
+        }
     }
 
     QString levels() const
@@ -267,3 +284,110 @@ TEST_F(CoherenceCheck, NoMenuCommandRunsBehindAnAlert)
 }
 
 }  // namespace
+
+namespace {
+
+// One check in a table of checks run one after the other in the same evaluation window.
+struct CheckRun {
+    std::map<int, char> changed;
+    char rest;
+    // What shows, in order: an alert window as readAlerte reads it (window, bold, red, letters),
+    // or the message.
+    QStringList seen;
+};
+
+QString alerte(const char* window, const char* bold, const char* red, const char* letters)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4").arg(window, bold, red, letters);
+}
+
+// The real Ui for as long as it lives; the scripted one comes back after.
+class RealUi {
+public:
+    explicit RealUi(platform::Ui* scripted) : scripted_(scripted) { platform::Ui::install(&real_); }
+    ~RealUi() { platform::Ui::install(scripted_); }
+    RealUi(const RealUi&) = delete;
+    RealUi& operator=(const RealUi&) = delete;
+
+private:
+    platform::QtUi real_;
+    platform::Ui* scripted_;
+};
+
+}  // namespace
+
+// The real Ui makes real window handles: an alert window made with the evaluation window as its
+// parent has one before it is shown. One closed unseen by a check must still be destroyed, so
+// that the next check in the same window makes a new one with its own marks and letters. Each
+// modal window is answered from a timer, as the user would: its button, its close box, "OK".
+TEST_F(CoherenceCheck, EachCheckInTheSameWindowMakesNewAlertWindows)
+{
+    const QString message = QStringLiteral("message");
+    const struct {
+        const char* what;
+        std::vector<CheckRun> runs;
+    } cases[] = {
+        {"the second window closed unseen between two shown",
+         {{{{0, 'C'}, {1, 'C'}},
+           'A',
+           {alerte("Alerte2_W", "0 1 2 3 4 6", "0 1 2 3 4 6", "0C 1C 2A 3A 4A 6A 15A 16A")}},
+          {{{0, 'C'}, {2, 'A'}}, 'B', {message}},
+          {{{15, 'C'}, {1, 'A'}, {0, 'A'}},
+           'B',
+           {alerte("Alerte1_W", "", "", ""),
+            alerte("Alerte2_W", "1 15", "1 15", "0A 1A 2B 3B 4B 6B 15C 16B")}}}},
+        {"the fourth window closed unseen, then shown",
+         {{{{2, 'B'}, {3, 'B'}, {4, 'B'}, {6, 'B'}}, 'A', {message}},
+          {{{2, 'B'}, {3, 'B'}, {4, 'B'}, {6, 'C'}},
+           'A',
+           {alerte("Alerte4_W", "0 1 2 3 4 6 15 16", "0 1 15 16", "0A 1A 2B 3B 4B 6C 15A 16A")}}}},
+        {"the fourth window shown, closed unseen, shown",
+         {{{{2, 'C'}, {4, 'C'}},
+           'A',
+           {alerte("Alerte4_W", "0 1 2 4 15 16", "0 1 15 16", "0A 1A 2C 3A 4C 6A 15A 16A")}},
+          {{{2, 'B'}, {3, 'B'}, {4, 'B'}, {6, 'B'}}, 'A', {message}},
+          {{{2, 'B'}, {3, 'B'}, {4, 'B'}, {6, 'C'}},
+           'A',
+           {alerte("Alerte4_W", "0 1 2 3 4 6 15 16", "0 1 15 16", "0A 1A 2B 3B 4B 6C 15A 16A")}}}},
+    };
+
+    RealUi real(ui.get());
+    QStringList seen;
+    bool closeBox = false;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            seen << (box->text() == kNoIncoherence ? message : box->text());
+            box->accept();
+        } else if (auto* a = qobject_cast<AlerteWindow*>(shown)) {
+            const Shown s = readAlerte(a);
+            seen << alerte(qPrintable(s.window), qPrintable(s.bold), qPrintable(s.red),
+                           qPrintable(s.letters));
+            // Both ways the user closes an alert window, in turn.
+            closeBox = !closeBox;
+            if (closeBox)
+                a->close();
+            else
+                click(a->PushButton1());
+        }
+    });
+    answerer.start();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CheckRun& run = c.runs[i];
+            recode(run.changed, run.rest);
+            seen.clear();
+            check();
+            EXPECT_EQ(seen, run.seen);
+            EXPECT_FALSE(anyAlerteOpen());
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(w->findChildren<AlerteWindow*>().isEmpty()) << "an alert window outlives its check";
+        }
+    }
+}
