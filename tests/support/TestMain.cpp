@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "platform/ProgramFont.h"
 #include "platform/Translations.h"
@@ -15,6 +17,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::restoreUserLocale();
     platform::installProgramFont();
+    // Qt's dialogs keep their state in Qt's own settings file: never the user's.
+    QTemporaryDir qtSettings;
+    if (!qtSettings.isValid()) return 1;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
     ::testing::InitGoogleTest(&argc, argv);
     installNetworkGuard();
     return RUN_ALL_TESTS();
