@@ -6,34 +6,16 @@
 #include <QStyle>
 #include <functional>
 
-#include "app/About_W.h"
-#include "app/HelpFlottant_W.h"
-#include "app/HelpStat_W.h"
-#include "app/Help_W.h"
-#include "app/Pref_W.h"
-#include "coherence/Alerte1_W.h"
-#include "coherence/Alerte2_W.h"
-#include "coherence/Alerte3_W.h"
-#include "coherence/Alerte4_W.h"
-#include "form/Window1.h"
-#include "patients/RechercheW.h"
 #include "platform/Control.h"
 #include "platform/TabPanel.h"
-#include "printing/PrintWindow.h"
-#include "stats/Courbe.h"
-#include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/ProgramWindows.h"
 
 // Every caption of every window, drawn with the program's font, fits its label and runs into
 // no other caption: the layouts are fixed, so a text that does not fit is cut or overlaps.
 namespace {
 
 using LabelFit = AppFixture;
-
-struct ProgramWindow {
-    const char* name;
-    std::function<platform::Window*()> open;
-};
 
 QString describe(const QLabel* label)
 {
@@ -132,23 +114,7 @@ void keepPicture(QWidget* window, const QString& name)
 TEST_F(LabelFit, EveryCaptionOfEveryWindowFitsAndOverlapsNoOther)
 {
     ASSERT_TRUE(startApp());
-    const ProgramWindow windows[] = {
-        {"RechercheW", [] { return RechercheW::Instance(); }},
-        {"Window1", [] { return Window1::Instance(); }},
-        {"Alerte1_W", [] { return Alerte1_W::Instance(); }},
-        {"Alerte2_W", [] { return Alerte2_W::Instance(); }},
-        {"Alerte3_W", [] { return Alerte3_W::Instance(); }},
-        {"Alerte4_W", [] { return Alerte4_W::Instance(); }},
-        {"PrintWindow", [] { return PrintWindow::Instance(); }},
-        {"Stat_W", [] { return Stat_W::Instance(); }},
-        {"Courbe", [] { return Courbe::Instance(); }},
-        {"Pref_W", [] { return Pref_W::Instance(); }},
-        {"About_W", [] { return About_W::Instance(); }},
-        {"Help_W", [] { return Help_W::Instance(); }},
-        {"HelpStat_W", [] { return HelpStat_W::Instance(); }},
-        {"HelpFlottant_W", [] { return HelpFlottant_W::Instance(); }},
-    };
-    for (const ProgramWindow& entry : windows) {
+    for (const ProgramWindow& entry : programWindows()) {
         platform::Window* window = entry.open();
         ASSERT_NE(window, nullptr) << entry.name;
         const QString name = QString::fromUtf8(entry.name);

@@ -27,6 +27,7 @@
 #include "stats/Courbe.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/ProgramWindows.h"
 
 namespace {
 
@@ -273,15 +274,6 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
 TEST_F(MenuCommands, NoCommandRunsWhileAWindowWithAModalFrameShows)
 {
     using Frame = platform::WindowSettings::Frame;
-    const std::function<platform::Window*()> windowClasses[] = {
-        [] { return About_W::Instance(); },        [] { return Pref_W::Instance(); },
-        [] { return Help_W::Instance(); },         [] { return HelpStat_W::Instance(); },
-        [] { return HelpFlottant_W::Instance(); }, [] { return RechercheW::Instance(); },
-        [] { return Window1::Instance(); },        [] { return Stat_W::Instance(); },
-        [] { return Courbe::Instance(); },         [] { return PrintWindow::Instance(); },
-        [] { return Alerte1_W::Instance(); },      [] { return Alerte2_W::Instance(); },
-        [] { return Alerte3_W::Instance(); },      [] { return Alerte4_W::Instance(); },
-    };
     const auto runEveryCommand = [](const QPointer<platform::Window>& window) {
         if (activate(window)) {
             for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_W, Qt::Key_Q})
@@ -296,7 +288,8 @@ TEST_F(MenuCommands, NoCommandRunsWhileAWindowWithAModalFrameShows)
     };
 
     QStringList modal;
-    for (const auto& make : windowClasses) {
+    for (const ProgramWindow& entry : programWindows()) {
+        const auto& make = entry.open;
         closeAllWindows();
         QPointer<platform::Window> window = make();
         const QString name = QString::fromLatin1(window->metaObject()->className());
@@ -326,6 +319,7 @@ TEST_F(MenuCommands, NoCommandRunsWhileAWindowWithAModalFrameShows)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(platform::Ui::blocking()) << "held after it closed";
     }
+    modal.sort();
     EXPECT_EQ(modal, (QStringList{"About_W", "Alerte1_W", "Alerte2_W", "Alerte3_W", "Alerte4_W"}));
 
     item("FichierStatistiques")->trigger();

@@ -4,23 +4,10 @@
 #include <set>
 #include <string>
 
-#include "app/About_W.h"
-#include "app/HelpFlottant_W.h"
-#include "app/HelpStat_W.h"
-#include "app/Help_W.h"
-#include "app/Pref_W.h"
-#include "coherence/Alerte1_W.h"
-#include "coherence/Alerte2_W.h"
-#include "coherence/Alerte3_W.h"
-#include "coherence/Alerte4_W.h"
-#include "form/Window1.h"
-#include "patients/RechercheW.h"
 #include "platform/Control.h"
 #include "platform/Layout.h"
-#include "printing/PrintWindow.h"
-#include "stats/Courbe.h"
-#include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/ProgramWindows.h"
 
 // Handlers and accessors find their controls by name: a control renamed in a layout table
 // would silently lose its events and leave its accessor empty. Every window of the program is
@@ -28,11 +15,6 @@
 namespace {
 
 using Wiring = AppFixture;
-
-struct ProgramWindow {
-    const char* name;
-    std::function<platform::Window*()> open;
-};
 
 std::string describe(const QWidget* control)
 {
@@ -47,27 +29,11 @@ std::string describe(const QWidget* control)
 TEST_F(Wiring, EveryBindingRowAndAccessorOfEveryWindowFindsItsControl)
 {
     ASSERT_TRUE(startApp());
-    const ProgramWindow windows[] = {
-        {"RechercheW", [] { return RechercheW::Instance(); }},
-        {"Window1", [] { return Window1::Instance(); }},
-        {"Alerte1_W", [] { return Alerte1_W::Instance(); }},
-        {"Alerte2_W", [] { return Alerte2_W::Instance(); }},
-        {"Alerte3_W", [] { return Alerte3_W::Instance(); }},
-        {"Alerte4_W", [] { return Alerte4_W::Instance(); }},
-        {"PrintWindow", [] { return PrintWindow::Instance(); }},
-        {"Stat_W", [] { return Stat_W::Instance(); }},
-        {"Courbe", [] { return Courbe::Instance(); }},
-        {"Pref_W", [] { return Pref_W::Instance(); }},
-        {"About_W", [] { return About_W::Instance(); }},
-        {"Help_W", [] { return Help_W::Instance(); }},
-        {"HelpStat_W", [] { return HelpStat_W::Instance(); }},
-        {"HelpFlottant_W", [] { return HelpFlottant_W::Instance(); }},
-    };
     const std::vector<platform::Accessor>& accessors = platform::accessors();
     std::set<std::string> ownersReached;
     std::map<std::string, int> membersFound;  // by "owner::name", for the arrays
 
-    for (const ProgramWindow& entry : windows) {
+    for (const ProgramWindow& entry : programWindows()) {
         platform::Window* window = entry.open();
         ASSERT_NE(window, nullptr) << entry.name;
         EXPECT_EQ(window->unboundBindings(), QStringList())
