@@ -334,14 +334,14 @@ void Window::showWindow()
     order.append(QPointer<Window>(this));
     // A floating or modeless window (a help beside the window in use) comes to the front
     // without taking the keyboard from the window the user is typing in.
-    const bool floating = settings_.frame == WindowSettings::Frame::Floating ||
-                          settings_.frame == WindowSettings::Frame::Modeless;
-    setAttribute(Qt::WA_ShowWithoutActivating, floating);
+    const bool passive = !settings_.activates || settings_.frame == WindowSettings::Frame::Floating ||
+                         settings_.frame == WindowSettings::Frame::Modeless;
+    setAttribute(Qt::WA_ShowWithoutActivating, passive);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    if (!floating) activateWindow();
+    if (!passive) activateWindow();
 }
 
 void Window::closeEvent(QCloseEvent* event)

@@ -25,6 +25,9 @@ struct WindowSettings {
     bool minimizeButton = true;
     bool maximizeButton = false;
     bool visible = true;
+    // False: the window shows without taking the keyboard from the window in use, as floating
+    // and modeless windows always do.
+    bool activates = true;
     bool menuBarVisible = false;
     std::optional<QRgb> backColor;
 };
