@@ -80,8 +80,9 @@ public:
 
     void applySettings(const WindowSettings& settings);
     const WindowSettings& settings() const { return settings_; }
-    // Shows the window, or brings an open one to the front unchanged.
-    void showWindow();
+    // Shows the window, or brings an open one to the front unchanged. With an owner, the window
+    // manager keeps it above that window; it is no child of it and outlives it.
+    void showWindow(QWidget* owner = nullptr);
 
     // Called by the menu bar to know which window shows it.
     bool menuBarVisible() const { return settings_.menuBarVisible; }
@@ -102,11 +103,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // False refuses the close (the window stays open).
     virtual bool canClose() { return true; }
 
 private:
     void create(const QString& className);
+    void own(QWidget* owner);
+    // Brings the windows shown with this one as owner above it again.
+    void raiseOwned();
     void applyTabOrder();
     void applySizes();
     void unregister();
