@@ -147,13 +147,14 @@ QPoint designPosition(const QWidget* control)
 
 // The window coordinates are used as screen coordinates as they stand: a given control always
 // puts the guide at the same place on the screen, wherever the evaluation window stands.
-void showFloatingGuide(int top, int left, const QString& text)
+void showFloatingGuide(Window1* owner, int top, int left, const QString& text)
 {
     HelpFlottant_W* guide = HelpFlottant_W::Instance();
     guide->setGeometry(left, top, guide->width(), guide->height());
     guide->setWindowTitle(QStringLiteral("Aide Flottante"));
     guide->aideEF()->setText(text);
-    guide->showWindow();
+    // Owned by the evaluation window, it stays above it, and so above the window that it blocks.
+    guide->showWindow(owner);
 }
 
 }  // namespace
@@ -163,13 +164,13 @@ void Window1::VariableST_MouseEnter(platform::Label* member)
     const int k = member->Index();
     if (!AideFlottantCB()->value() || k < 0 || k >= static_cast<int>(AideString.size())) return;
     const QPoint at = designPosition(member);
-    showFloatingGuide(at.y() + 90, at.x() + 200, AideString[static_cast<size_t>(k)]);
+    showFloatingGuide(this, at.y() + 90, at.x() + 200, AideString[static_cast<size_t>(k)]);
 }
 
 void Window1::PatADomMD_MouseEnter(platform::PopupMenu* control)
 {
     if (!AideFlottantCB()->value()) return;
-    showFloatingGuide(designPosition(control).y() + 90, 200, presetGuide());
+    showFloatingGuide(this, designPosition(control).y() + 90, 200, presetGuide());
 }
 
 // ---- Commands, footer, logo --------------------------------------------------------------------

@@ -209,8 +209,12 @@ void Window::applySettings(const WindowSettings& s)
     settings_ = s;
     setWindowTitle(s.title);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A floating window has no owner to stay above: it stays above every window.
     if (s.frame == WindowSettings::Frame::Floating)
-        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // Not modal; X11 tells the window manager the owner of dialog-type windows only.
+    if (s.frame == WindowSettings::Frame::Modeless)
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.closeButton) flags |= Qt::WindowCloseButtonHint;
@@ -360,21 +364,55 @@ void Window::applyTabOrder()
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void Window::showWindow()
+void Window::showWindow(QWidget* owner)
 {
+    if (owner) own(owner->window());
     auto& order = registry().shownOrder;
     order.removeAll(QPointer<Window>(this));
     order.append(QPointer<Window>(this));
     // A floating or modeless window (a help beside the window in use) comes to the front
     // without taking the keyboard from the window the user is typing in.
-    const bool floating = settings_.frame == WindowSettings::Frame::Floating ||
-                          settings_.frame == WindowSettings::Frame::Modeless;
-    setAttribute(Qt::WA_ShowWithoutActivating, floating);
+    const bool passive = !settings_.activates || settings_.frame == WindowSettings::Frame::Floating ||
+                         settings_.frame == WindowSettings::Frame::Modeless;
+    setAttribute(Qt::WA_ShowWithoutActivating, passive);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    if (!floating) activateWindow();
+    if (!passive) activateWindow();
+}
+
+void Window::own(QWidget* owner)
+{
+    QWindow* ownerHandle = owner->windowHandle();
+    if (!ownerHandle || owner == this) return;
+    winId();  // makes the window handle
+    QWindow* handle = windowHandle();
+    if (!handle || handle->transientParent() == ownerHandle) return;
+    // The window system reads the owner when the window is mapped: an open window is shown again.
+    const bool open = !isHidden();
+    if (open) hide();
+    handle->setTransientParent(ownerHandle);
+    if (open) show();
+    if (auto* ownerWindow = qobject_cast<Window*>(owner)) ownerHandle->installEventFilter(ownerWindow);
+}
+
+void Window::raiseOwned()
+{
+    QWindow* handle = windowHandle();
+    if (!handle) return;
+    for (Window* w : openWindows()) {
+        if (w != this && !w->isHidden() && w->windowModality() == Qt::NonModal && w->windowHandle() &&
+            w->windowHandle()->transientParent() == handle)
+            w->raise();
+    }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager may raise a modal owner above what it owns when the owner is clicked.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) raiseOwned();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Window::close()
@@ -470,6 +508,8 @@ void Window::changeEvent(QEvent* event)
         // it): the keyboard goes back to the modal window, which its owner keeps in front.
         if (QWidget* modal = blockingModal(this)) {
             QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
+        } else {
+            raiseOwned();
         }
         auto& order = registry().shownOrder;
         order.removeAll(QPointer<Window>(this));

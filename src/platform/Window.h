@@ -27,6 +27,9 @@ struct WindowSettings {
     bool minimizeButton = true;
     bool maximizeButton = false;
     bool visible = true;
+    // False: the window shows without taking the keyboard from the window in use, as floating
+    // and modeless windows always do.
+    bool activates = true;
     bool menuBarVisible = false;
     std::optional<QRgb> backColor;
 };
@@ -85,8 +88,9 @@ public:
 
     void applySettings(const WindowSettings& settings);
     const WindowSettings& settings() const { return settings_; }
-    // Shows the window, or brings an open one to the front unchanged.
-    void showWindow();
+    // Shows the window, or brings an open one to the front unchanged. With an owner, the window
+    // manager keeps it above that window; it is no child of it and outlives it.
+    void showWindow(QWidget* owner = nullptr);
     // Closes the window as its close box would (canClose, unregistered, destroyed later),
     // also one never shown. It hides QWidget::close(), which leaves a window that already has a
     // QWindow (it has a parent, or winId() was called) to QWindow::close(): without a platform
@@ -112,11 +116,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // False refuses the close (the window stays open).
     virtual bool canClose() { return true; }
 
 private:
     void create(const QString& className);
+    void own(QWidget* owner);
+    // Brings the windows shown with this one as owner above it again.
+    void raiseOwned();
     void applyTabOrder();
     void applySizes();
     void unregister();

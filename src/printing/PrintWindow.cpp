@@ -70,6 +70,9 @@ void PrintWindow::Layout()
     s.maximizeButton = false;
     s.resizeable = false;
     s.visible = true;
+    // It shows only while a page is drawn: the keyboard stays with the evaluation window, which
+    // a window manager would otherwise not give back once the template is hidden.
+    s.activates = false;
     applySettings(s);
 }
 
