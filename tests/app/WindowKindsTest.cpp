@@ -44,3 +44,36 @@ TEST_F(WindowKinds, EachHelpWindowStandsAndShowsAsItsKindSays)
         EXPECT_EQ(w->windowHandle()->property("_q_showWithoutActivating").toBool(), !c.takesKeyboard);
     }
 }
+
+// The statistics help floats above the program's windows while the program is in use only: once
+// the user turns to another program it stops covering that program's windows, and it comes back
+// on top with the program.
+TEST_F(WindowKinds, TheFloatingHelpLeavesTheTopWhileAnotherProgramIsInUse)
+{
+    ASSERT_TRUE(startApp());
+    platform::Window* help = HelpStat_W::Instance();
+    QApplication::processEvents();
+    ASSERT_NE(help->windowHandle(), nullptr);
+    const auto onTop = [help] { return help->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint); };
+    ASSERT_TRUE(onTop());
+    const struct {
+        Qt::ApplicationState state;
+        bool onTop;
+    } steps[] = {
+        {Qt::ApplicationInactive, false},
+        {Qt::ApplicationActive, true},
+        {Qt::ApplicationHidden, false},
+        {Qt::ApplicationActive, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        emit qApp->applicationStateChanged(step.state);
+        EXPECT_EQ(onTop(), step.onTop);
+        EXPECT_FALSE(help->isHidden());
+    }
+    // Only the floating window: the manual, a document window, never floats.
+    platform::Window* manual = Help_W::Instance();
+    QApplication::processEvents();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(manual->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
