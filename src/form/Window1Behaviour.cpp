@@ -149,7 +149,8 @@ QPoint designPosition(const QWidget* control)
 // puts the guide at the same place on the screen, wherever the evaluation window stands.
 void showFloatingGuide(Window1* owner, int top, int left, const QString& text)
 {
-    HelpFlottant_W* guide = HelpFlottant_W::Instance();
+    // A new guide is left hidden until it is placed and owned: it maps once, where it belongs.
+    HelpFlottant_W* guide = platform::Window::instance<HelpFlottant_W>(platform::Window::Showing::ByCaller);
     guide->setGeometry(left, top, guide->width(), guide->height());
     guide->setWindowTitle(QStringLiteral("Aide Flottante"));
     guide->aideEF()->setText(text);

@@ -26,14 +26,6 @@ namespace {
 Ui* installed = nullptr;
 int blockingDepth = 0;
 
-// The window manager keeps a window above its transient parent.
-void setOwner(QWidget* shown, QWidget* owner)
-{
-    if (!owner || !owner->window()->windowHandle()) return;
-    shown->winId();  // makes the window handle
-    if (QWindow* handle = shown->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
-}
-
 // The window that a message, a question or a dialog shown now belongs to: the modal window in
 // front, else the active window, else the program window last in front; none when no window
 // is open. A shown window is never its own owner.
@@ -121,7 +113,7 @@ QString QtUi::ask(const Question& question)
     return QString();
 }
 
-void QtUi::showModal(QWidget* window, Modality modality)
+void QtUi::showModal(Window* window, Modality modality)
 {
     if (!window) return;
     // Only the evaluation window is shown modal over one window, and it keeps the menu commands.
@@ -132,10 +124,8 @@ void QtUi::showModal(QWidget* window, Modality modality)
     // X11 tells the window manager the owner of dialog-type windows only.
     if (window->windowType() == Qt::Window)
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    setOwner(window, window->parentWidget() ? window->parentWidget() : ownerWindow(window));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Qt gives a window that has a Qt parent its owner by itself.
+    window->showWindow(window->parentWidget() ? nullptr : ownerWindow(window));
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A window that is only hidden (not destroyed) also ends the modal loop.

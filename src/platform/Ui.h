@@ -9,6 +9,8 @@ class QPrinter;
 
 namespace platform {
 
+class Window;
+
 enum class Icon { None, Note, Caution, Stop };
 
 // A modal question: up to three captioned buttons; the answer is the caption of the
@@ -37,7 +39,7 @@ public:
     virtual void message(const QString& text) = 0;
     virtual QString ask(const Question& question) = 0;
     // Shows the window and returns once it is closed.
-    virtual void showModal(QWidget* window, Modality modality) = 0;
+    virtual void showModal(Window* window, Modality modality) = 0;
     virtual QString saveFile(const QString& fileType, const QString& defaultName) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
     // `pdfFile`: the file proposed for printing to a file (full path).
@@ -65,7 +67,7 @@ class QtUi : public Ui {
 public:
     void message(const QString& text) override;
     QString ask(const Question& question) override;
-    void showModal(QWidget* window, Modality modality) override;
+    void showModal(Window* window, Modality modality) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;

@@ -177,7 +177,7 @@ Window* Window::frontmost()
     return nullptr;
 }
 
-void Window::create(const QString& className)
+void Window::create(const QString& className, Showing showing)
 {
     className_ = className;
     // Registered first, so that Open handlers asking for this class get this window.
@@ -192,7 +192,7 @@ void Window::create(const QString& className)
     for (auto& handler : openHandlers_) handler();
     openHandlers_.clear();
     Event_Open();
-    if (settings_.visible && findOpen(className) == this) showWindow();
+    if (showing == Showing::AsDesigned && settings_.visible && findOpen(className) == this) showWindow();
 }
 
 void Window::unregister()
@@ -399,21 +399,24 @@ void Window::showWindow(QWidget* owner)
     order.append(QPointer<Window>(this));
     // A floating or modeless window (a help beside the window in use) comes to the front
     // without taking the keyboard from the window the user is typing in.
-    const bool passive = !settings_.activates || settings_.frame == WindowSettings::Frame::Floating ||
-                         settings_.frame == WindowSettings::Frame::Modeless;
-    setAttribute(Qt::WA_ShowWithoutActivating, passive);
+    setAttribute(Qt::WA_ShowWithoutActivating, passive());
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    if (!passive) activateWindow();
+    if (!passive()) activateWindow();
 }
 
 void Window::own(QWidget* owner)
 {
+    // Qt makes a window that has a Qt parent transient for that parent's window. winId() is never
+    // called here: on a window with a parent it would make every control of that parent a native
+    // window of its own.
+    if (owner == this || parentWidget()) return;
     QWindow* ownerHandle = owner->windowHandle();
-    if (!ownerHandle || owner == this) return;
-    winId();  // makes the window handle
+    if (!ownerHandle) return;
+    // A handle before the window is first shown, so that the owner is told at the first map.
+    if (!windowHandle()) QWidget::create();
     QWindow* handle = windowHandle();
     if (!handle || handle->transientParent() == ownerHandle) return;
     // The window system reads the owner when the window is mapped: an open window is shown again.
@@ -442,35 +445,36 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool Window::close()
-{
-    const QWindow* handle = windowHandle();
-    if (!handle || handle->handle()) return QWidget::close();
-    // What QWidget does for a window without a QWindow.
-    QPointer<Window> guard(this);
-    QCloseEvent event;
-    QCoreApplication::sendEvent(this, &event);
-    if (!guard) return true;
-    if (!event.isAccepted()) return false;
-    if (!isHidden()) hide();
-    if (testAttribute(Qt::WA_DeleteOnClose)) {
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        deleteLater();
-    }
-    return true;
-}
-
 void Window::closeEvent(QCloseEvent* event)
 {
     if (!canClose()) {
         event->ignore();
         return;
     }
+    const bool active = isActiveWindow();
     // Unregistered at once: a new request for this class makes a new window while this
     // one is being deleted.
     unregister();
     emit closed();
     QWidget::closeEvent(event);
+    // The keyboard goes back to the window the user worked in before this one, never to a help
+    // window beside it, which a window manager may choose.
+    if (!active) return;
+    auto& order = registry().shownOrder;
+    for (int i = order.size() - 1; i >= 0; --i) {
+        Window* w = order[i].data();
+        if (!w || w == this || w->isHidden() || w->passive()) continue;
+        QTimer::singleShot(0, w, [w] {
+            if (!w->isHidden()) w->activateWindow();
+        });
+        break;
+    }
+}
+
+bool Window::passive() const
+{
+    return !settings_.activates || settings_.frame == WindowSettings::Frame::Floating ||
+           settings_.frame == WindowSettings::Frame::Modeless;
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

@@ -42,14 +42,16 @@ public:
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
 
-    // The open window of class T, or a new one (made, laid out, Open events run, and
-    // shown unless its settings say hidden).
+    enum class Showing { AsDesigned, ByCaller };
+    // The open window of class T, or a new one (made, laid out, Open events run, and shown unless
+    // its settings say hidden, or unless its caller shows it: placed and owned first, it is then
+    // mapped once).
     template <class T>
-    static T* instance()
+    static T* instance(Showing showing = Showing::AsDesigned)
     {
         if (T* open = findOpen<T>()) return open;
         T* window = new T;
-        window->create(QString::fromLatin1(T::staticMetaObject.className()));
+        window->create(QString::fromLatin1(T::staticMetaObject.className()), showing);
         return window;
     }
     // The open window of class T without making one.
@@ -89,13 +91,9 @@ public:
     void applySettings(const WindowSettings& settings);
     const WindowSettings& settings() const { return settings_; }
     // Shows the window, or brings an open one to the front unchanged. With an owner, the window
-    // manager keeps it above that window; it is no child of it and outlives it.
+    // manager keeps it above that window; it is no child of it and outlives it. A window that has
+    // a Qt parent is owned by its parent's window, and by no other.
     void showWindow(QWidget* owner = nullptr);
-    // Closes the window as its close box would (canClose, unregistered, destroyed later),
-    // also one never shown. It hides QWidget::close(), which leaves a window that already has a
-    // QWindow (it has a parent, or winId() was called) to QWindow::close(): without a platform
-    // window that sends no close event, and the window would stay open and registered.
-    bool close();
 
     // Called by the menu bar to know which window shows it.
     bool menuBarVisible() const { return settings_.menuBarVisible; }
@@ -121,7 +119,9 @@ protected:
     virtual bool canClose() { return true; }
 
 private:
-    void create(const QString& className);
+    void create(const QString& className, Showing showing);
+    // Shows without taking the keyboard from the window in use.
+    bool passive() const;
     void own(QWidget* owner);
     // Brings the windows shown with this one as owner above it again.
     void raiseOwned();

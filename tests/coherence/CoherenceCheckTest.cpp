@@ -18,6 +18,8 @@
 #include "platform/PushButton.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/ModalAnswerer.h"
+#include "support/RealUi.h"
 
 namespace {
 
@@ -301,25 +303,11 @@ QString alerte(const char* window, const char* bold, const char* red, const char
     return QStringLiteral("%1 | %2 | %3 | %4").arg(window, bold, red, letters);
 }
 
-// The real Ui for as long as it lives; the scripted one comes back after.
-class RealUi {
-public:
-    explicit RealUi(platform::Ui* scripted) : scripted_(scripted) { platform::Ui::install(&real_); }
-    ~RealUi() { platform::Ui::install(scripted_); }
-    RealUi(const RealUi&) = delete;
-    RealUi& operator=(const RealUi&) = delete;
-
-private:
-    platform::QtUi real_;
-    platform::Ui* scripted_;
-};
-
 }  // namespace
 
-// The real Ui makes real window handles: an alert window made with the evaluation window as its
-// parent has one before it is shown. One closed unseen by a check must still be destroyed, so
-// that the next check in the same window makes a new one with its own marks and letters. Each
-// modal window is answered from a timer, as the user would: its button, its close box, "OK".
+// Through the real Ui, with real windows: an alert window that a check closes unseen is destroyed
+// all the same, so that the next check in the same window makes a new one with its own marks and
+// letters. Each modal window is answered as the user would: its button, its close box, "OK".
 TEST_F(CoherenceCheck, EachCheckInTheSameWindowMakesNewAlertWindows)
 {
     const QString message = QStringLiteral("message");
@@ -351,14 +339,10 @@ TEST_F(CoherenceCheck, EachCheckInTheSameWindowMakesNewAlertWindows)
            {alerte("Alerte4_W", "0 1 2 3 4 6 15 16", "0 1 15 16", "0A 1A 2B 3B 4B 6C 15A 16A")}}}},
     };
 
-    RealUi real(ui.get());
+    RealUi real;
     QStringList seen;
     bool closeBox = false;
-    QTimer answerer;
-    answerer.setInterval(10);
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (!shown || !shown->isVisible()) return;
+    ModalAnswerer<> answerer([&](QWidget* shown) {
         if (auto* box = qobject_cast<QMessageBox*>(shown)) {
             seen << (box->text() == kNoIncoherence ? message : box->text());
             box->accept();
@@ -374,7 +358,6 @@ TEST_F(CoherenceCheck, EachCheckInTheSameWindowMakesNewAlertWindows)
                 click(a->PushButton1());
         }
     });
-    answerer.start();
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "platform/Ui.h"
+#include "platform/Window.h"
+#include "support/ModalAnswerer.h"
 
 namespace {
 
@@ -38,21 +40,18 @@ struct Seen {
 Seen whileShown(const std::function<void()>& interaction)
 {
     Seen seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (!shown || seen.shown) return;
-        seen.shown = true;
-        seen.owner = shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr;
-        seen.blocking = platform::Ui::blocking();
-        seen.type = shown->windowType();
+    ModalAnswerer<> answer([&](QWidget* shown) {
+        if (!seen.shown) {
+            seen.shown = true;
+            seen.owner = shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr;
+            seen.blocking = platform::Ui::blocking();
+            seen.type = shown->windowType();
+        }
         if (auto* dialog = qobject_cast<QDialog*>(shown))
             dialog->reject();
         else
             shown->close();
     });
-    timer.start();
     interaction();
     return seen;
 }
@@ -73,8 +72,11 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
 
-    auto parentless = std::make_unique<QWidget>();
-    auto overOther = std::make_unique<QWidget>(&other, Qt::Window | Qt::WindowMinimizeButtonHint);
+    auto parentless = std::make_unique<platform::Window>();
+    auto overOther = std::make_unique<platform::Window>(&other);
+    // Kept for every case, where the program's windows are destroyed once closed.
+    parentless->setAttribute(Qt::WA_DeleteOnClose, false);
+    overOther->setAttribute(Qt::WA_DeleteOnClose, false);
     platform::Question question;
     question.message = "Continuer ?";
     question.actionCaption = "Oui";

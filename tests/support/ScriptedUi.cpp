@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/Window.h"
+
 ScriptedUi::ScriptedUi() { platform::Ui::install(this); }
 
 ScriptedUi::~ScriptedUi()
@@ -42,7 +44,7 @@ QString ScriptedUi::ask(const platform::Question& question)
     return a;
 }
 
-void ScriptedUi::showModal(QWidget* window, platform::Modality modality)
+void ScriptedUi::showModal(platform::Window* window, platform::Modality modality)
 {
     modalWindows.append(QString::fromLatin1(window->metaObject()->className()));
     modalities.append(modality);

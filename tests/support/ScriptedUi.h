@@ -32,7 +32,7 @@ public:
 
     void message(const QString& text) override;
     QString ask(const platform::Question& question) override;
-    void showModal(QWidget* window, platform::Modality modality) override;
+    void showModal(platform::Window* window, platform::Modality modality) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
