@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
+#include "platform/FileDialogFit.h"
 #include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
     // Before any window, so the standard dialogs and menus speak French like the rest.
     platform::installQtFrenchTranslations();
+    // Their file dialogs show French dates, sizes and types whole.
+    platform::fitFileDialogs();
     // The fixed layouts were drawn for this font's widths: no desktop font takes its place.
     platform::installProgramFont();
 

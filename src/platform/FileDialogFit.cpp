@@ -3,120 +3,104 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSplitter>
-#include <QTimer>
 #include <QTreeView>
-#include <QWindow>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-// Names longer than this may be cut rather than make the dialog grow past a usual screen.
+// Names longer than this may be cut rather than widen the dialog past a usual screen.
 constexpr int kNameCharacters = 40;
+// Like Qt's own fit to contents, a very long folder is measured on its first rows.
+constexpr int kMeasuredRows = 1000;
 
-// Follows one shown dialog: what its list shows, and the list's width.
-class DialogFitter : public QObject {
-public:
-    static constexpr const char* kName = "tavelorColumnFitter";
+// Marks a dialog whose widening is done or on its way: it widens once, never undoing a size
+// the user chose.
+constexpr const char* kWidened = "tavelorWidened";
 
-    DialogFitter(QFileDialog* dialog, QTreeView* list) : QObject(dialog), dialog_(dialog), list_(list)
-    {
-        setObjectName(QLatin1String(kName));
-        later_.setSingleShot(true);
-        later_.setInterval(0);
-        connect(&later_, &QTimer::timeout, this, [this] { fit(); });
-        // The folder's files and their details arrive from a thread, in batches.
-        QAbstractItemModel* model = list->model();
-        const auto schedule = [this] { later_.start(); };
-        connect(model, &QAbstractItemModel::rowsInserted, this, schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, schedule);
-        connect(model, &QAbstractItemModel::layoutChanged, this, schedule);
-        connect(model, &QAbstractItemModel::modelReset, this, schedule);
-        connect(dialog, &QFileDialog::directoryEntered, this, schedule);
-        list->viewport()->installEventFilter(this);
-        if (QWindow* window = dialog->windowHandle()) window->installEventFilter(this);
+// The details sized to their contents, the names taking the rest of the width. The header
+// then refits by itself as rows arrive. Hidden columns (the dialog restores the user's choice
+// from Qt's settings file) stay hidden.
+void fitColumns(QHeaderView* header)
+{
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+// The width that a column needs for its heading and for the rows of the folder shown, the
+// names up to a cap.
+int neededWidth(QTreeView* list, int column)
+{
+    QAbstractItemModel* model = list->model();
+    const QModelIndex folder = list->rootIndex();
+    const int rows = qMin(model->rowCount(folder), kMeasuredRows);
+    int width = 0;
+    for (int r = 0; r < rows; ++r)
+        width = qMax(width, list->sizeHintForIndex(model->index(r, column, folder)).width());
+    if (column == 0) width = qMin(width, list->fontMetrics().averageCharWidth() * kNameCharacters);
+    return qMax(width, list->header()->sectionSizeHint(column));
+}
+
+// Widens the dialog, within its screen, until the list shows every visible column at the width
+// it needs, room kept for the scroll bar that a longer folder brings.
+void widen(QFileDialog* dialog, QTreeView* list)
+{
+    const QHeaderView* header = list->header();
+    int needed = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c)) needed += neededWidth(list, c);
     }
+    const QScrollBar* bar = list->verticalScrollBar();
+    const int missing = needed + (bar->isVisible() ? 0 : bar->sizeHint().width()) - list->viewport()->width();
+    if (missing <= 0) return;
 
-    // Sizes the columns to their contents, the names taking what is left of the list's width.
-    // The dialog grows, within its screen, when what it shows needs more than it ever did, so
-    // it never undoes a size that the user chose for the same contents.
-    void fit()
-    {
-        QHeaderView* header = list_->header();
-        QList<int> needs(header->count(), 0);
-        int total = 0;
-        for (int c = 0; c < header->count(); ++c) {
-            // A column that the dialog restored as hidden stays hidden.
-            if (header->isSectionHidden(c)) continue;
-            int need = qMax(header->sectionSizeHint(c),
-                            static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(c));
-            if (c == 0) {
-                const int cap = list_->fontMetrics().averageCharWidth() * kNameCharacters;
-                need = qMax(header->sectionSizeHint(c), qMin(need, cap));
-            }
-            needs[c] = need;
-            total += need;
-        }
-        if (total == 0) return;
-
-        int width = list_->viewport()->width();
-        // Before the window manager has shown the window, it may undo a new size: grow later.
-        const QWindow* window = dialog_->windowHandle();
-        growLater_ = total > grownFor_ && !(window && window->isExposed());
-        if (total > grownFor_ && !growLater_) {
-            grownFor_ = total;
-            // Room for the vertical scroll bar that a longer folder brings.
-            QScrollBar* bar = list_->verticalScrollBar();
-            const int missing = total + (bar->isVisible() ? 0 : bar->sizeHint().width()) - width;
-            if (missing > 0) width += grow(missing);
-        }
-        // The names take the rest of the width, or give room up first on a narrow screen.
-        if (!header->isSectionHidden(0))
-            needs[0] = qMax(header->sectionSizeHint(0), needs[0] + width - total);
-        for (int c = 0; c < header->count(); ++c) {
-            if (!header->isSectionHidden(c)) header->resizeSection(c, needs[c]);
-        }
+    QRect frame = dialog->frameGeometry();
+    const int margins = frame.width() - dialog->width();
+    int width = dialog->width() + missing;
+    const QRect screen = dialog->screen() ? dialog->screen()->availableGeometry() : QRect();
+    if (screen.isValid()) width = qMin(width, screen.width() - margins);
+    if (width <= dialog->width()) return;
+    const int centre = frame.center().x();
+    dialog->resize(width, dialog->height());
+    // It stays centred where it was, inside its screen.
+    frame.setWidth(width + margins);
+    frame.moveLeft(centre - frame.width() / 2);
+    if (screen.isValid()) {
+        frame.moveLeft(qMin(frame.left(), screen.right() + 1 - frame.width()));
+        frame.moveLeft(qMax(frame.left(), screen.left()));
     }
+    dialog->move(frame.left(), frame.top());
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The list's width changed (the dialog resized, the scroll bar came): the names follow.
-        if (event->type() == QEvent::Resize && watched == list_->viewport()) fit();
-        if (event->type() == QEvent::Expose && growLater_) later_.start();
-        return false;
+void fitOnShow(QFileDialog* dialog)
+{
+    // Qt's own dialog names its detailed list; a native dialog has none.
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list || !list->model()) return;
+    fitColumns(list->header());
+    if (dialog->property(kWidened).toBool()) return;
+    dialog->setProperty(kWidened, true);
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    if (!files) {
+        widen(dialog, list);
+        return;
     }
-
-private:
-    // Widens the dialog by up to `missing`, within its screen; returns what it gained.
-    int grow(int missing)
-    {
-        const QRect screen = dialog_->screen() ? dialog_->screen()->availableGeometry() : QRect();
-        int target = dialog_->width() + missing;
-        if (screen.isValid()) target = qMin(target, screen.width());
-        const int gained = qMax(0, target - dialog_->width());
-        if (gained == 0) return 0;
-        // The places on the left keep their width; the list takes what the dialog gains.
-        auto* splitter = dialog_->findChild<QSplitter*>(QStringLiteral("splitter"));
-        const QList<int> parts = splitter ? splitter->sizes() : QList<int>();
-        dialog_->resize(target, dialog_->height());
-        if (parts.size() == 2) splitter->setSizes({parts[0], parts[1] + gained});
-        if (screen.isValid() && dialog_->frameGeometry().right() > screen.right())
-            dialog_->move(qMax(screen.left(), screen.right() + 1 - dialog_->frameGeometry().width()),
-                          dialog_->y());
-        return gained;
-    }
-
-    QFileDialog* dialog_;
-    QTreeView* list_;
-    QTimer later_;
-    int grownFor_ = 0;
-    bool growLater_ = false;
-};
+    // The folder's files and their details come from a thread once the dialog shows: it widens
+    // when the folder that the list shows is read, even when the user has gone into another.
+    auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
+                               [dialog, list, files, loaded](const QString& folder) {
+                                   if (files->index(folder) != list->rootIndex()) return;
+                                   QObject::disconnect(*loaded);
+                                   widen(dialog, list);
+                               });
+}
 
 class FileDialogWatcher : public QObject {
 public:
@@ -125,16 +109,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Show) return false;
-        auto* dialog = qobject_cast<QFileDialog*>(watched);
-        // Qt's own dialog names its detailed list; a native dialog has none.
-        auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
-        if (!list || !list->model()) return false;
-        // The fitter has no meta-object of its own: found by its name.
-        auto* fitter = static_cast<DialogFitter*>(
-            dialog->findChild<QObject*>(QLatin1String(DialogFitter::kName), Qt::FindDirectChildrenOnly));
-        if (!fitter) fitter = new DialogFitter(dialog, list);
-        fitter->fit();
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched)) fitOnShow(dialog);
+        }
         return false;
     }
 };

@@ -16,7 +16,6 @@
 #include <QWindow>
 #include <optional>
 
-#include "platform/FileDialogFit.h"
 #include "platform/Folders.h"
 #include "platform/Window.h"
 
@@ -136,7 +135,6 @@ QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
     Blocking held;
-    fitFileDialogs();
     // Not the program's working folder, which the user never chose.
     return QFileDialog::getSaveFileName(ownerWindow(), QString(), Folders::forSaving(defaultName));
 }
@@ -151,8 +149,6 @@ bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
 bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
 {
     Blocking held;
-    // Its "…" opens Qt's own file dialog.
-    fitFileDialogs();
     QPrintDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
     if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); field && !pdfFile.isEmpty())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -110,8 +112,8 @@ protected:
     }
 
     // The shown dialog lists the folder's files with their details, and in the end shows every
-    // heading and every text whole.
-    static void expectEveryColumnWhole(QFileDialog* dialog)
+    // heading and every text whole, but for the columns named hidden.
+    static void expectEveryColumnWhole(QFileDialog* dialog, const QStringList& hidden = {})
     {
         auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_TRUE(tree && tree->isVisible()) << "no detailed list of the folder's files";
@@ -125,8 +127,10 @@ protected:
             return true;
         }));
         // The details reach the list from a thread: give the dialog time to follow them.
-        waitFor([&] { return cutTexts(tree).isEmpty(); }, 2000);
-        EXPECT_EQ(cutTexts(tree), QStringList());
+        QStringList expected;
+        for (const QString& heading : hidden) expected << heading + QStringLiteral(": hidden");
+        waitFor([&] { return cutTexts(tree) == expected; }, 2000);
+        EXPECT_EQ(cutTexts(tree), expected);
         EXPECT_EQ(tree->header()->count(), 4);
     }
 
@@ -158,6 +162,48 @@ TEST_F(FileDialogFit, TheSaveDialogShowsEveryColumnWhole)
         expectEveryColumnWhole(dialog);
     });
     platform::QtUi ui;
+    EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FileDialogFit, ALongerNameWidensTheDialogWithinItsScreen)
+{
+    // Wider than the list that the dialog first has, narrower than the screen.
+    QFile file(folder.filePath(QStringLiteral("Statistiques des évaluations 2026.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool seen = false;
+    onFileDialog([&](QFileDialog* dialog) {
+        seen = true;
+        expectEveryColumnWhole(dialog);
+        const QRect screen = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+            << "dialog " << dialog->frameGeometry().x() << "," << dialog->frameGeometry().width()
+            << " on a screen of " << screen.width();
+    });
+    platform::QtUi ui;
+    EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FileDialogFit, AColumnTheUserHidStaysHidden)
+{
+    platform::QtUi ui;
+    // The user hides the types from the heading's menu; the dialog keeps that in Qt's settings.
+    onFileDialog([](QFileDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        const QList<QAction*> shown = tree->header()->actions();
+        ASSERT_EQ(shown.size(), 3);
+        shown.at(1)->trigger();
+        ASSERT_TRUE(tree->header()->isSectionHidden(2));
+    });
+    EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
+    bool seen = false;
+    onFileDialog([&](QFileDialog* dialog) {
+        seen = true;
+        expectEveryColumnWhole(dialog, {QStringLiteral("Type")});
+    });
     EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
     EXPECT_TRUE(seen);
 }

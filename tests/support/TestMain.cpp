@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/FileDialogFit.h"
 #include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 #include "support/NetworkGuard.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::restoreUserLocale();
     platform::installProgramFont();
+    platform::fitFileDialogs();
     // Qt's dialogs keep their state in Qt's own settings file: never the user's.
     QTemporaryDir qtSettings;
     if (!qtSettings.isValid()) return 1;
