@@ -1,19 +1,16 @@
 #include <QApplication>
-#include <csignal>
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
 #include "platform/FileDialogFit.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 
 int main(int argc, char* argv[])
 {
-    // Under a file-size limit a write past it fails like one on a full disk, and takes the
-    // same path (a message, nothing lost) instead of killing the program.
-#ifdef SIGXFSZ
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    // A write past a file-size limit fails like one on a full disk instead of killing.
+    platform::catchFileSizeSignal();
     // Before Qt reads the locale, so the standard dialogs show French dates and sizes.
     platform::useFrenchLocale();
     QApplication application(argc, argv);

@@ -48,6 +48,13 @@ Outcome rollBack(platform::Database& db, const QString& message)
     return o;
 }
 
+// A date that does not read stops the save; the message names its field.
+Outcome badDate(Outcome o, Outcome::Date date)
+{
+    o.badDate = date;
+    return o;
+}
+
 Outcome committed(platform::Database& db, Outcome o)
 {
     if (!db.commit()) return rollBack(db, db.errorMessage());
@@ -91,11 +98,11 @@ std::optional<Outcome> updatePatient(platform::Database& db, qint64 idPatient, c
 {
     const std::optional<QString> dateNaissance = storedDate(f.dateNaissance);
     if (!dateNaissance) {
-        if (!afficheErrOnDate) return stop(dateNaissanceIncorrecte);
+        if (!afficheErrOnDate) return badDate(stop(dateNaissanceIncorrecte), Outcome::Date::Naissance);
         Outcome o = stop();
         o.afficheErr = true;
         o.errPlace = dateNaissanceIncorrecte;
-        return o;
+        return badDate(o, Outcome::Date::Naissance);
     }
     QVariantList values = patientValues(f, *dateNaissance);
     values << idPatient;
@@ -111,7 +118,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
                    const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     const std::optional<QString> dateNaissance = storedDate(f.dateNaissance);
-    if (!dateNaissance) return stop(dateNaissanceIncorrecte);
+    if (!dateNaissance) return badDate(stop(dateNaissanceIncorrecte), Outcome::Date::Naissance);
     if (!db.execute(QStringLiteral("insert into Patients (Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
                                    "values (?, ?, ?, ?, ?, ?)"),
                     patientValues(f, *dateNaissance))) {
@@ -128,7 +135,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
     const storedcolumns::SixChaines boxes = prepSixChaines();
 
     const std::optional<QString> dateEvaluation = storedDate(f.dateEvaluation);
-    if (!dateEvaluation) return rollBack(db, dateEvaluationIncorrecte);
+    if (!dateEvaluation) return badDate(rollBack(db, dateEvaluationIncorrecte), Outcome::Date::Evaluation);
     QVariantList values{o.newPatientId};
     values << grilleValues(f, *dateEvaluation, boxes);
     if (!db.execute(insertGrille, values))
@@ -153,7 +160,9 @@ Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
     const storedcolumns::SixChaines boxes = prepSixChaines();
 
     const std::optional<QString> dateEvaluation = storedDate(f.dateEvaluation);
-    if (!dateEvaluation) return rollBack(db, dateEvaluationIncorrecte + QStringLiteral(" 2"));
+    if (!dateEvaluation)
+        return badDate(rollBack(db, dateEvaluationIncorrecte + QStringLiteral(" 2")),
+                       Outcome::Date::Evaluation);
     QVariantList values{idPatient};
     values << grilleValues(f, *dateEvaluation, boxes);
     if (!db.execute(insertGrille, values))
@@ -179,7 +188,7 @@ Outcome storedEvaluation(platform::Database& db, qint64 idPatient, qint64 idGril
     if (!found) return rollBack(db, grilleInconnue);
 
     const std::optional<QString> dateEvaluation = storedDate(f.dateEvaluation);
-    if (!dateEvaluation) return rollBack(db, dateEvaluationIncorrecte);
+    if (!dateEvaluation) return badDate(rollBack(db, dateEvaluationIncorrecte), Outcome::Date::Evaluation);
     QVariantList values = grilleValues(f, *dateEvaluation, boxes);
     values << idGrille << idPatient;
     if (!db.execute(QStringLiteral("update Grilles set Evaluateur=?, DateEvaluation=?, GIR=?, GIRLettre=?, "

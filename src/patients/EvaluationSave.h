@@ -54,6 +54,9 @@ struct Outcome {
     bool afficheErr = false;
     QString errPlace;
     QString errText;
+    // The date field that the message names, where the keyboard goes back for a correction.
+    enum class Date { None, Naissance, Evaluation };
+    Date badDate = Date::None;
     // Row ids written by an insert (0 when none).
     qint64 newPatientId = 0;
     qint64 newGrilleId = 0;

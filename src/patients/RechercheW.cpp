@@ -542,13 +542,16 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
     criteria.age = AgeEF()->text();
     criteria.dateNaissance = DateNaissanceEF()->text();
     const patientsearch::Query query = patientsearch::patients(criteria);
-    // A date that does not read ends the search before anything changes.
+    // A date that does not read ends the search before anything changes; the keyboard goes back
+    // to it.
     if (query.fault == patientsearch::Fault::DateEvaluation) {
         platform::Ui::current().message(QStringLiteral("La date d'évaluation est incorrecte"));
+        DateEvalEF()->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (query.fault == patientsearch::Fault::DateNaissance) {
         platform::Ui::current().message(QStringLiteral("La date de naissance est incorrecte"));
+        DateNaissanceEF()->setFocus(Qt::OtherFocusReason);
         return;
     }
 
@@ -631,6 +634,7 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         patientsearch::evaluations(app->IDPatientEnCours, EvaluateurEF()->text(), DateEvalEF()->text());
     if (evaluations.fault != patientsearch::Fault::None) {
         platform::Ui::current().message(QStringLiteral("La date d'évaluation est incorrecte"));
+        DateEvalEF()->setFocus(Qt::OtherFocusReason);
         return;
     }
     std::vector<std::vector<QString>> rows;

@@ -67,6 +67,17 @@ void Window1::EnregistrerPB_Action(platform::PushButton*)
         app.AfficheErr(outcome.errPlace, outcome.errText);
     else if (!outcome.message.isEmpty())
         ui.message(outcome.message);
+    // As after the name and age messages, the keyboard is back in the field to correct.
+    switch (outcome.badDate) {
+        case evaluationsave::Outcome::Date::Naissance:
+            DateNaissanceEF()->setFocus(Qt::OtherFocusReason);
+            break;
+        case evaluationsave::Outcome::Date::Evaluation:
+            DateEvalEF()->setFocus(Qt::OtherFocusReason);
+            break;
+        case evaluationsave::Outcome::Date::None:
+            break;
+    }
 
     switch (outcome.end) {
         case End::Stopped:

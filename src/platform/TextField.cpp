@@ -84,6 +84,13 @@ void TextField::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     keepCursorOnTypedText();
     emit gotFocus();
+    // Entered by the keyboard, a field without a mask has its text selected by Qt, so what is
+    // typed replaces it; a masked one gets its cursor on the first blank instead, where digits
+    // would mix with those standing. Selected last, for the text that GotFocus may set.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (byKeyboard && !mask_.isEmpty() && !text().isEmpty() && hasFocus()) selectAll();
 }
 
 void TextField::mousePressEvent(QMouseEvent* event)

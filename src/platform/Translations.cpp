@@ -22,15 +22,33 @@ QTranslator* installQtFrenchTranslations(const QString& folder)
 }
 
 namespace {
-// LC_ALL as the user started the program with it; none when it was not set.
-std::optional<QByteArray> userLcAll;
+// A variable as the user started the program with it; none when it was not set.
+using UserValue = std::optional<QByteArray>;
+UserValue userLcAll;
+UserValue userLanguage;
+
+UserValue userValue(const char* name)
+{
+    return qEnvironmentVariableIsSet(name) ? UserValue(qgetenv(name)) : std::nullopt;
+}
+
+void giveBack(const char* name, const UserValue& value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
 }  // namespace
 
 void useFrenchLocale()
 {
-    userLcAll = qEnvironmentVariableIsSet("LC_ALL") ? std::optional(qgetenv("LC_ALL")) : std::nullopt;
-    // LC_ALL outranks every other locale variable of the desktop.
+    userLcAll = userValue("LC_ALL");
+    userLanguage = userValue("LANGUAGE");
+    // LC_ALL outranks every other locale variable of the desktop; but Qt takes the language of
+    // LANGUAGE's first entry over it, which would show the dialogs' sizes in that language.
     qputenv("LC_ALL", "fr_FR.UTF-8");
+    qunsetenv("LANGUAGE");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
@@ -38,10 +56,8 @@ void restoreUserLocale()
 {
     // Read now, and kept by Qt from then on: the dialogs stay French.
     QLocale::system();
-    if (userLcAll)
-        qputenv("LC_ALL", *userLcAll);
-    else
-        qunsetenv("LC_ALL");
+    giveBack("LC_ALL", userLcAll);
+    giveBack("LANGUAGE", userLanguage);
 }
 
 }  // namespace platform

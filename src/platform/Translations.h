@@ -17,9 +17,9 @@ QTranslator* installQtFrenchTranslations(const QString& folder = QString());
 // system one, which Qt reads from the environment once. Call before the QApplication exists.
 // The program's own texts use fixed formats and do not change.
 void useFrenchLocale();
-// Gives the environment back its LC_ALL as the user set it, or none, so that the programs the
-// program starts (browser, mail client) speak the user's language; Qt keeps the French system
-// locale it has read. Call once the QApplication exists, before any program is started.
+// Gives the environment back its LC_ALL and LANGUAGE as the user set them, or none, so that
+// the programs the program starts (browser, mail client) speak the user's language; Qt keeps
+// the French system locale it has read. Call once the QApplication exists, before any program is started.
 void restoreUserLocale();
 
 }  // namespace platform

@@ -112,17 +112,43 @@ QString destination(const QPrinter& printer)
 }
 
 // What no file name should hold: what Linux or Windows file names cannot hold, and the
-// invisible characters (controls, line ends, direction marks, zero widths).
+// invisible characters (controls, direction marks, zero widths). A tab or a line break parts
+// two words as a space does.
 QString fileNamePart(const QString& text)
 {
     QString kept;
     for (const char32_t c : text.toUcs4()) {
+        if (QChar::isSpace(c)) {
+            kept += u' ';
+            continue;
+        }
         const QChar::Category category = QChar::category(c);
         if (category == QChar::Other_Control || category == QChar::Other_Format) continue;
         if (c < 0x80 && QStringLiteral("\\/:*?\"<>|").contains(QChar(c))) continue;
         kept += QString::fromUcs4(&c, 1);
     }
     return kept.simplified();
+}
+
+// Drawn as nothing where it stands alone: a blank, a combining mark with no letter before it, or
+// one of the fillers that take a place without a mark.
+bool showsNothing(char32_t c)
+{
+    switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return true;
+        default:
+            break;
+    }
+    return QChar::isSpace(c) || c == 0x115F || c == 0x1160 || c == 0x2800 || c == 0x3164 || c == 0xFFA0;
+}
+
+bool showsSomething(const QString& text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), [](uint c) { return !showsNothing(c); });
 }
 
 // At most `maxBytes` bytes in UTF-8, cut between two characters as the user sees them.
@@ -145,12 +171,20 @@ QString pdfFileName(const QString& nom, const QString& prenom, const QString& da
     QStringList parts;
     for (const QString& part : {nom, prenom, QString(dateEvaluation).replace(u'/', u'-')}) {
         const QString kept = fileNamePart(part);
-        if (!kept.isEmpty()) parts << kept;
+        if (showsSomething(kept)) parts << kept;
     }
     QString name = parts.join(u' ');
-    // A leading dot would hide the file, even behind blanks.
+    // A leading dot would hide the file, even behind blanks; what shows nothing cannot start it
+    // either, a mark left alone by the dots it stood on included.
     qsizetype start = 0;
-    while (start < name.size() && (name[start] == u'.' || name[start] == u' ')) ++start;
+    while (start < name.size()) {
+        const bool pair =
+            name[start].isHighSurrogate() && start + 1 < name.size() && name[start + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(name[start], name[start + 1]) : name[start].unicode();
+        if (c != u'.' && !showsNothing(c)) break;
+        start += pair ? 2 : 1;
+    }
     const QString extension = QStringLiteral(".pdf");
     // File systems take names of at most 255 bytes.
     name = cutToBytes(name.mid(start), 255 - extension.toUtf8().size()).trimmed();

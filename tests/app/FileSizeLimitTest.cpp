@@ -23,9 +23,19 @@ QByteArray fileContent(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Whether a signal is in a set of a process's status ("SigIgn:\t0000000000001000").
+bool inSignalSet(const QByteArray& status, const QByteArray& set, int signal)
+{
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith(set + ':')) continue;
+        return (line.mid(set.size() + 1).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 // The program started in its own process, with a home of its own and no file allowed to grow
 // beyond `limit` bytes; the signal such a write raises is at its default, so it kills unless
-// the program itself ignores it.
+// the program itself handles it.
 class Program {
 public:
     Program(const TestHome& home, rlim_t limit)
@@ -69,6 +79,13 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // How it handles a signal, as its status says: "ignored", "caught" or "default".
+    QString handles(int signal) const
+    {
+        const QByteArray status = fileContent(QStringLiteral("/proc/%1/status").arg(pid_));
+        if (inSignalSet(status, "SigIgn", signal)) return QStringLiteral("ignored");
+        return inSignalSet(status, "SigCgt", signal) ? QStringLiteral("caught") : QStringLiteral("default");
+    }
     // Whether it has ended, collecting how.
     bool ended()
     {
@@ -184,6 +201,10 @@ TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
         rolledBack.wait(500);
 
         const bool stillShowing = !program.ended();
+        // Caught, not ignored: the programs it starts get the signal's default back.
+        if (stillShowing) {
+            EXPECT_EQ(program.handles(SIGXFSZ), "caught");
+        }
         const int status = program.stop();
         const bool endedByTheTest = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
         const bool refusedToStart = WIFEXITED(status) && WEXITSTATUS(status) != 0;

@@ -2,6 +2,7 @@
 #include <QFileSystemModel>
 #include <QLocale>
 #include <QProcess>
+#include <csignal>
 #include <optional>
 
 #include "TestWait.h"
@@ -39,6 +40,19 @@ QString seenByAProgramStarted(const QByteArray& name)
     return variableIn(env.readAllStandardOutput().split('\0'), name);
 }
 
+// How a program that this one starts finds the signal: ignored or not, as its status says.
+QString aProgramStartedFinds(int signal)
+{
+    QProcess grep;
+    grep.start(QStringLiteral("grep"), {QStringLiteral("^SigIgn:"), QStringLiteral("/proc/self/status")});
+    if (!grep.waitForFinished()) return QStringLiteral("<grep did not run>");
+    bool read = false;
+    const qulonglong ignored =
+        grep.readAllStandardOutput().split(':').value(1).trimmed().toULongLong(&read, 16);
+    if (!read) return QStringLiteral("<no status>");
+    return (ignored >> (signal - 1)) & 1 ? QStringLiteral("ignored") : QStringLiteral("not ignored");
+}
+
 }  // namespace
 
 TEST_F(FrenchLocale, TheFileDialogListsSizesAndDatesInFrench)
@@ -73,10 +87,12 @@ TEST_F(FrenchLocale, TheProgramsOwnTextsKeepTheirFormats)
     EXPECT_EQ(stats::gmpText(1000), QString::fromUtf8("GMP (GIR Moyen Pondéré) : 1000"));
 }
 
-TEST_F(FrenchLocale, TheProgramsItStartsGetTheUsersOwnLocale)
+TEST_F(FrenchLocale, TheProgramsItStartsGetTheUsersOwnLocaleAndSignals)
 {
     for (const QByteArray name : {"LC_ALL", "LANG", "LANGUAGE", "LC_MESSAGES", "LC_TIME"})
         EXPECT_EQ(seenByAProgramStarted(name), givenToThisProgram(name)) << name.constData();
+    // The program's own handling of a file-size limit is no part of theirs.
+    EXPECT_EQ(aProgramStartedFinds(SIGXFSZ), "not ignored");
     // While Qt keeps the French it read at start-up.
     EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat), "14/12/2026");
     EXPECT_EQ(QLocale::system().formattedDataSize(1536), "1,50 Kio");
@@ -88,25 +104,30 @@ TEST(FrenchLocaleForEveryUser, TheDialogsSpeakFrenchAndStartedProgramsTheUsersLa
     const struct {
         const char* what;
         std::optional<QString> lcAll;
+        std::optional<QString> language;
     } users[] = {
-        {"a German desktop", std::nullopt},
-        {"a desktop with its own LC_ALL", QStringLiteral("C.UTF-8")},
+        {"a German desktop", std::nullopt, std::nullopt},
+        // Qt takes LANGUAGE's first entry over the locale that LC_ALL names.
+        {"a German desktop with its LANGUAGE", std::nullopt, QStringLiteral("de")},
+        {"a desktop with its own LC_ALL", QStringLiteral("C.UTF-8"), QStringLiteral("de:en")},
     };
     for (const auto& user : users) {
         SCOPED_TRACE(user.what);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        environment.remove(QStringLiteral("LANGUAGE"));
-        if (user.lcAll)
-            environment.insert(QStringLiteral("LC_ALL"), *user.lcAll);
-        else
-            environment.remove(QStringLiteral("LC_ALL"));
+        for (const auto& [name, value] : {std::pair(QStringLiteral("LC_ALL"), user.lcAll),
+                                          std::pair(QStringLiteral("LANGUAGE"), user.language)}) {
+            if (value)
+                environment.insert(name, *value);
+            else
+                environment.remove(name);
+        }
         QProcess tests;
         tests.setProcessEnvironment(environment);
         tests.setProcessChannelMode(QProcess::MergedChannels);
         tests.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=FrenchLocale.TheFileDialogListsSizesAndDatesInFrench:"
-                                    "FrenchLocale.TheProgramsItStartsGetTheUsersOwnLocale")});
+                                    "FrenchLocale.TheProgramsItStartsGetTheUsersOwnLocaleAndSignals")});
         ASSERT_TRUE(tests.waitForFinished(120000));
         const QString output = QString::fromUtf8(tests.readAll());
         EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();

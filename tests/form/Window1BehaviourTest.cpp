@@ -221,13 +221,55 @@ TEST_F(Window1Behaviour, EnteringTheAgeFieldWorksTheAgeOutFromTheDateOfBirth)
     w->DateNaissanceEF()->setText("15/08/1930");
     type(Qt::Key_Tab);
     EXPECT_EQ(w->AgeEF()->text(), "92");
-    w->AgeEF()->selectAll();
     typeText("1");
     EXPECT_EQ(w->AgeEF()->text(), "1");
     w->NomEF()->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(w->AgeEF()->text(), "1");
     clickInto(w->AgeEF());
     EXPECT_EQ(w->AgeEF()->text(), "92");
+}
+
+// Entered by the keyboard, the age field and the dates have what they hold replaced by the digits
+// typed; entered by a click, the digits typed follow those that stand.
+TEST_F(Window1Behaviour, DigitsTypedIntoAFilledFieldEnteredByTheKeyboardReplaceItsText)
+{
+    platform::overrideToday(QDate(2023, 3, 1));
+    Window1* w = shown();
+    const struct {
+        const char* what;
+        platform::TextField* from;
+        int key;
+        platform::TextField* field;
+        const char* birth;
+        const char* held;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"age, Tab", w->DateNaissanceEF(), Qt::Key_Tab, w->AgeEF(), "", "75", "9", "9"},
+        {"age, Backtab", w->DateEvalEF(), Qt::Key_Backtab, w->AgeEF(), "", "75", "9", "9"},
+        {"age worked out on entry, Tab", w->DateNaissanceEF(), Qt::Key_Tab, w->AgeEF(), "15/08/1936", "",
+         "85", "85"},
+        {"age, a click", nullptr, 0, w->AgeEF(), "", "75", "9", "759"},
+        {"date of birth, Backtab", w->AgeEF(), Qt::Key_Backtab, w->DateNaissanceEF(), "02/03/1940", "",
+         "15081936", "15/08/1936"},
+        {"date of evaluation, Tab", w->AgeEF(), Qt::Key_Tab, w->DateEvalEF(), "", "75", "010223", "01/02/23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->NomEF()->setFocus(Qt::OtherFocusReason);
+        w->DateNaissanceEF()->setText(c.birth);
+        w->AgeEF()->setText(c.held);
+        w->DateEvalEF()->setText("14/02/2023");
+        if (c.from) {
+            c.from->setFocus(Qt::OtherFocusReason);
+            type(c.key);
+        } else {
+            clickInto(c.field);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), c.field);
+        typeText(c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.text);
+    }
 }
 
 // The date fields take digits alone, and an empty one reads as the empty text, not its separators.

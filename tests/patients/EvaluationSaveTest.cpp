@@ -215,29 +215,33 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
         bool afficheErr;
         QString place, text;
         int prepCalls;
+        // The date field that the message sends the keyboard back to.
+        Outcome::Date date = Outcome::Date::None;
     };
     const QString dn = "La date de naissance est incorrecte";
     const QString de = "La date d'évaluation est incorrecte";
     const QString inconnu = "Une erreur est survenue, la fiche patient est inconnue";
+    constexpr Outcome::Date naissance = Outcome::Date::Naissance, evaluation = Outcome::Date::Evaluation;
     const Case cases[] = {
-        {"new patient, birth date", 0, 0, BadBirth, End::Stopped, dn, false, "", "", 0},
+        {"new patient, birth date", 0, 0, BadBirth, End::Stopped, dn, false, "", "", 0, naissance},
         {"new patient, insert", 0, 0, RefuseInsertPatient, End::Stopped, "", true, "Insert patients", "refus",
          0},
-        {"new patient, evaluation date", 0, 0, BadEval, End::Stopped, de, false, "", "", 1},
+        {"new patient, evaluation date", 0, 0, BadEval, End::Stopped, de, false, "", "", 1, evaluation},
         {"new patient, grid insert", 0, 0, RefuseInsertGrille, End::Stopped, "Insert grilles : refus", false,
          "", "", 1},
         {"new evaluation, patient query", 1, 0, FailPatientQuery, End::Stopped,
          "Select from patients : SQL logic error", false, "", "", 0},
         {"new evaluation, patient gone", 7, 0, None, End::Stopped, inconnu, false, "", "", 0},
-        {"new evaluation, birth date", 1, 0, BadBirth, End::Stopped, "", true, dn, "", 0},
+        {"new evaluation, birth date", 1, 0, BadBirth, End::Stopped, "", true, dn, "", 0, naissance},
         {"new evaluation, patient update", 1, 0, RefuseUpdatePatient, End::Stopped, "refus", false, "", "",
          0},
-        {"new evaluation, evaluation date", 1, 0, BadEval, End::Stopped, de + " 2", false, "", "", 1},
+        {"new evaluation, evaluation date", 1, 0, BadEval, End::Stopped, de + " 2", false, "", "", 1,
+         evaluation},
         {"new evaluation, grid insert", 1, 0, RefuseInsertGrille, End::Stopped, "Insert grilles 2 : refus",
          false, "", "", 1},
         {"stored, patient query", 1, 11, FailPatientQuery, End::Stopped, inconnu, false, "", "", 0},
         {"stored, patient gone", 7, 11, None, End::Stopped, inconnu, false, "", "", 0},
-        {"stored, birth date", 1, 11, BadBirth, End::Stopped, dn, false, "", "", 0},
+        {"stored, birth date", 1, 11, BadBirth, End::Stopped, dn, false, "", "", 0, naissance},
         {"stored, patient update", 1, 11, RefuseUpdatePatient, End::Stopped, "refus", false, "", "", 0},
         {"stored, evaluation query", 1, 11, FailGrilleQuery, End::Stopped, "SQL logic error", false, "", "",
          1},
@@ -245,7 +249,7 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
          "Une erreur est survenue, la grille est inconnue", false, "", "", 1},
         {"stored, evaluation gone", 1, 99, None, End::Stopped,
          "Une erreur est survenue, la grille est inconnue", false, "", "", 1},
-        {"stored, evaluation date", 1, 11, BadEval, End::Stopped, de, false, "", "", 1},
+        {"stored, evaluation date", 1, 11, BadEval, End::Stopped, de, false, "", "", 1, evaluation},
         {"stored, grid update", 1, 11, RefuseUpdateGrille, End::Stopped, "refus", false, "", "", 1},
     };
     for (const Case& c : cases) {
@@ -294,6 +298,7 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
         EXPECT_EQ(o.errPlace, c.place);
         EXPECT_EQ(o.errText, c.text);
         EXPECT_EQ(prepCalls, c.prepCalls);
+        EXPECT_EQ(o.badDate, c.date);
         EXPECT_FALSE(db->inTransaction());
         EXPECT_EQ(dump(*db), before);
     }

@@ -406,6 +406,64 @@ TEST_F(OpenAndSave, ANewPatientIsStoredNormalisedAndListedNowhere)
     EXPECT_EQ(app->IDGrilleEnCours, 0);
 }
 
+// A date that does not read stops the save with its message, and the keyboard is back in that date,
+// for each kind of save.
+TEST_F(OpenAndSave, AfterADateMessageTheKeyboardIsBackInThatDate)
+{
+    enum Open { NewPatient, NewEvaluation, Stored };
+    const QString birth = "La date de naissance est incorrecte";
+    const QString evaluation = QString::fromUtf8("La date d'évaluation est incorrecte");
+    const struct {
+        const char* what;
+        Open open;
+        bool badBirth;
+        QString message;
+    } cases[] = {
+        {"new patient, date of birth", NewPatient, true, birth},
+        {"new patient, date of evaluation", NewPatient, false, evaluation},
+        {"new evaluation, date of birth", NewEvaluation, true, "Une erreur est survenue, " + birth},
+        {"new evaluation, date of evaluation", NewEvaluation, false, evaluation + " 2"},
+        {"stored evaluation, date of birth", Stored, true, birth},
+        {"stored evaluation, date of evaluation", Stored, false, evaluation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->messages.clear();
+        const auto save = [&](Window1* e) {
+            code(e, coding(1));
+            ASSERT_TRUE(e->EnregistrerPB()->isEnabled());
+            e->NomEF()->setText("LEROY");
+            (c.badBirth ? e->DateNaissanceEF() : e->DateEvalEF())->setText("31/02/2025");
+            e->EnregistrerPB()->setFocus(Qt::MouseFocusReason);
+            e->EnregistrerPB()->push();
+            EXPECT_FALSE(e->isHidden());
+            EXPECT_TRUE(ui->messages.value(0).startsWith(c.message)) << ui->messages.value(0).toStdString();
+            EXPECT_EQ(e->focusWidget(), c.badBirth ? e->DateNaissanceEF() : e->DateEvalEF());
+            e->close();
+        };
+        switch (c.open) {
+            case NewPatient:
+                ui->onModal([&](QWidget* window) { save(qobject_cast<Window1*>(window)); });
+                w->PushButton2()->push();
+                break;
+            case NewEvaluation:
+                selectPatient("DUPONT");
+                ui->onModal([&](QWidget* window) { save(qobject_cast<Window1*>(window)); });
+                w->NewgrillePatientPB()->push();
+                break;
+            case Stored: {
+                Window1* e = openStored("DUPONT", 11);
+                ASSERT_NE(e, nullptr);
+                save(e);
+                break;
+            }
+        }
+        deleteClosedWindows();
+    }
+    EXPECT_EQ(count("Patients"), 2);
+    EXPECT_EQ(count("Grilles"), 3);
+}
+
 TEST_F(OpenAndSave, AFailedSaveKeepsTheWindowTheListsAndTheDatabaseAndCanBeRetried)
 {
     ASSERT_TRUE(app->BaseAG->execute(

@@ -405,19 +405,23 @@ TEST_F(PatientFile, ADateThatDoesNotReadStopsTheSearchBeforeAnythingChanges)
     struct Case {
         Criteria criteria;
         QString message;
+        // Where the keyboard goes back to.
+        platform::TextField* field;
     };
     const Case cases[] = {
-        {{.dateEval = "31/02/2020"}, badDateEval},
-        {{.dateNaissance = "12/03/19"}, badDateNaissance},
-        {{.dateNaissance = "45/13/1931"}, badDateNaissance},
-        {{.dateNaissance = "45/13/1931", .dateEval = "45/13/2019"}, badDateEval},
+        {{.dateEval = "31/02/2020"}, badDateEval, w->DateEvalEF()},
+        {{.dateNaissance = "12/03/19"}, badDateNaissance, w->DateNaissanceEF()},
+        {{.dateNaissance = "45/13/1931"}, badDateNaissance, w->DateNaissanceEF()},
+        {{.dateNaissance = "45/13/1931", .dateEval = "45/13/2019"}, badDateEval, w->DateEvalEF()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         ui->messages.clear();
+        w->RecherchePB()->setFocus(Qt::MouseFocusReason);
         search(c.criteria);
         EXPECT_EQ(ui->messages, QStringList{c.message})
             << "only the evaluation date's message when both are wrong";
+        EXPECT_EQ(w->focusWidget(), c.field);
         EXPECT_EQ(column(w->Listbox1(), 0), listed);
         EXPECT_EQ(w->Listbox1()->listIndex(), rowOf(w->Listbox1(), "DURAND"));
         EXPECT_EQ(w->Listbox2()->rowCount(), 1);
@@ -670,6 +674,7 @@ TEST_F(PatientFile, TheFiveControlsFollowTheSelection)
         EXPECT_EQ(app->IDGrilleEnCours, step.idGrille);
     }
     EXPECT_EQ(ui->messages, QStringList{badDateEval});
+    EXPECT_EQ(w->focusWidget(), w->DateEvalEF()) << "the keyboard is back in the date that the message names";
 }
 
 TEST_F(PatientFile, AFailedEvaluationQueryLeavesTheListEmptyWithoutAMessage)

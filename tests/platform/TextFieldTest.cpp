@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <vector>
 
 #include "platform/TextField.h"
@@ -181,5 +182,75 @@ TEST(TextField, PastTheTypedTextTheCursorWaitsOnTheFirstBlankPlace)
         EXPECT_EQ(field.cursorPosition(), c.cursor);
         typeInto(field, c.typedThen);
         EXPECT_EQ(field.displayText().toStdString(), c.shown.toStdString());
+    }
+}
+
+// Entered by the keyboard, a masked field that holds digits has them replaced by what is typed,
+// as a field without a mask has; a click keeps the cursor on the first blank after them.
+TEST(TextField, AFilledMaskedFieldEnteredByTheKeyboardIsTypedOver)
+{
+    const QString date = QStringLiteral("##/##/####");
+    const QString age = QStringLiteral("###");
+    enum Entry { Tab, Backtab, Shortcut, Click };
+    const struct {
+        const char* what;
+        QString mask;
+        QString held;
+        Entry entry;
+        QString typed;
+        QString text;
+    } cases[] = {
+        {"age, Tab", age, "75", Tab, "9", "9"},
+        {"age, Backtab", age, "75", Backtab, "9", "9"},
+        {"age, a shortcut", age, "75", Shortcut, "9", "9"},
+        {"age, a click", age, "75", Click, "9", "759"},
+        {"full age, Tab", age, "160", Tab, "85", "85"},
+        {"empty age, Tab", age, "", Tab, "85", "85"},
+        {"date, Tab", date, "01/02/1950", Tab, "31122024", "31/12/2024"},
+        {"date, Backtab", date, "01/02/1950", Backtab, "85", "85//"},
+        {"half date, Tab", date, "29/02", Tab, "0103", "01/03/"},
+        {"half date, a click", date, "29/02", Click, "1950", "29/02/1950"},
+        {"empty date, Backtab", date, "", Backtab, "07032015", "07/03/2015"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Fields on either side, to come from by Tab and by Backtab.
+        QWidget window;
+        QLineEdit before(&window);
+        platform::TextField field(&window);
+        QLineEdit after(&window);
+        before.setGeometry(10, 10, 80, 22);
+        field.setGeometry(100, 10, c.mask == date ? 81 : 50, 22);
+        after.setGeometry(190, 10, 80, 22);
+        field.setMask(c.mask);
+        field.setText(c.held);
+        window.resize(300, 60);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        switch (c.entry) {
+            case Tab:
+                before.setFocus(Qt::OtherFocusReason);
+                key(before, Qt::Key_Tab);
+                break;
+            case Backtab:
+                after.setFocus(Qt::OtherFocusReason);
+                key(after, Qt::Key_Backtab);
+                break;
+            case Shortcut:
+                field.setFocus(Qt::ShortcutFocusReason);
+                break;
+            case Click: {
+                const QPoint end(field.width() - 3, field.height() / 2);
+                field.setFocus(Qt::MouseFocusReason);
+                mouse(&field, QEvent::MouseButtonPress, end);
+                mouse(&field, QEvent::MouseButtonRelease, end);
+                break;
+            }
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &field);
+        typeInto(field, c.typed);
+        EXPECT_EQ(field.text().toStdString(), c.text.toStdString());
     }
 }

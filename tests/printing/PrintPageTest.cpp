@@ -509,12 +509,27 @@ TEST(PdfFileName, IsOneVisibleShortFileNameNamingThePatientAndTheEvaluationDate)
         {"..", ".", "", "Evaluation.pdf"},
         {" . ", ".", "14/12/2026", "14-12-2026.pdf"},
         {"DUPONT", ".Jean", "", "DUPONT .Jean.pdf"},
+        // A tab or a line break parts words as a space does.
+        {"Line\nbreak", "", "", "Line break.pdf"},
+        {"DE\tLA\r\nTOUR", QString::fromUtf8("Jean\u2028Paul\u0085Marie"), "",
+         "DE LA TOUR Jean Paul Marie.pdf"},
         // Controls and invisible format characters go, in any plane.
-        {"Line\nbreak", "", "", "Linebreak.pdf"},
         {QString::fromUtf8("DU\u007FPO\u009BNT"), QString::fromUtf8("\u202EJe\u200Ban\uFEFF"), "",
          "DUPONT Jean.pdf"},
         {QString::fromUtf8("\u00ADDUPONT\U000E0041"), QString::fromUtf8("\u2060\u200E"), "", "DUPONT.pdf"},
         {QString::fromUtf8("\u200B\uFEFF"), QString::fromUtf8("\u202E"), "", "Evaluation.pdf"},
+        // A name that shows nothing counts as none: blanks, fillers, marks with no letter to stand on.
+        {QString::fromUtf8("\u3164"), QString::fromUtf8("\u2800"), "14/12/2026", "14-12-2026.pdf"},
+        {QString::fromUtf8(" \u115F\u1160 "), QString::fromUtf8("\uFFA0\u200B\u3164"), "", "Evaluation.pdf"},
+        {QString::fromUtf8("\u0301\u20DD\u0903"), QString::fromUtf8("\t\U0001D165"), "", "Evaluation.pdf"},
+        {QString::fromUtf8("\u3164"), "Jean", "14/12/2026", "Jean 14-12-2026.pdf"},
+        {QString::fromUtf8("DUPONT"), QString::fromUtf8("\u0301"), "", "DUPONT.pdf"},
+        // Nor does what shows nothing start it, a mark that the dots stood under included.
+        {QString::fromUtf8(".\u0301e"), "", "", "e.pdf"},
+        {QString::fromUtf8(". \u0301\U0001D165.\u3164DUPONT"), "Jean", "", "DUPONT Jean.pdf"},
+        {QString::fromUtf8(".\u3164"), QString::fromUtf8(".\u2800"), "", "Evaluation.pdf"},
+        // Marks on letters stay.
+        {QString::fromUtf8("He\u0301le\u0300ne"), "", "", QString::fromUtf8("He\u0301le\u0300ne.pdf")},
         // At most 255 bytes, ".pdf" kept, cut between two characters as the user sees them.
         {QString(300, u'x'), "", "", QString(251, u'x') + ".pdf"},
         {cjk, cjk, "14/12/2026", cjk + ' ' + cjk.left(33) + ".pdf"},

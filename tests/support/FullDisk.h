@@ -2,26 +2,23 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
+#include "platform/FileSizeSignal.h"
 
 // While it lives, no file of the process can grow beyond `bytes`: writes past it fail as on a
 // full disk (EFBIG instead of ENOSPC), through the real system calls, without mounting
-// anything or changing permissions.
+// anything or changing permissions. The signal such a write raises is handled as the program
+// handles it.
 class FullDisk {
 public:
     explicit FullDisk(rlim_t bytes)
     {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        platform::catchFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limit = previous_;
         limit.rlim_cur = bytes;
         ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &previous_); }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
@@ -29,6 +26,5 @@ public:
 
 private:
     rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
     bool ok_ = false;
 };

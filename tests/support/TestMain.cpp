@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/FileDialogFit.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/Translations.h"
 #include "support/NetworkGuard.h"
@@ -13,7 +14,8 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The locale and font main sets, so tests see what users see.
+    // The signal handling, locale and font main sets, so tests see what users see.
+    platform::catchFileSizeSignal();
     platform::useFrenchLocale();
     QApplication application(argc, argv);
     platform::restoreUserLocale();
