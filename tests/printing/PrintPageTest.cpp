@@ -26,6 +26,7 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -38,11 +39,18 @@ const QString kSmallPage = QString::fromUtf8(
     "La page sera réduite pour tenir dans la zone d'impression.");
 
 // A print dialog that records what it opened with and, when confirmed, applies what the user
-// chose in it.
+// chose in it; `whileMessage` runs while a message shows.
 class PrintDialogUi : public ScriptedUi {
 public:
     QList<QPageLayout> openedWith;
     std::function<void(QPrinter&)> userChoice;
+    std::function<void()> whileMessage;
+
+    void message(const QString& text) override
+    {
+        if (whileMessage) whileMessage();
+        ScriptedUi::message(text);
+    }
 
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override
     {
@@ -633,6 +641,58 @@ TEST_F(PrintToFile, AWholePrintReplacesAnEarlierPdfKeepingItsPermissions)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()}) << "nothing left beside it";
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
     EXPECT_EQ(app->ps->outputFileName(), path) << "the printer keeps the file the user chose";
+}
+
+TEST_F(PrintToFile, WhatIsBeingPrintedIsNeverMoreReadableThanTheFileItReplaces)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // A landscape page is warned of while the print is under way.
+    QMap<QString, mode_t> during;
+    dialog->whileMessage = [&] { during = fileModesIn(dir.path()); };
+    printTo(path, QPageLayout::Landscape);
+    ASSERT_EQ(ui->messages, QStringList{kSmallPage});
+    ASSERT_FALSE(during.isEmpty());
+    for (auto it = during.begin(); it != during.end(); ++it) {
+        EXPECT_EQ(it.value() & ~0600u, 0u) << it.key().toStdString() << " " << std::oct << it.value();
+    }
+    EXPECT_TRUE(contentOf(path).size() > 2000);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    // A folder of root's that others may enter but not write, and in it a file of the user's own.
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
+    }
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        printTo(path);
+    }
+    EXPECT_TRUE(ui->messages.isEmpty());
+    const QByteArray printed = contentOf(path);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(printed.size(), 2000);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)
