@@ -57,7 +57,6 @@ bool App::fatal(const QString& message)
 bool App::Event_Open()
 {
     gardermiseenpage.clear();
-    ps = std::make_unique<QPrinter>();
 
     if (!readPreferences()) return false;
 
@@ -147,8 +146,9 @@ void App::InstallMenuBar()
 
 bool App::FichierMiseenpage_Action()
 {
-    QPrinter& printer = printerWithPageSetup(ps, gardermiseenpage);
-    if (platform::Ui::current().pageSetup(printer, nullptr)) gardermiseenpage = pageSetupText(printer);
+    // Opens on the page set-up kept, or on the default page: never on what a print dialog chose.
+    const std::unique_ptr<QPrinter> printer = printerWithPageSetup(gardermiseenpage);
+    if (platform::Ui::current().pageSetup(*printer, nullptr)) gardermiseenpage = pageSetupText(*printer);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 class CheckVersionCL;
-class QPrinter;
 
 namespace platform {
 class Database;
@@ -22,8 +21,9 @@ public:
 
     static App* Instance();
 
+    // The page set-up confirmed in "Mise en page ...", which every print and every page set-up
+    // starts from; each makes a printer of its own.
     QString gardermiseenpage;
-    std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;

@@ -43,8 +43,15 @@ const QString kSmallPage = QString::fromUtf8(
 class PrintDialogUi : public ScriptedUi {
 public:
     QList<QPageLayout> openedWith;
+    QList<QPageLayout> pageSetupOpenedWith;
     std::function<void(QPrinter&)> userChoice;
     std::function<void()> whileMessage;
+
+    bool pageSetup(QPrinter& printer, QWidget* parent) override
+    {
+        pageSetupOpenedWith << printer.pageLayout();
+        return ScriptedUi::pageSetup(printer, parent);
+    }
 
     void message(const QString& text) override
     {
@@ -100,6 +107,8 @@ protected:
     std::vector<Drawn> drawn;
     int pagesOpened = 0;
     QSize pageSize{595, 842};
+    // The page layout of the printer each page was opened on.
+    QList<QPageLayout> printerLayouts;
     // Whether the template was on screen when the page was opened.
     std::vector<bool> templateShownAtOpen;
 
@@ -112,8 +121,9 @@ protected:
         ASSERT_TRUE(startApp());
         app->stopcontrol = true;  // coding by code asks nothing
         form = Window1::Instance();
-        printing::overridePageOpener([this](QPrinter&) -> std::unique_ptr<printing::Page> {
+        printing::overridePageOpener([this](QPrinter& printer) -> std::unique_ptr<printing::Page> {
             ++pagesOpened;
+            printerLayouts << printer.pageLayout();
             const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
             templateShownAtOpen.push_back(tpl && !tpl->isHidden());
             drawn.clear();
@@ -492,6 +502,50 @@ TEST_F(PrintPage, EveryPrintStartsFromThePageSetUpKept)
     EXPECT_EQ(app->gardermiseenpage, pageSetupText(chosen)) << "the print dialog's choice is not kept";
 }
 
+TEST_F(PrintPage, WhatThePrintDialogChoseIsKeptNeitherForTheNextPrintNorForThePageSetUp)
+{
+    QPrinter a5;
+    a5.setPageSize(QPageSize(QPageSize::A5));
+    a5.setPageMargins(QMarginsF(30, 30, 30, 30), QPageLayout::Point);
+    const struct {
+        const char* what;
+        QString kept;
+    } cases[] = {
+        {"no page set-up kept: the default page", QString()},
+        {"a page set-up kept", pageSetupText(a5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->gardermiseenpage = c.kept;
+        QPrinter fresh;
+        applyPageSetupText(fresh, c.kept);
+        const QPageLayout start = fresh.pageLayout();
+        printerLayouts.clear();
+        dialog->openedWith.clear();
+        dialog->pageSetupOpenedWith.clear();
+
+        dialog->userChoice = [](QPrinter& p) {
+            p.setPageOrientation(QPageLayout::Landscape);
+            p.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Point);
+        };
+        print();
+        dialog->userChoice = nullptr;
+        print();
+        dialog->acceptDialog(false);
+        app->FichierMiseenpage_Action();
+
+        ASSERT_EQ(printerLayouts.size(), 2);
+        EXPECT_EQ(printerLayouts[0].orientation(), QPageLayout::Landscape)
+            << "the choice makes its own print";
+        EXPECT_TRUE(printerLayouts[1].isEquivalentTo(start)) << "the next print";
+        ASSERT_EQ(dialog->openedWith.size(), 2);
+        EXPECT_TRUE(dialog->openedWith[1].isEquivalentTo(start)) << "the next print dialog";
+        ASSERT_EQ(dialog->pageSetupOpenedWith.size(), 1);
+        EXPECT_TRUE(dialog->pageSetupOpenedWith[0].isEquivalentTo(start)) << "\"Mise en page ...\"";
+        EXPECT_EQ(app->gardermiseenpage, c.kept);
+    }
+}
+
 TEST(PdfFileName, IsOneVisibleShortFileNameNamingThePatientAndTheEvaluationDate)
 {
     const QString x250(250, u'x');
@@ -640,7 +694,6 @@ TEST_F(PrintToFile, AWholePrintReplacesAnEarlierPdfKeepingItsPermissions)
     EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()}) << "nothing left beside it";
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
-    EXPECT_EQ(app->ps->outputFileName(), path) << "the printer keeps the file the user chose";
 }
 
 TEST_F(PrintToFile, WhatIsBeingPrintedIsNeverMoreReadableThanTheFileItReplaces)
