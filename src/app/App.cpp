@@ -14,6 +14,7 @@
 #include "app/PreferencesMessages.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -277,6 +278,16 @@ void App::DisplayDatabaseError(bool rollback)
                                     QString::number(BaseAG ? BaseAG->errorCode() : 0) + eol + eol +
                                     (BaseAG ? BaseAG->errorMessage() : QString()));
     if (rollback && BaseAG) BaseAG->rollback();
+}
+
+bool App::refuseDatabaseTarget(const QString& path) const
+{
+    if (!platform::isDatabaseFile(path, databaseFile_)) return false;
+    platform::Ui::current().message(
+        QString::fromUtf8("Le fichier « ") + QDir::toNativeSeparators(path) +
+        QString::fromUtf8(" » appartient à la base des patients ouverte : rien n'y "
+                          "a été écrit. Choisissez un autre fichier."));
+    return true;
 }
 
 QString App::FrenchDate(const QString& date) const { return platform::frenchDate(date); }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "app/Pictures.h"
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
+#include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -746,6 +749,45 @@ TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
     EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
     EXPECT_GT(printed.size(), 2000);
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    const QString database = app->databaseFilePath();
+    const QDir elsewhere(home->path());
+    ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.pdf")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(elsewhere.filePath("hard-link.pdf")).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"the same path", database},
+        {"a symbolic link", elsewhere.filePath("link.pdf")},
+        {"a hard link", elsewhere.filePath("hard-link.pdf")},
+        {"its journal", database + "-journal"},
+        {"its write-ahead log", database + "-wal"},
+    };
+    const QByteArray before = contentOf(database);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->messages.clear();
+        printTo(c.path);
+        EXPECT_EQ(ui->messages,
+                  QStringList{QString::fromUtf8("Le fichier « ") + c.path +
+                              QString::fromUtf8(" » appartient à la base des patients ouverte : "
+                                                "rien n'y a été écrit. Choisissez un autre "
+                                                "fichier.")});
+        EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
+        EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
+    }
+    EXPECT_FALSE(QFile::exists(database + "-journal"));
+    EXPECT_FALSE(QFile::exists(database + "-wal"));
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.pdf")).isSymLink());
+    EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
+    EXPECT_TRUE(app->BaseAG->commit());
 }
 
 TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)
