@@ -14,6 +14,7 @@
 #include "app/PreferencesMessages.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -57,7 +58,6 @@ bool App::fatal(const QString& message)
 bool App::Event_Open()
 {
     gardermiseenpage.clear();
-    ps = std::make_unique<QPrinter>();
 
     if (!readPreferences()) return false;
 
@@ -147,8 +147,9 @@ void App::InstallMenuBar()
 
 bool App::FichierMiseenpage_Action()
 {
-    QPrinter& printer = printerWithPageSetup(ps, gardermiseenpage);
-    if (platform::Ui::current().pageSetup(printer, nullptr)) gardermiseenpage = pageSetupText(printer);
+    // Opens on the page set-up kept, or on the default page: never on what a print dialog chose.
+    const std::unique_ptr<QPrinter> printer = printerWithPageSetup(gardermiseenpage);
+    if (platform::Ui::current().pageSetup(*printer, nullptr)) gardermiseenpage = pageSetupText(*printer);
     return true;
 }
 
@@ -277,6 +278,16 @@ void App::DisplayDatabaseError(bool rollback)
                                     QString::number(BaseAG ? BaseAG->errorCode() : 0) + eol + eol +
                                     (BaseAG ? BaseAG->errorMessage() : QString()));
     if (rollback && BaseAG) BaseAG->rollback();
+}
+
+bool App::refuseDatabaseTarget(const QString& path) const
+{
+    if (!platform::isDatabaseFile(path, databaseFile_)) return false;
+    platform::Ui::current().message(
+        QString::fromUtf8("Le fichier « ") + QDir::toNativeSeparators(path) +
+        QString::fromUtf8(" » appartient à la base des patients ouverte : rien n'y "
+                          "a été écrit. Choisissez un autre fichier."));
+    return true;
 }
 
 QString App::FrenchDate(const QString& date) const { return platform::frenchDate(date); }

@@ -6,7 +6,6 @@
 #include <memory>
 
 class CheckVersionCL;
-class QPrinter;
 
 namespace platform {
 class Database;
@@ -22,8 +21,9 @@ public:
 
     static App* Instance();
 
+    // The page set-up confirmed in "Mise en page ...", which every print and every page set-up
+    // starts from; each makes a printer of its own.
     QString gardermiseenpage;
-    std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;
@@ -67,6 +67,9 @@ public:
     // Where the files are, once Event_Open has found them.
     QString preferencesFilePath() const { return preferencesFile_; }
     QString databaseFilePath() const { return databaseFile_; }
+    // True, once the user has been told, when writing `path` would write over the open patient
+    // file or a file SQLite keeps beside it; nothing may then be written there.
+    bool refuseDatabaseTarget(const QString& path) const;
 
     // Makes the menu bar and binds the six commands to its items; the commands act on the
     // current App, whichever it is when they run.

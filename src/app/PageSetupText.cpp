@@ -98,9 +98,9 @@ void applyPageSetupText(QPrinter& printer, const QString& text)
     }
 }
 
-QPrinter& printerWithPageSetup(std::unique_ptr<QPrinter>& printer, const QString& kept, bool renew)
+std::unique_ptr<QPrinter> printerWithPageSetup(const QString& kept)
 {
-    if (renew || !printer) printer = std::make_unique<QPrinter>();
+    auto printer = std::make_unique<QPrinter>();
     if (!kept.isEmpty()) applyPageSetupText(*printer, kept);
-    return *printer;
+    return printer;
 }

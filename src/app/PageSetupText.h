@@ -11,6 +11,6 @@ class QPrinter;
 QString pageSetupText(const QPrinter& printer);
 void applyPageSetupText(QPrinter& printer, const QString& text);
 
-// The shared printer with the page set-up kept applied: a new one when there is none yet or when
-// `renew` asks for it (a printer whose job failed may fail every later one).
-QPrinter& printerWithPageSetup(std::unique_ptr<QPrinter>& printer, const QString& kept, bool renew = false);
+// A new printer with the page set-up kept applied, on the default page when none is kept: what a
+// print dialog chose for an earlier print is never carried over.
+std::unique_ptr<QPrinter> printerWithPageSetup(const QString& kept);

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/FileReplacement.h"
 
 namespace platform {
 
@@ -47,16 +48,8 @@ std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBy
 bool TextFile::writeAtomically(const QString& path, const QString& text)
 {
     if (hooks().failWrite && hooks().failWrite(path)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = text.toUtf8();
-    // A short text waits in the write buffer: a full disk shows only at the flush, which
-    // commit() would not count as a failure before renaming the short file over the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    FileReplacement file(path);
+    return file.open() && file.commit(text.toUtf8());
 }
 
 QString TextFile::lineEnd() { return QStringLiteral("\n"); }

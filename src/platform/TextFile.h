@@ -18,7 +18,7 @@ public:
     // The first line, whatever its line end (LF, CRLF or CR), cut after maxBytes bytes so a
     // huge file costs nothing; none when unreadable.
     static std::optional<QString> readFirstLine(const QString& path, qint64 maxBytes);
-    // Writes the whole text through a temporary file renamed over the target.
+    // Replaces the file whole with the text (see FileReplacement).
     static bool writeAtomically(const QString& path, const QString& text);
 
     // The platform's line end.

@@ -1,11 +1,7 @@
 #include "printing/PrinterPage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QRandomGenerator>
-#include <filesystem>
 
 #include "platform/Design.h"
 #include "platform/Window.h"
@@ -18,50 +14,6 @@ PageOpener& installedOpener()
     static PageOpener opener;
     return opener;
 }
-
-// Qt's PDF engine keeps its write errors to itself and reports a finished job: the file is
-// whole when its last offset ("startxref") points at its cross-reference table, which a
-// failed write in between would have shifted or cut off.
-bool pdfFileIsWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype start = bytes.lastIndexOf("startxref");
-    if (start < 0) return false;
-    bool ok = false;
-    const qint64 offset = bytes.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < start && bytes.mid(offset, 4) == "xref";
-}
-
-// A new empty file in the folder of `beside`, hidden, with a name of its own; empty when the
-// folder takes no file. It ends in no ".pdf", which would make the printer change its format.
-QString reservePartialFile(const QString& beside)
-{
-    const QDir folder = QFileInfo(beside).absoluteDir();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            folder.filePath(QStringLiteral(".tavelorpro-%1.part")
-                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        QFile file(name);
-        // Made by the system call that finds the name free, with the permissions of a new file.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
-        if (!file.exists()) return QString();
-    }
-    return QString();
-}
-
-// Replaces `target` (if any) with `source` at once; the target keeps its permissions.
-bool putInPlace(const QString& source, const QString& target)
-{
-    if (QFile::exists(target)) QFile::setPermissions(source, QFile::permissions(target));
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), error);
-    return !error;
-}
-
 }  // namespace
 
 void PrinterPage::outlinePen()
@@ -115,48 +67,40 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
     printer.setResolution(72);
     std::unique_ptr<PrinterPage> page(new PrinterPage);
     page->printer_ = &printer;
-    if (!printer.outputFileName().isEmpty()) {
-        page->chosenFile_ = printer.outputFileName();
-        // Through a link, the file it leads to, as a direct write would.
-        const QFileInfo chosen(page->chosenFile_);
-        page->targetFile_ =
-            chosen.isSymLink() && chosen.exists() ? chosen.canonicalFilePath() : page->chosenFile_;
-        page->partialFile_ = reservePartialFile(page->targetFile_);
-        if (page->partialFile_.isEmpty()) return nullptr;
-        printer.setOutputFileName(page->partialFile_);
+    QPaintDevice* device = &printer;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // The file is taken before anything is drawn, so that a file that cannot be written stops
+        // the print at once. Qt's PDF writer keeps its write errors to itself: in memory it meets
+        // none, and the one write to the file is checked.
+        if (printer.outputFileName().isEmpty()) return nullptr;
+        page->file_ = std::make_unique<platform::FileReplacement>(printer.outputFileName());
+        if (!page->file_->open()) return nullptr;
+        page->pdfBytes_.open(QIODevice::WriteOnly);
+        page->pdf_ = std::make_unique<QPdfWriter>(&page->pdfBytes_);
+        page->pdf_->setPageLayout(printer.pageLayout());
+        page->pdf_->setResolution(72);
+        page->pdf_->setTitle(printer.docName());
+        page->pdf_->setCreator(printer.creator());
+        device = page->pdf_.get();
     }
-    if (!page->painter_.begin(&printer)) return nullptr;
-    page->width_ = printer.width();
-    page->height_ = printer.height();
+    if (!page->painter_.begin(device)) return nullptr;
+    page->width_ = device->width();
+    page->height_ = device->height();
     return page;
 }
 
 bool PrinterPage::finish()
 {
     if (!painter_.isActive()) return false;
-    const bool ended = painter_.end();
-    bool whole = ended && printer_->printerState() != QPrinter::Error;
-    if (!partialFile_.isEmpty()) {
-        whole = whole && pdfFileIsWhole(partialFile_) && putInPlace(partialFile_, targetFile_);
-        if (whole) partialFile_.clear();
-    }
-    dropPartialFile();
-    return whole;
-}
-
-void PrinterPage::dropPartialFile()
-{
-    if (chosenFile_.isEmpty()) return;
-    if (!partialFile_.isEmpty()) QFile::remove(partialFile_);
-    printer_->setOutputFileName(chosenFile_);
-    chosenFile_.clear();
-    partialFile_.clear();
+    if (!painter_.end()) return false;
+    if (file_) return file_->commit(pdfBytes_.data());
+    return printer_->printerState() != QPrinter::Error;
 }
 
 PrinterPage::~PrinterPage()
 {
+    // A file to print to is replaced only by finish().
     if (painter_.isActive()) painter_.end();
-    dropPartialFile();
 }
 
 std::unique_ptr<Page> openPage(QPrinter& printer)

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <QBuffer>
 #include <QPainter>
 #include <functional>
 #include <memory>
 
+#include "platform/FileReplacement.h"
 #include "printing/Page.h"
 
+class QPdfWriter;
 class QPrinter;
 
 namespace printing {
 
-// The one page of a print job. The printer is set to 72 dots per inch, so that a dot is a point;
-// the job goes to the printer when the page is destroyed.
-// A print to a file is written beside it first and put in its place only once whole: a print
-// that fails leaves the file the user chose as it was, and no partial file.
+// The one page of a print job, at 72 dots per inch, so that a dot is a point. On a printer the job
+// goes out when the page is finished; a print to a file is drawn in memory and then replaces the
+// file whole, so that a print that fails leaves the file the user chose as it was.
 class PrinterPage : public Page {
 public:
     // None when the printer cannot start the page (printer gone, file not writable).
@@ -33,14 +35,12 @@ public:
 private:
     PrinterPage() = default;
     void outlinePen();
-    // Gives the printer back the file the user chose, and removes what was written for it.
-    void dropPartialFile();
 
     QPrinter* printer_ = nullptr;
-    QString chosenFile_;  // the file the user chose; empty when printing on paper
-    QString
-        targetFile_;  // the file replaced once the print is whole: the chosen one, or where its link leads
-    QString partialFile_;  // where the print is written until it is whole
+    // A print to a file only.
+    std::unique_ptr<platform::FileReplacement> file_;
+    QBuffer pdfBytes_;
+    std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
     int width_ = 0;
     int height_ = 0;

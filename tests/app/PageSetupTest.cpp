@@ -118,9 +118,6 @@ TEST_F(PageSetup, ACancelledDialogKeepsTheSettingsConfirmedLast)
     const QString confirmed = app->gardermiseenpage;
     EXPECT_FALSE(confirmed.isEmpty());
 
-    // Something else changes the shared printer settings meanwhile (a print dialog does).
-    setLayout(*app->ps, QPageSize::Letter, QPageLayout::Portrait, {0, 0, 0, 0});
-
     dialog->userChoice = [](QPrinter& p) {
         setLayout(p, QPageSize::A3, QPageLayout::Portrait, {1, 1, 1, 1});
     };

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "app/Pictures.h"
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
+#include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -26,6 +29,7 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -38,11 +42,25 @@ const QString kSmallPage = QString::fromUtf8(
     "La page sera réduite pour tenir dans la zone d'impression.");
 
 // A print dialog that records what it opened with and, when confirmed, applies what the user
-// chose in it.
+// chose in it; `whileMessage` runs while a message shows.
 class PrintDialogUi : public ScriptedUi {
 public:
     QList<QPageLayout> openedWith;
+    QList<QPageLayout> pageSetupOpenedWith;
     std::function<void(QPrinter&)> userChoice;
+    std::function<void()> whileMessage;
+
+    bool pageSetup(QPrinter& printer, QWidget* parent) override
+    {
+        pageSetupOpenedWith << printer.pageLayout();
+        return ScriptedUi::pageSetup(printer, parent);
+    }
+
+    void message(const QString& text) override
+    {
+        if (whileMessage) whileMessage();
+        ScriptedUi::message(text);
+    }
 
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override
     {
@@ -92,6 +110,8 @@ protected:
     std::vector<Drawn> drawn;
     int pagesOpened = 0;
     QSize pageSize{595, 842};
+    // The page layout of the printer each page was opened on.
+    QList<QPageLayout> printerLayouts;
     // Whether the template was on screen when the page was opened.
     std::vector<bool> templateShownAtOpen;
 
@@ -104,8 +124,9 @@ protected:
         ASSERT_TRUE(startApp());
         app->stopcontrol = true;  // coding by code asks nothing
         form = Window1::Instance();
-        printing::overridePageOpener([this](QPrinter&) -> std::unique_ptr<printing::Page> {
+        printing::overridePageOpener([this](QPrinter& printer) -> std::unique_ptr<printing::Page> {
             ++pagesOpened;
+            printerLayouts << printer.pageLayout();
             const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
             templateShownAtOpen.push_back(tpl && !tpl->isHidden());
             drawn.clear();
@@ -484,6 +505,50 @@ TEST_F(PrintPage, EveryPrintStartsFromThePageSetUpKept)
     EXPECT_EQ(app->gardermiseenpage, pageSetupText(chosen)) << "the print dialog's choice is not kept";
 }
 
+TEST_F(PrintPage, WhatThePrintDialogChoseIsKeptNeitherForTheNextPrintNorForThePageSetUp)
+{
+    QPrinter a5;
+    a5.setPageSize(QPageSize(QPageSize::A5));
+    a5.setPageMargins(QMarginsF(30, 30, 30, 30), QPageLayout::Point);
+    const struct {
+        const char* what;
+        QString kept;
+    } cases[] = {
+        {"no page set-up kept: the default page", QString()},
+        {"a page set-up kept", pageSetupText(a5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->gardermiseenpage = c.kept;
+        QPrinter fresh;
+        applyPageSetupText(fresh, c.kept);
+        const QPageLayout start = fresh.pageLayout();
+        printerLayouts.clear();
+        dialog->openedWith.clear();
+        dialog->pageSetupOpenedWith.clear();
+
+        dialog->userChoice = [](QPrinter& p) {
+            p.setPageOrientation(QPageLayout::Landscape);
+            p.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Point);
+        };
+        print();
+        dialog->userChoice = nullptr;
+        print();
+        dialog->acceptDialog(false);
+        app->FichierMiseenpage_Action();
+
+        ASSERT_EQ(printerLayouts.size(), 2);
+        EXPECT_EQ(printerLayouts[0].orientation(), QPageLayout::Landscape)
+            << "the choice makes its own print";
+        EXPECT_TRUE(printerLayouts[1].isEquivalentTo(start)) << "the next print";
+        ASSERT_EQ(dialog->openedWith.size(), 2);
+        EXPECT_TRUE(dialog->openedWith[1].isEquivalentTo(start)) << "the next print dialog";
+        ASSERT_EQ(dialog->pageSetupOpenedWith.size(), 1);
+        EXPECT_TRUE(dialog->pageSetupOpenedWith[0].isEquivalentTo(start)) << "\"Mise en page ...\"";
+        EXPECT_EQ(app->gardermiseenpage, c.kept);
+    }
+}
+
 TEST(PdfFileName, IsOneVisibleShortFileNameNamingThePatientAndTheEvaluationDate)
 {
     const QString x250(250, u'x');
@@ -647,7 +712,97 @@ TEST_F(PrintToFile, AWholePrintReplacesAnEarlierPdfKeepingItsPermissions)
     EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()}) << "nothing left beside it";
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
-    EXPECT_EQ(app->ps->outputFileName(), path) << "the printer keeps the file the user chose";
+}
+
+TEST_F(PrintToFile, WhatIsBeingPrintedIsNeverMoreReadableThanTheFileItReplaces)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // A landscape page is warned of while the print is under way.
+    QMap<QString, mode_t> during;
+    dialog->whileMessage = [&] { during = fileModesIn(dir.path()); };
+    printTo(path, QPageLayout::Landscape);
+    ASSERT_EQ(ui->messages, QStringList{kSmallPage});
+    ASSERT_FALSE(during.isEmpty());
+    for (auto it = during.begin(); it != during.end(); ++it) {
+        EXPECT_EQ(it.value() & ~0600u, 0u) << it.key().toStdString() << " " << std::oct << it.value();
+    }
+    EXPECT_TRUE(contentOf(path).size() > 2000);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    // A folder of root's that others may enter but not write, and in it a file of the user's own.
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
+    }
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        printTo(path);
+    }
+    EXPECT_TRUE(ui->messages.isEmpty());
+    const QByteArray printed = contentOf(path);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(printed.size(), 2000);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    const QString database = app->databaseFilePath();
+    const QDir elsewhere(home->path());
+    ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.pdf")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(elsewhere.filePath("hard-link.pdf")).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"the same path", database},
+        {"a symbolic link", elsewhere.filePath("link.pdf")},
+        {"a hard link", elsewhere.filePath("hard-link.pdf")},
+        {"its journal", database + "-journal"},
+        {"its write-ahead log", database + "-wal"},
+    };
+    const QByteArray before = contentOf(database);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->messages.clear();
+        printTo(c.path);
+        EXPECT_EQ(ui->messages,
+                  QStringList{QString::fromUtf8("Le fichier « ") + c.path +
+                              QString::fromUtf8(" » appartient à la base des patients ouverte : "
+                                                "rien n'y a été écrit. Choisissez un autre "
+                                                "fichier.")});
+        EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
+        EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
+    }
+    EXPECT_FALSE(QFile::exists(database + "-journal"));
+    EXPECT_FALSE(QFile::exists(database + "-wal"));
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.pdf")).isSymLink());
+    EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
+    EXPECT_TRUE(app->BaseAG->commit());
 }
 
 TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)

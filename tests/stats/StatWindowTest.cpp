@@ -1,7 +1,11 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -449,6 +453,61 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     ui->chooseFile(nowhere);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere});
+}
+
+TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFile)
+{
+    Stat_W* w = open();
+    const QString database = app->databaseFilePath();
+    const QDir elsewhere(home->path());
+    ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.txt")));
+    ASSERT_TRUE(QFile::link(home->documents(), elsewhere.filePath("folder-link")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(elsewhere.filePath("hard-link.txt")).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString path;
+        bool inTransaction;  // a change under way: SQLite's journal exists
+    } cases[] = {
+        {"the same path", database, false},
+        {"a symbolic link", elsewhere.filePath("link.txt"), false},
+        {"a hard link", elsewhere.filePath("hard-link.txt"), false},
+        {"through a linked folder", elsewhere.filePath("folder-link/TavelorProDB.rsd"), false},
+        {"its journal, before it exists", database + "-journal", false},
+        {"its journal, while it exists", database + "-journal", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inTransaction) {
+            ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
+            ASSERT_TRUE(QFile::exists(database + "-journal"));
+        }
+        const QByteArray before = readFile(database);
+        const QByteArray journal = readFile(database + "-journal");
+        ui->messages.clear();
+        ui->chooseFile(c.path);
+        w->ExportExcelPB()->push();
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier « " + c.path +
+                                            " » appartient à la base des patients ouverte : rien n'y a été "
+                                            "écrit. Choisissez un autre fichier."});
+        EXPECT_EQ(readFile(database), before) << "byte for byte";
+        EXPECT_EQ(readFile(database + "-journal"), journal);
+        if (c.inTransaction) app->BaseAG->rollback();
+    }
+    EXPECT_FALSE(QFile::exists(database + "-journal"));
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.txt")).isSymLink());
+    // The file still works.
+    EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
+    EXPECT_TRUE(app->BaseAG->commit());
+    EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 17);
+
+    // A file beside it is written as usual.
+    ui->messages.clear();
+    ui->chooseFile(database + ".txt");
+    w->ExportExcelPB()->push();
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_TRUE(readFile(database + ".txt").startsWith("\xEF\xBB\xBF"));
 }
 
 TEST_F(Dashboard, TheClipboardTakesTheTextWithoutTheFinalLineEnd)

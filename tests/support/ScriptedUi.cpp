@@ -94,7 +94,8 @@ bool ScriptedUi::pageSetup(QPrinter&, QWidget*)
 bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
 {
     printFiles << pdfFile;
-    return pageSetup(printer, parent);
+    // The same queue of answers, whatever a test's page set-up dialog does besides.
+    return ScriptedUi::pageSetup(printer, parent);
 }
 
 void ScriptedUi::openUrl(const QString& url) { openedUrls.append(url); }
