@@ -5,6 +5,7 @@
 #include "platform/FileDialogFit.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
+#include "platform/ProgramStyle.h"
 #include "platform/Translations.h"
 
 int main(int argc, char* argv[])
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     platform::fitFileDialogs();
     // The fixed layouts were drawn for this font's widths: no desktop font takes its place.
     platform::installProgramFont();
+    // A push button that has the keyboard says so plainly.
+    platform::installProgramStyle();
 
     App app;
     // The menu bar and its six commands are in place before the application's Open event.

@@ -148,8 +148,8 @@ void App::InstallMenuBar()
 bool App::FichierMiseenpage_Action()
 {
     // Opens on the page set-up kept, or on the default page: never on what a print dialog chose.
-    const std::unique_ptr<QPrinter> printer = printerWithPageSetup(gardermiseenpage);
-    if (platform::Ui::current().pageSetup(*printer, nullptr)) gardermiseenpage = pageSetupText(*printer);
+    ps = printerWithPageSetup(gardermiseenpage);
+    if (platform::Ui::current().pageSetup(*ps, nullptr)) gardermiseenpage = pageSetupText(*ps);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CheckVersionCL;
+class QPrinter;
 
 namespace platform {
 class Database;
@@ -22,8 +23,9 @@ public:
     static App* Instance();
 
     // The page set-up confirmed in "Mise en page ...", which every print and every page set-up
-    // starts from; each makes a printer of its own.
+    // starts from, on a printer of their own made anew in `ps`.
     QString gardermiseenpage;
+    std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;

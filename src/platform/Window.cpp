@@ -204,41 +204,15 @@ void Window::unregister()
     r.shownOrder.removeAll(QPointer<Window>());
 }
 
-namespace {
-// A floating window stays above the program's windows while the program is in use. Once the user
-// turns to another program it goes down, so it never covers that program's windows, and comes
-// back on top with the program.
-void floatWithTheProgram(Qt::ApplicationState state)
-{
-    const bool inUse = state == Qt::ApplicationActive;
-    for (Window* window : Window::openWindows()) {
-        QWindow* handle = window->windowHandle();
-        if (window->settings().frame != WindowSettings::Frame::Floating || !handle) continue;
-        if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) == inUse) continue;
-        // On the window handle: the widget would hide and show again to change its flags.
-        handle->setFlag(Qt::WindowStaysOnTopHint, inUse);
-        if (inUse)
-            handle->raise();
-        else
-            handle->lower();
-    }
-}
-}  // namespace
-
 void Window::applySettings(const WindowSettings& s)
 {
     settings_ = s;
     setWindowTitle(s.title);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    // A floating window has no owner to stay above: it stays above every window (while the
-    // program is in use).
-    if (s.frame == WindowSettings::Frame::Floating) {
-        flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        static const bool following =
-            qApp &&
-            QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, &floatWithTheProgram);
-        Q_UNUSED(following);
-    }
+    // A tool window without an owner belongs to the whole program: a window manager keeps it
+    // above every window of the program, and never above another program's.
+    if (s.frame == WindowSettings::Frame::Floating)
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // Not modal; X11 tells the window manager the owner of dialog-type windows only.
     if (s.frame == WindowSettings::Frame::Modeless)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

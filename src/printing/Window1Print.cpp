@@ -38,15 +38,16 @@ void Window1::PrintPB_Action(platform::PushButton*)
     if (!app) return;
     // Every print starts from the page set-up kept by "Mise en page ...", or from the default
     // page: what the print dialog changes is not kept.
-    const std::unique_ptr<QPrinter> printer = printerWithPageSetup(app->gardermiseenpage);
+    app->ps = printerWithPageSetup(app->gardermiseenpage);
+    QPrinter& printer = *app->ps;
     platform::Ui& ui = platform::Ui::current();
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
-    if (!ui.printDialog(*printer, this, pdfFile)) return;
-    if (!printer->outputFileName().isEmpty() && app->refuseDatabaseTarget(printer->outputFileName())) return;
+    if (!ui.printDialog(printer, this, pdfFile)) return;
+    if (!printer.outputFileName().isEmpty() && app->refuseDatabaseTarget(printer.outputFileName())) return;
 
     PrintWindow* tpl = PrintWindow::Instance();
-    const QString failure = printPage(*this, *tpl, *printer, moment);
+    const QString failure = printPage(*this, *tpl, printer, moment);
     tpl->hide();
     if (!failure.isEmpty()) ui.message(failure);
 }

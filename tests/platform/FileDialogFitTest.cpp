@@ -16,7 +16,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
@@ -26,6 +25,7 @@
 #include "platform/Folders.h"
 #include "platform/Translations.h"
 #include "platform/Ui.h"
+#include "support/ModalAnswerer.h"
 #include "support/QtPrinters.h"
 
 // Qt's own file dialog, as the program opens it, in French, on a folder of files with long
@@ -139,25 +139,18 @@ protected:
 };
 
 // Runs `whileShown` on the first file dialog to show, from inside its event loop.
-void onFileDialog(const std::function<void(QFileDialog*)>& whileShown)
+ModalAnswerer<QFileDialog> onFileDialog(const std::function<void(QFileDialog*)>& whileShown)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, whileShown] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
+    return ModalAnswerer<QFileDialog>([whileShown](QFileDialog* dialog) {
         whileShown(dialog);
         dialog->reject();
     });
-    timer->start();
 }
 
 TEST_F(FileDialogFit, TheSaveDialogShowsEveryColumnWhole)
 {
     bool seen = false;
-    onFileDialog([&](QFileDialog* dialog) {
+    const auto answer = onFileDialog([&](QFileDialog* dialog) {
         seen = true;
         expectEveryColumnWhole(dialog);
     });
@@ -173,7 +166,7 @@ TEST_F(FileDialogFit, ALongerNameWidensTheDialogWithinItsScreen)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     bool seen = false;
-    onFileDialog([&](QFileDialog* dialog) {
+    const auto answer = onFileDialog([&](QFileDialog* dialog) {
         seen = true;
         expectEveryColumnWhole(dialog);
         const QRect screen = dialog->screen()->availableGeometry();
@@ -189,18 +182,20 @@ TEST_F(FileDialogFit, ALongerNameWidensTheDialogWithinItsScreen)
 TEST_F(FileDialogFit, AColumnTheUserHidStaysHidden)
 {
     platform::QtUi ui;
-    // The user hides the types from the heading's menu; the dialog keeps that in Qt's settings.
-    onFileDialog([](QFileDialog* dialog) {
-        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(tree, nullptr);
-        const QList<QAction*> shown = tree->header()->actions();
-        ASSERT_EQ(shown.size(), 3);
-        shown.at(1)->trigger();
-        ASSERT_TRUE(tree->header()->isSectionHidden(2));
-    });
-    EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
+    {
+        // The user hides the types from the heading's menu; the dialog keeps that in Qt's settings.
+        const auto hide = onFileDialog([](QFileDialog* dialog) {
+            auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(tree, nullptr);
+            const QList<QAction*> shown = tree->header()->actions();
+            ASSERT_EQ(shown.size(), 3);
+            shown.at(1)->trigger();
+            ASSERT_TRUE(tree->header()->isSectionHidden(2));
+        });
+        EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("export.txt")), QString());
+    }
     bool seen = false;
-    onFileDialog([&](QFileDialog* dialog) {
+    const auto answer = onFileDialog([&](QFileDialog* dialog) {
         seen = true;
         expectEveryColumnWhole(dialog, {QStringLiteral("Type")});
     });
@@ -213,13 +208,11 @@ TEST_F(FileDialogFit, ThePrintDialogsFileDialogShowsEveryColumnWhole)
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(print, nullptr);
+    ModalAnswerer<QPrintDialog> answer([&](QPrintDialog* print) {
         auto* browse = print->findChild<QToolButton*>(QStringLiteral("fileBrowser"));
         ASSERT_NE(browse, nullptr);
         ASSERT_TRUE(browse->isEnabled());
-        onFileDialog([&](QFileDialog* dialog) {
+        const auto inFileDialog = onFileDialog([&](QFileDialog* dialog) {
             seen = true;
             expectEveryColumnWhole(dialog);
         });

@@ -4,18 +4,16 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTimer>
 
 #include "platform/Ui.h"
+#include "support/ModalAnswerer.h"
 
 // Qt's own print dialog, answered from inside its event loop.
 TEST(QtUi, ThePrintDialogProposesTheGivenPdfFile)
 {
     QPrinter printer;
     QString proposed = QStringLiteral("no dialog");
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    ModalAnswerer<QPrintDialog> answer([&](QPrintDialog* dialog) {
         const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         proposed = field ? field->text() : QStringLiteral("no file field");
         dialog->reject();

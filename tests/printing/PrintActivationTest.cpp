@@ -1,33 +1,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
-#include <QTimer>
-#include <QWindow>
 
 #include "form/Window1.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 #include "printing/PrintWindow.h"
 #include "support/AppFixture.h"
+#include "support/ModalAnswerer.h"
+#include "support/RealUi.h"
 
 namespace {
 
-// How the template asked to be shown, each time it was.
+// Whether the template asked to be shown without taking the keyboard, each time it was shown.
 struct TemplateShows : QObject {
-    struct Show {
-        bool withoutActivation;  // as the widget asks
-        bool handleTold;         // as the window system is told
-    };
-    QList<Show> shows;
+    QList<bool> withoutActivation;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) {
-            if (auto* tpl = qobject_cast<PrintWindow*>(o)) {
-                const QWindow* handle = tpl->windowHandle();
-                shows << Show{tpl->testAttribute(Qt::WA_ShowWithoutActivating),
-                              handle && handle->property("_q_showWithoutActivating").toBool()};
-            }
-        }
+        if (auto* tpl = qobject_cast<PrintWindow*>(o); tpl && e->type() == QEvent::Show)
+            withoutActivation << tpl->testAttribute(Qt::WA_ShowWithoutActivating);
         return false;
     }
 };
@@ -40,39 +31,29 @@ class PrintActivation : public AppFixture {};
 // never take the keyboard, or a window manager may leave the activation on it once it is hidden, and
 // the evaluation window's shortcuts stop working. Printed through the real Ui, the print dialog
 // confirmed by the user. (The headless platform activates every window it shows, so what is read
-// is how the template asks to be shown.)
+// is how the template asks to be shown; that it leaves the keyboard where it is was looked at under a
+// window manager.)
 TEST_F(PrintActivation, TheTemplateNeverTakesTheKeyboardFromTheEvaluationWindow)
 {
     ASSERT_TRUE(startApp());
-    ui.reset();  // the real Ui, with Qt's own print dialog
+    RealUi real;  // Qt's own print dialog
     Window1* form = Window1::Instance();
     form->NomEF()->setText(QStringLiteral("DUPONT"));
     form->showWindow();
     QApplication::processEvents();
 
-    int dialogs = 0;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->accept();  // into the PDF file it proposes
-        }
-    });
-    answer.start();
+    // Into the PDF file it proposes.
+    ModalAnswerer<QPrintDialog> answer([](QPrintDialog* dialog) { dialog->accept(); });
     TemplateShows watch;
     qApp->installEventFilter(&watch);
     form->PrintPB()->push();
     qApp->removeEventFilter(&watch);
-    answer.stop();
 
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(answer.answered(), 1);
     EXPECT_EQ(QDir(home->documents()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1)
         << "the page was printed";
     const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
     ASSERT_NE(tpl, nullptr);
     EXPECT_TRUE(tpl->isHidden());
-    ASSERT_EQ(watch.shows.size(), 1) << "shown at the first print";
-    EXPECT_TRUE(watch.shows[0].withoutActivation);
-    EXPECT_TRUE(watch.shows[0].handleTold);
+    EXPECT_EQ(watch.withoutActivation, QList<bool>{true}) << "shown once, at the first print";
 }

@@ -7,6 +7,7 @@
 #include "platform/FileDialogFit.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
+#include "platform/ProgramStyle.h"
 #include "platform/Translations.h"
 #include "support/NetworkGuard.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::restoreUserLocale();
     platform::installProgramFont();
+    platform::installProgramStyle();
     platform::fitFileDialogs();
     // Qt's dialogs keep their state in Qt's own settings file: never the user's.
     QTemporaryDir qtSettings;
