@@ -209,8 +209,8 @@ void Window::applySettings(const WindowSettings& s)
     settings_ = s;
     setWindowTitle(s.title);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    // A tool window without an owner belongs to the whole program: a window manager keeps it
-    // above every window of the program, and never above another program's.
+    // A tool window: its owner, when it is shown with one, keeps it above itself; it never stays
+    // above other programs' windows.
     if (s.frame == WindowSettings::Frame::Floating)
         flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // Not modal; X11 tells the window manager the owner of dialog-type windows only.

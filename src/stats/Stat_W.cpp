@@ -234,7 +234,9 @@ void Stat_W::StaticText1_Open(platform::Label*) {}
 
 bool Stat_W::StaticText1_MouseDown(platform::Label*, int32_t, int32_t)
 {
-    HelpStat_W::Instance()->showWindow();
+    // Owned by the dashboard, it stays above it, and never above another program's windows. A new
+    // one is left hidden until it is owned: it maps once, owned.
+    platform::Window::instance<HelpStat_W>(platform::Window::Showing::ByCaller)->showWindow(this);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
@@ -324,16 +325,26 @@ TEST_F(Dashboard, OneWindowKeptWhileOpenAndAFreshOneAfterClosing)
     EXPECT_EQ(values(fresh), cellsOf(statfixture::bands20240615));
 }
 
-TEST_F(Dashboard, TheHelpLinkOpensOneHelpWindow)
+// One help window, owned by the dashboard, so that a window manager keeps it above the dashboard
+// without its staying above other programs; it outlives the dashboard.
+TEST_F(Dashboard, TheHelpLinkOpensOneHelpWindowOwnedByTheDashboard)
 {
     Stat_W* w = open(false);
+    w->showWindow();
+    QApplication::processEvents();
     click(w->StaticText1());
     HelpStat_W* help = platform::Window::findOpen<HelpStat_W>();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->isHidden());
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), w->windowHandle());
     click(w->StaticText1());
     EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help);
     EXPECT_TRUE(ui->modalWindows.isEmpty());
+    w->FermerPB()->push();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help);
+    EXPECT_FALSE(help->isHidden());
 }
 
 TEST_F(Dashboard, TheWholeDatabaseRowsAreShaded)
