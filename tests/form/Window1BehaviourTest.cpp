@@ -429,15 +429,14 @@ TEST_F(Window1Behaviour, TheGuideIsShownWithoutActivation)
     hoverNowhere();
     hover(w->PatADomMD());  // shows it again
     qApp->removeEventFilter(&watch);
-    // The first hover shows it once more, to give it its owner.
-    EXPECT_GE(watch.quiet.size(), 2);
-    EXPECT_FALSE(watch.quiet.contains(false)) << "every show of the guide is quiet";
+    EXPECT_EQ(watch.quiet, QList<bool>({true, true})) << "shown once at each hover, quietly";
     EXPECT_FALSE(openGuide()->isHidden());
 }
 
 // The guide belongs to the evaluation window that shows it: the window manager keeps it above that
-// window, and so above the patient-file window that it blocks. It is no child of it: it outlives it,
-// and the next evaluation window owns it.
+// window, and so above the patient-file window that it blocks (what a window manager does with it,
+// after clicks in either window, is looked at under one). It is no child of it: it outlives it, and
+// the next evaluation window owns it.
 TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsIt)
 {
     Window1* w = shown();
@@ -452,26 +451,6 @@ TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsIt)
     EXPECT_EQ(guide->windowModality(), Qt::NonModal);
     EXPECT_EQ(guide->parentWidget(), nullptr);
     hoverNowhere();
-
-    // A window manager may put a modal owner back above what it owns when the owner is clicked or
-    // activated: the owner raises its guide again.
-    struct Raises : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::ZOrderChange) ++count;
-            return false;
-        }
-    } raises;
-    guide->installEventFilter(&raises);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->windowHandle(), &press);
-    EXPECT_EQ(raises.count, 1) << "a click in the evaluation window";
-    QApplication::setActiveWindow(guide);
-    QApplication::setActiveWindow(w);
-    EXPECT_EQ(raises.count, 2) << "the evaluation window activated";
-    guide->removeEventFilter(&raises);
 
     w->QuitPB()->click();
     flushDeletes();
