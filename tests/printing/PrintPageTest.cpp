@@ -650,6 +650,12 @@ protected:
         };
         print();
     }
+    // A small PDF standing where the print goes.
+    static bool writeEarlierPrint(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n% an earlier print\n%%EOF\n") > 0;
+    }
     static QByteArray contentOf(const QString& path)
     {
         QFile file(path);
@@ -696,11 +702,7 @@ TEST_F(PrintToFile, AWholePrintReplacesAnEarlierPdfKeepingItsPermissions)
     code(form, "BBACBABCCAABBCABCAAABCBA");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
-    }
+    ASSERT_TRUE(writeEarlierPrint(path));
     const QFileDevice::Permissions kept =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, kept));
@@ -719,11 +721,7 @@ TEST_F(PrintToFile, WhatIsBeingPrintedIsNeverMoreReadableThanTheFileItReplaces)
     code(form, "BBACBABCCAABBCABCAAABCBA");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
-    }
+    ASSERT_TRUE(writeEarlierPrint(path));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     // A landscape page is warned of while the print is under way.
     QMap<QString, mode_t> during;
@@ -747,11 +745,7 @@ TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
     ASSERT_TRUE(QFile::setPermissions(
         dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n% an earlier print\n%%EOF\n");
-    }
+    ASSERT_TRUE(writeEarlierPrint(path));
     ASSERT_TRUE(OrdinaryUser::give(path));
     {
         OrdinaryUser user;
