@@ -383,13 +383,13 @@ void Window::showWindow(QWidget* owner)
 
 void Window::own(QWidget* owner)
 {
-    // Qt makes a window that has a Qt parent transient for that parent's window. winId() is never
-    // called here: on a window with a parent it would make every control of that parent a native
-    // window of its own.
+    // Qt itself makes a window that has a Qt parent transient for that parent's window; a handle
+    // asked for here would make every control of that parent a native window.
     if (owner == this || parentWidget()) return;
     QWindow* ownerHandle = owner->windowHandle();
     if (!ownerHandle) return;
-    // A handle before the window is first shown, so that the owner is told at the first map.
+    // A parentless window: its handle (not a native mark) before it is first shown, so that the
+    // owner is told at the first map instead of at a second one.
     if (!windowHandle()) QWidget::create();
     QWindow* handle = windowHandle();
     if (!handle || handle->transientParent() == ownerHandle) return;

@@ -23,8 +23,10 @@ protected:
     void look(const QString& when)
     {
         for (QWidget* w : QApplication::allWidgets()) {
-            const bool native = w->isWindow() ? w->parentWidget() && w->testAttribute(Qt::WA_NativeWindow)
-                                              : w->testAttribute(Qt::WA_NativeWindow) || w->internalWinId();
+            // A window has a handle of its own anyway; marked native, it would make its parent's
+            // controls native too, and its own if it ever got a parent.
+            const bool native =
+                w->testAttribute(Qt::WA_NativeWindow) || (!w->isWindow() && w->internalWinId());
             if (!native) continue;
             const QString name = QStringLiteral("%1 (%2) in %3")
                                      .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
