@@ -123,8 +123,8 @@ void QtUi::showModal(Window* window, Modality modality)
     // X11 tells the window manager the owner of dialog-type windows only.
     if (window->windowType() == Qt::Window)
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    // Qt gives a window that has a Qt parent its owner by itself.
-    window->showWindow(window->parentWidget() ? nullptr : ownerWindow(window));
+    // A window that has a Qt parent keeps the owner Qt gives it (see Window::showWindow).
+    window->showWindow(ownerWindow(window));
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A window that is only hidden (not destroyed) also ends the modal loop.
