@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/DatabaseFiles.h"
+#include "support/HardLink.h"
 
 TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
 {
@@ -21,9 +21,7 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
     ASSERT_TRUE(QFile::link(database, folder.filePath("link")));
     ASSERT_TRUE(QFile::link(folder.filePath("link"), folder.filePath("link-to-link")));
     ASSERT_TRUE(QFile::link(database + "-wal", folder.filePath("link-to-log")));
-    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
-                     QFile::encodeName(folder.filePath("hard")).constData()),
-              0);
+    ASSERT_TRUE(hardLink(database, folder.filePath("hard")));
     const struct {
         const char* path;
         bool database;

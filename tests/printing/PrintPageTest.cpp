@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +27,7 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
+#include "support/HardLink.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -766,9 +765,7 @@ TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
     const QString database = app->databaseFilePath();
     const QDir elsewhere(home->path());
     ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.pdf")));
-    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
-                     QFile::encodeName(elsewhere.filePath("hard-link.pdf")).constData()),
-              0);
+    ASSERT_TRUE(hardLink(database, elsewhere.filePath("hard-link.pdf")));
     const struct {
         const char* what;
         QString path;

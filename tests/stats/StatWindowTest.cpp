@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -26,6 +24,7 @@
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
+#include "support/HardLink.h"
 #include "support/Mouse.h"
 
 namespace {
@@ -473,9 +472,7 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFile)
     const QDir elsewhere(home->path());
     ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.txt")));
     ASSERT_TRUE(QFile::link(home->documents(), elsewhere.filePath("folder-link")));
-    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
-                     QFile::encodeName(elsewhere.filePath("hard-link.txt")).constData()),
-              0);
+    ASSERT_TRUE(hardLink(database, elsewhere.filePath("hard-link.txt")));
     const struct {
         const char* what;
         QString path;
