@@ -224,6 +224,9 @@ void Window::applySettings(const WindowSettings& s)
     setWindowFlags(flags);
     if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)
         setWindowModality(Qt::ApplicationModal);
+    // Decided with the window's kind, before anything can give it its handle: the window system
+    // is told only when the handle is made, and a window told too late takes the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating, passive());
     applySizes();
     if (s.backColor) {
         QPalette pal = palette();
@@ -371,9 +374,6 @@ void Window::showWindow(QWidget* owner)
     auto& order = registry().shownOrder;
     order.removeAll(QPointer<Window>(this));
     order.append(QPointer<Window>(this));
-    // A floating or modeless window (a help beside the window in use) comes to the front
-    // without taking the keyboard from the window the user is typing in.
-    setAttribute(Qt::WA_ShowWithoutActivating, passive());
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();

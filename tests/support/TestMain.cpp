@@ -1,34 +1,12 @@
-#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QtGlobal>
 
-#include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
+#include "support/TestRun.h"
 
-#include "platform/FileDialogFit.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/ProgramFont.h"
-#include "platform/ProgramStyle.h"
-#include "platform/Translations.h"
-#include "support/NetworkGuard.h"
-
-// Every GUI test program runs headless: no display is needed to list or run them.
+// Every GUI test program but the desktop suite runs headless: no display is needed to list or run
+// them.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The signal handling, locale and font main sets, so tests see what users see.
-    platform::catchFileSizeSignal();
-    platform::useFrenchLocale();
-    QApplication application(argc, argv);
-    platform::restoreUserLocale();
-    platform::installProgramFont();
-    platform::installProgramStyle();
-    platform::fitFileDialogs();
-    // Qt's dialogs keep their state in Qt's own settings file: never the user's.
-    QTemporaryDir qtSettings;
-    if (!qtSettings.isValid()) return 1;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
-    ::testing::InitGoogleTest(&argc, argv);
-    installNetworkGuard();
-    return RUN_ALL_TESTS();
+    return runGuiTests(argc, argv);
 }

@@ -1,0 +1,378 @@
+#include "desktop/Desktop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Xlib's macros clash with Qt's names: its headers come last, and the clashing macros go.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Bool
+#undef Status
+#undef Unsorted
+#undef CursorShape
+
+namespace desktop {
+
+namespace {
+
+struct State {
+    pid_t server = 0;
+    pid_t manager = 0;
+    Display* display = nullptr;
+    Window probe = 0;    // an unmapped window of ours, for round trips through the window manager
+    std::string folder;  // the window manager's home and logs
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// Runs `argv` in a child that ends with this process (SIGTERM when its parent dies, whatever
+// killed it), its output in `log`. `keepFd` stays open in the child under the same number.
+pid_t spawn(const std::vector<const char*>& argv, const std::string& log, int keepFd = -1,
+            const std::vector<std::string>& environment = {})
+{
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child != 0) return child;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (out >= 0) {
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+    }
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    for (int fd = 3; fd < 1024; ++fd) {
+        if (fd != keepFd) close(fd);
+    }
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+}
+
+// Ends a child: asked first, then forced when it does not end within the deadline.
+void end(pid_t& child)
+{
+    if (child <= 0) return;
+    kill(child, SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    while (waitpid(child, nullptr, WNOHANG) == 0) {
+        if (timer.elapsed() > 5000) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            break;
+        }
+        usleep(5000);
+    }
+    child = 0;
+}
+
+void printLog(const std::string& path)
+{
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) std::fputs(line, stderr);
+        std::fclose(f);
+    }
+}
+
+Atom atom(const char* name) { return XInternAtom(state().display, name, False); }
+
+QList<unsigned long> rootWindows(const char* property)
+{
+    QList<unsigned long> result;
+    Display* d = state().display;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), atom(property), 0, 4096, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i) result.append(windows[i]);
+        }
+        XFree(data);
+    }
+    return result;
+}
+
+// Runs Qt's events until `done` holds, or the deadline passes; the tests' connection is read
+// meanwhile by `done` itself.
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        pollfd fd{ConnectionNumber(state().display), POLLIN, 0};
+        poll(&fd, 1, 5);
+    }
+    return true;
+}
+
+// Asks the window manager for the frame of our unmapped probe window and waits for its answer:
+// once it has answered, it has handled everything the server gave it before.
+bool windowManagerRoundTrip()
+{
+    State& s = state();
+    const Atom extents = atom("_NET_FRAME_EXTENTS");
+    XDeleteProperty(s.display, s.probe, extents);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = s.probe;
+    request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(s.display, DefaultRootWindow(s.display), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    XFlush(s.display);
+    return waitUntil(
+        [&] {
+            while (XPending(s.display)) {
+                XEvent event;
+                XNextEvent(s.display, &event);
+                if (event.type == PropertyNotify && event.xproperty.window == s.probe &&
+                    event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue)
+                    return true;
+            }
+            return false;
+        },
+        5000);
+}
+
+QPoint globalPoint(const QWidget* control, QPoint at)
+{
+    return control->mapToGlobal(at.x() < 0 ? control->rect().center() : at);
+}
+
+void key(KeySym symbol, bool down)
+{
+    Display* d = state().display;
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, symbol), down, CurrentTime);
+}
+
+}  // namespace
+
+bool start()
+{
+    State& s = state();
+    char folder[] = "/tmp/tavelor-desktop-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    s.folder = folder;
+    const std::string serverLog = s.folder + "/server.log";
+    const std::string managerLog = s.folder + "/manager.log";
+
+    // The server picks a free display and writes its number into the pipe.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    const std::string fd = std::to_string(pipeFds[1]);
+    s.server = spawn({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                      "-noreset", nullptr},
+                     serverLog, pipeFds[1]);
+    close(pipeFds[1]);
+    std::string number;
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+        char c;
+        if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(pipeFds[0]);
+    if (number.empty()) {
+        std::fprintf(stderr, "The X server did not start:\n");
+        printLog(serverLog);
+        stop();
+        return false;
+    }
+    const std::string display = ":" + number;
+    setenv("DISPLAY", display.c_str(), 1);
+    s.display = XOpenDisplay(display.c_str());
+    if (!s.display) {
+        std::fprintf(stderr, "No connection to the X server %s\n", display.c_str());
+        stop();
+        return false;
+    }
+
+    // The window manager reads no configuration of the user's.
+    s.manager = spawn({"openbox", "--sm-disable", nullptr}, managerLog, -1,
+                      {"HOME=" + s.folder, "XDG_CONFIG_HOME=" + s.folder + "/config",
+                       "XDG_CACHE_HOME=" + s.folder + "/cache", "XDG_DATA_HOME=" + s.folder + "/data"});
+    const bool managed = waitUntil([] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 10000);
+    if (!managed) {
+        std::fprintf(stderr, "The window manager did not start:\n");
+        printLog(managerLog);
+        stop();
+        return false;
+    }
+    s.probe = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(s.display, s.probe, PropertyChangeMask);
+    XSync(s.display, False);
+    return true;
+}
+
+void stop()
+{
+    State& s = state();
+    if (s.display) XCloseDisplay(s.display);
+    s.display = nullptr;
+    end(s.manager);
+    end(s.server);
+    if (!s.folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(s.folder, ignored);
+        s.folder.clear();
+    }
+}
+
+unsigned long xWindow(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle ? handle->winId() : 0;
+}
+
+unsigned long activeWindow()
+{
+    const QList<unsigned long> active = rootWindows("_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active.first();
+}
+
+QList<unsigned long> stacking() { return rootWindows("_NET_CLIENT_LIST_STACKING"); }
+
+bool isAbove(const QWidget* upper, const QWidget* lower)
+{
+    const QList<unsigned long> order = stacking();
+    const qsizetype up = order.indexOf(xWindow(upper));
+    const qsizetype low = order.indexOf(xWindow(lower));
+    return up >= 0 && low >= 0 && up > low;
+}
+
+bool isManaged(const QWidget* window)
+{
+    const unsigned long id = xWindow(window);
+    return id && stacking().contains(id);
+}
+
+void settle()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        XSync(state().display, False);
+        if (!windowManagerRoundTrip()) std::fprintf(stderr, "The window manager did not answer in time\n");
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void moveTo(const QWidget* control, QPoint at)
+{
+    const QPoint p = globalPoint(control, at);
+    XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
+    XSync(state().display, False);
+}
+
+void click(const QWidget* control, QPoint at)
+{
+    moveTo(control, at);
+    XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
+    XSync(state().display, False);
+}
+
+void clickTitle(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    const QPoint p(inside.center().x(), frame.top() + (inside.top() - frame.top()) / 2);
+    XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
+    XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
+    XSync(state().display, False);
+}
+
+void type(const QString& text)
+{
+    for (const QChar c : text) {
+        const QByteArray name = c == QLatin1Char(' ') ? QByteArray("space") : QString(c).toLatin1();
+        const KeySym symbol = XStringToKeysym(name.constData());
+        key(symbol, true);
+        key(symbol, false);
+    }
+    XSync(state().display, False);
+}
+
+void control(const char* keysym)
+{
+    const KeySym symbol = XStringToKeysym(keysym);
+    key(XK_Control_L, true);
+    key(symbol, true);
+    key(symbol, false);
+    key(XK_Control_L, false);
+    XSync(state().display, False);
+}
+
+namespace {
+struct FirstKey : QObject {
+    QPointer<QWidget> window;
+    bool seen = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!seen && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                window = widget->window();
+                seen = true;
+            }
+        }
+        return false;
+    }
+};
+}  // namespace
+
+QWidget* keyboardWindow()
+{
+    FirstKey first;
+    qApp->installEventFilter(&first);
+    key(XK_Shift_L, true);
+    key(XK_Shift_L, false);
+    XSync(state().display, False);
+    waitUntil([&] { return first.seen; }, 1500);
+    qApp->removeEventFilter(&first);
+    return first.window.data();
+}
+
+QString describe(const QWidget* window)
+{
+    if (!window) return QStringLiteral("(none)");
+    return window->windowTitle().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                           : window->windowTitle();
+}
+
+}  // namespace desktop

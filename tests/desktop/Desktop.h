@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// The suite's own X server and window manager, and a connection of the tests' own to them:
+// input goes through the server as a user's does, and what the window manager decided is read
+// from its properties on the root window.
+namespace desktop {
+
+// Starts the X server on a free display, then the window manager on it, and points DISPLAY at
+// them; false, said on stderr, when either cannot start. Both end with stop(), and with this
+// process however it ends.
+bool start();
+void stop();
+
+// The X window of a shown top-level window.
+unsigned long xWindow(const QWidget* window);
+// What the window manager calls the active window; 0 for none.
+unsigned long activeWindow();
+// The windows the window manager manages, the lowest first.
+QList<unsigned long> stacking();
+// True when both are managed and `upper` is stacked above `lower`.
+bool isAbove(const QWidget* upper, const QWidget* lower);
+// True when the window manager manages the window (it is mapped and framed).
+bool isManaged(const QWidget* window);
+
+// Waits until the X server and then the window manager have handled everything sent so far,
+// running Qt's events meanwhile, twice over: what the program did in answer is handled too.
+void settle();
+
+// The pointer moves to a point of the control (its middle by default), through the X server.
+void moveTo(const QWidget* control, QPoint at = QPoint(-1, -1));
+void click(const QWidget* control, QPoint at = QPoint(-1, -1));
+// A click in the middle of the window's title bar, drawn by the window manager.
+void clickTitle(const QWidget* window);
+// Typed key by key, as the keyboard sends them (letters, digits and spaces).
+void type(const QString& text);
+// A key with the Control key held, such as a menu shortcut: "w" for Ctrl+W.
+void control(const char* keysym);
+// The window to which a key typed now goes, as Qt receives it (the Shift key alone, which
+// changes nothing); none when no window of the program takes it within the deadline.
+QWidget* keyboardWindow();
+
+// A window's title, or a word for none, for failure messages.
+QString describe(const QWidget* window);
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+#include "support/TestRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "platform/FileDialogFit.h"
+#include "platform/FileSizeSignal.h"
+#include "platform/ProgramFont.h"
+#include "platform/ProgramStyle.h"
+#include "platform/Translations.h"
+#include "support/NetworkGuard.h"
+
+int runGuiTests(int argc, char** argv)
+{
+    // The signal handling, locale and font main sets, so tests see what users see.
+    platform::catchFileSizeSignal();
+    platform::useFrenchLocale();
+    QApplication application(argc, argv);
+    platform::restoreUserLocale();
+    platform::installProgramFont();
+    platform::installProgramStyle();
+    platform::fitFileDialogs();
+    // Qt's dialogs keep their state in Qt's own settings file: never the user's.
+    QTemporaryDir qtSettings;
+    if (!qtSettings.isValid()) return 1;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
+    ::testing::InitGoogleTest(&argc, argv);
+    installNetworkGuard();
+    return RUN_ALL_TESTS();
+}
