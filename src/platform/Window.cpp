@@ -385,6 +385,7 @@ void Window::own(QWidget* owner)
 {
     // Qt itself makes a window that has a Qt parent transient for that parent's window; a handle
     // asked for here would make every control of that parent a native window.
+    if (qEnvironmentVariableIsSet("NOOWN")) return;
     if (owner == this || parentWidget()) return;
     QWindow* ownerHandle = owner->windowHandle();
     if (!ownerHandle) return;
@@ -415,7 +416,7 @@ void Window::raiseOwned()
 bool Window::eventFilter(QObject* watched, QEvent* event)
 {
     // A window manager may raise a modal owner above what it owns when the owner is clicked.
-    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) raiseOwned();
+    if (!qEnvironmentVariableIsSet("NORAISE") && watched == windowHandle() && event->type() == QEvent::MouseButtonPress) raiseOwned();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -511,9 +512,9 @@ void Window::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // A window manager may give the keyboard to a window that a modal one blocks (a click on
         // it): the keyboard goes back to the modal window, which its owner keeps in front.
-        if (QWidget* modal = blockingModal(this)) {
+        if (QWidget* modal = qEnvironmentVariableIsSet("NOBACK") ? nullptr : blockingModal(this)) {
             QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
-        } else {
+        } else if (!qEnvironmentVariableIsSet("NORAISE")) {
             raiseOwned();
         }
         auto& order = registry().shownOrder;

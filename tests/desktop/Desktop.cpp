@@ -293,6 +293,8 @@ void settle()
 
 void moveTo(const QWidget* control, QPoint at)
 {
+    // From a corner first: a pointer already there would enter nothing.
+    XTestFakeMotionEvent(state().display, -1, 0, 0, CurrentTime);
     const QPoint p = globalPoint(control, at);
     XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
     XSync(state().display, False);

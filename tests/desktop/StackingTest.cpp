@@ -1,0 +1,128 @@
+#include <QMessageBox>
+#include <QPointer>
+#include <functional>
+
+#include "app/HelpFlottant_W.h"
+#include "app/HelpStat_W.h"
+#include "coherence/AlerteWindow.h"
+#include "desktop/DesktopFixture.h"
+#include "form/Window1.h"
+#include "grid/GridTables.h"
+#include "patients/RechercheW.h"
+#include "platform/CheckBox.h"
+#include "platform/Label.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "stats/Stat_W.h"
+#include "support/ModalAnswerer.h"
+
+namespace {
+
+class Stacking : public DesktopFixture {};
+
+// A click on the owner's title, then the owned window is still above it.
+void expectAboveAfterAClickOn(QWidget* owned, QWidget* owner)
+{
+    ASSERT_TRUE(desktop::isShown(owned));
+    desktop::clickTitle(owner);
+    desktop::settle();
+    EXPECT_TRUE(desktop::isAbove(owned, owner))
+        << qPrintable(desktop::describe(owned)) << " is below " << qPrintable(desktop::describe(owner));
+}
+
+}  // namespace
+
+// A window shown over another stays above it when the user clicks the one below: the floating guide
+// over the evaluation window, the statistics help over the dashboard, a new patient's evaluation
+// window over the patient file it blocks.
+TEST_F(Stacking, AnOwnedWindowStaysAboveItsOwnerAfterAClickOnIt)
+{
+    const struct {
+        const char* owned;
+        std::function<void()> run;
+    } cases[] = {
+        {"the floating guide",
+         [] {
+             Window1* w = Window1::Instance();
+             w->showWindow();
+             ASSERT_TRUE(desktop::isShown(w));
+             w->AideFlottantCB()->setValue(true);
+             platform::Label* name = w->VariableST(0);
+             desktop::moveTo(name, QPoint(4, name->height() / 2));
+             ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpFlottant_W>() != nullptr; }));
+             expectAboveAfterAClickOn(platform::Window::findOpen<HelpFlottant_W>(), w);
+         }},
+        {"the statistics help",
+         [] {
+             Stat_W* dashboard = Stat_W::Instance();
+             dashboard->showWindow();
+             ASSERT_TRUE(desktop::isShown(dashboard));
+             desktop::click(dashboard->StaticText1());
+             ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpStat_W>() != nullptr; }));
+             expectAboveAfterAClickOn(platform::Window::findOpen<HelpStat_W>(), dashboard);
+         }},
+        {"a new patient's evaluation window",
+         [] {
+             RechercheW* patients = RechercheW::Instance();
+             patients->showWindow();
+             ASSERT_TRUE(desktop::isShown(patients));
+             ModalAnswerer<Window1> inEvaluation([&](Window1* w) {
+                 expectAboveAfterAClickOn(w, patients);
+                 QPointer<Window1> open(w);
+                 w->close();
+                 EXPECT_TRUE(waitFor([&] { return !open; }));
+             });
+             desktop::click(patients->PushButton2());
+             EXPECT_TRUE(waitFor([&] { return inEvaluation.answered() == 1; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owned);
+        c.run();
+        closeAllWindows();
+    }
+}
+
+// An alert of "Vérifier le codage" keeps the keyboard when the user clicks the evaluation window it
+// blocks, and a menu shortcut typed then runs nothing behind it.
+TEST_F(Stacking, AnAlertKeepsTheKeyboardAndRunsNoMenuCommandBehindIt)
+{
+    Window1* w = Window1::Instance();
+    // Orientation and Cohérence at C, all else at A: incoherent.
+    for (int v = 0; v < grid::kVariableCount; ++v) {
+        const grid::VariableRows& rows = grid::kVariables[v];
+        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
+            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
+    }
+    w->showWindow();
+    ASSERT_TRUE(desktop::becomesActive(w));
+    const QPointer<Window1> evaluation(w);
+    bool checked = false;
+    ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
+        if (!checked) {
+            checked = true;
+            ASSERT_TRUE(desktop::becomesActive(alert));
+            desktop::clickTitle(w);
+            desktop::settle();
+            QWidget* typedIn = desktop::keyboardWindow();
+            EXPECT_EQ(typedIn, alert) << "a key goes to " << qPrintable(desktop::describe(typedIn));
+            EXPECT_TRUE(desktop::isAbove(alert, w));
+            // "Fermer la fenêtre", "Statistiques", "Fichier Patients".
+            for (const char* key : {"w", "s", "g"}) desktop::control(key);
+            desktop::settle();
+            EXPECT_TRUE(evaluation) << "the evaluation window was closed";
+            EXPECT_FALSE(alert->isHidden()) << "the alert was closed";
+            EXPECT_FALSE(platform::Window::findOpen<Stat_W>());
+            EXPECT_FALSE(platform::Window::findOpen<RechercheW>());
+        }
+        EXPECT_TRUE(desktop::isShown(alert));
+        desktop::settle();
+        desktop::click(alert->PushButton1());
+        const QPointer<AlerteWindow> open(alert);
+        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+    });
+    ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
+    desktop::click(w->VerifCodagePB());
+    EXPECT_TRUE(waitFor([&] { return checked && !platform::Ui::blocking(); }));
+    EXPECT_GE(alerts.answered(), 1);
+}
