@@ -759,6 +759,56 @@ TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
 
+// There the earlier PDF is written over, and only once the new one is whole: while the print is
+// under way, and after a print that a size limit stopped, it stands byte for byte.
+TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNewOneIsWritten)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    const struct {
+        const char* what;
+        QPageLayout::Orientation orientation;
+        rlim_t limit;  // 0: none
+        QString message;
+    } cases[] = {
+        {"while the small page is warned of", QPageLayout::Landscape, 0, kSmallPage},
+        {"under a size limit", QPageLayout::Portrait, 2000,
+         QString::fromUtf8("L'impression sur le fichier « ") + path +
+             QString::fromUtf8(" » n'a pas pu être achevée.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeEarlierPrint(path));
+        const QByteArray earlier = contentOf(path);
+        ASSERT_TRUE(OrdinaryUser::give(path));
+        ui->messages.clear();
+        QByteArray whileMessage;
+        dialog->whileMessage = [&] { whileMessage = contentOf(path); };
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            std::optional<FullDisk> disk;
+            if (c.limit) {
+                disk.emplace(c.limit);
+                ASSERT_TRUE(disk->ok());
+            }
+            printTo(path, c.orientation);
+        }
+        EXPECT_EQ(ui->messages, QStringList{c.message});
+        EXPECT_TRUE(whileMessage == earlier) << "byte for byte, " << whileMessage.size() << " bytes";
+        const QByteArray after = contentOf(path);
+        if (c.limit) {
+            EXPECT_TRUE(after == earlier) << "byte for byte, " << after.size() << " bytes";
+        } else {
+            EXPECT_TRUE(after.startsWith("%PDF-") && after.trimmed().endsWith("%%EOF"));
+        }
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+    }
+}
+
 TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
 {
     code(form, "BBACBABCCAABBCABCAAABCBA");

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWindow>
+#include <optional>
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
@@ -26,6 +28,7 @@
 #include "support/FullDisk.h"
 #include "support/HardLink.h"
 #include "support/Mouse.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -463,6 +466,46 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     ui->chooseFile(nowhere);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere});
+}
+
+// A file of the user's own in a folder where no other file can be made is written over in place,
+// and only once the new content can be whole.
+TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOnAFullDisk)
+{
+    Stat_W* w = open();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath("export.txt");
+    const QByteArray earlier = QByteArray("an earlier export\n").repeated(3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a full disk" : "room enough");
+        ui->messages.clear();
+        ui->chooseFile(path);
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            std::optional<FullDisk> disk;
+            if (full) {
+                disk.emplace(100);
+                ASSERT_TRUE(disk->ok());
+            }
+            w->ExportExcelPB()->push();
+        }
+        if (full) {
+            EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
+            EXPECT_EQ(readFile(path), earlier) << "byte for byte";
+        } else {
+            EXPECT_TRUE(ui->messages.isEmpty());
+            EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF"));
+        }
+    }
 }
 
 TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFile)
