@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,6 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
-#include "support/HardLink.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -809,39 +810,42 @@ TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNe
     }
 }
 
-TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
+// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
+// no regular file.
+TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     code(form, "BBACBABCCAABBCABCAAABCBA");
     const QString database = app->databaseFilePath();
     const QDir elsewhere(home->path());
     ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.pdf")));
-    ASSERT_TRUE(hardLink(database, elsewhere.filePath("hard-link.pdf")));
+    const QString pipe = elsewhere.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const struct {
         const char* what;
         QString path;
+        QString problem;
     } cases[] = {
-        {"the same path", database},
-        {"a symbolic link", elsewhere.filePath("link.pdf")},
-        {"a hard link", elsewhere.filePath("hard-link.pdf")},
-        {"its journal", database + "-journal"},
-        {"its write-ahead log", database + "-wal"},
+        {"a symbolic link to the patient file", elsewhere.filePath("link.pdf"),
+         QString::fromUtf8("appartient à la base des patients ouverte")},
+        {"a pipe", pipe,
+         QString::fromUtf8("n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier")},
     };
     const QByteArray before = contentOf(database);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
         printTo(c.path);
-        EXPECT_EQ(ui->messages,
-                  QStringList{QString::fromUtf8("Le fichier « ") + c.path +
-                              QString::fromUtf8(" » appartient à la base des patients ouverte : "
-                                                "rien n'y a été écrit. Choisissez un autre "
-                                                "fichier.")});
-        EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
+        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("Le fichier « ") + c.path +
+                                            QString::fromUtf8(" » ") + c.problem +
+                                            QString::fromUtf8(" : rien n'y a été écrit. Choisissez un "
+                                                              "autre fichier.")});
         EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
     }
-    EXPECT_FALSE(QFile::exists(database + "-journal"));
-    EXPECT_FALSE(QFile::exists(database + "-wal"));
+    EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
     EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.pdf")).isSymLink());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
     EXPECT_TRUE(app->BaseAG->commit());
 }
