@@ -810,6 +810,33 @@ TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNe
     }
 }
 
+// A file the user may not write, or may not make, stops the print before anything is drawn, and
+// the check leaves an earlier file as it was.
+TEST_F(PrintToFile, AFileTheUserMayNotWriteStopsThePrintAtOnceAndIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString others = dir.filePath(QStringLiteral("an earlier print of root.pdf"));
+    ASSERT_TRUE(writeEarlierPrint(others));
+    const QByteArray earlier = contentOf(others);
+    const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
+    for (const QString& path : {others, fresh}) {
+        SCOPED_TRACE(path.toStdString());
+        ui->messages.clear();
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            printTo(path);
+        }
+        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("L'impression n'a pas pu commencer sur le "
+                                                              "fichier « ") +
+                                            path + QString::fromUtf8(" » : rien n'a été imprimé.")});
+    }
+    EXPECT_TRUE(contentOf(others) == earlier) << "byte for byte";
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(others).fileName()});
+}
+
 // Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
 // no regular file.
 TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
