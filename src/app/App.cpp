@@ -15,6 +15,7 @@
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -280,13 +281,23 @@ void App::DisplayDatabaseError(bool rollback)
     if (rollback && BaseAG) BaseAG->rollback();
 }
 
-bool App::refuseDatabaseTarget(const QString& path) const
+bool App::refuseTarget(const QString& path, Target target) const
 {
-    if (!platform::isDatabaseFile(path, databaseFile_)) return false;
+    QString problem;
+    if (platform::isDatabaseFile(path, databaseFile_))
+        problem = QString::fromUtf8(" appartient à la base des patients ouverte");
+    else if (!platform::FileReplacement::isReplaceable(path))
+        problem =
+            QString::fromUtf8(" n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier");
+    else
+        return false;
+    const bool chosen = target == Target::Chosen;
     platform::Ui::current().message(
-        QString::fromUtf8("Le fichier « ") + QDir::toNativeSeparators(path) +
-        QString::fromUtf8(" » appartient à la base des patients ouverte : rien n'y "
-                          "a été écrit. Choisissez un autre fichier."));
+        QString::fromUtf8(chosen ? "Le fichier « " : "Le fichier des préférences « ") +
+        QDir::toNativeSeparators(path) + QString::fromUtf8(" »") + problem +
+        QString::fromUtf8(" : rien n'y a été écrit. ") +
+        QString::fromUtf8(chosen ? "Choisissez un autre fichier."
+                                 : "Les préférences n'ont pas été enregistrées."));
     return true;
 }
 

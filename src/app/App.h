@@ -69,9 +69,13 @@ public:
     // Where the files are, once Event_Open has found them.
     QString preferencesFilePath() const { return preferencesFile_; }
     QString databaseFilePath() const { return databaseFile_; }
-    // True, once the user has been told, when writing `path` would write over the open patient
-    // file or a file SQLite keeps beside it; nothing may then be written there.
-    bool refuseDatabaseTarget(const QString& path) const;
+    // What a file the program replaces is: one the user chose, who may choose another, or the
+    // preferences file.
+    enum class Target { Chosen, Preferences };
+    // True, once the user has been told, when the program may not replace `path`: writing it
+    // would write over the open patient file or a file SQLite keeps beside it, or it is no
+    // regular file (a device, a pipe, a folder). Nothing may then be written there.
+    bool refuseTarget(const QString& path, Target target = Target::Chosen) const;
 
     // Makes the menu bar and binds the six commands to its items; the commands act on the
     // current App, whichever it is when they run.

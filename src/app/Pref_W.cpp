@@ -103,6 +103,8 @@ void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
         ui.quit();
         return;
     }
+    // Guarded as every file the program replaces; the window stays open.
+    if (app->refuseTarget(file, App::Target::Preferences)) return;
     // A file that cannot be written is reported, never taken for saved; the window stays
     // open so the user can try again.
     if (!app->WritePreferences(file)) {

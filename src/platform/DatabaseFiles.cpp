@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "platform/RealPath.h"
+
 namespace platform {
 
 namespace {
@@ -32,9 +34,8 @@ std::optional<Place> placeOf(const QString& path)
     if (path.isEmpty()) return std::nullopt;
     if (auto file = identity(path)) return file;
     // A link that leads nowhere yet makes the file where it leads.
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink() && depth < 40; ++depth) info.setFile(info.symLinkTarget());
-    return identity(info.absolutePath(), info.fileName());
+    const QFileInfo made(realPath(path));
+    return identity(made.absolutePath(), made.fileName());
 }
 
 }  // namespace
@@ -44,8 +45,11 @@ bool isDatabaseFile(const QString& target, const QString& databaseFile)
     if (databaseFile.isEmpty()) return false;
     const std::optional<Place> written = placeOf(target);
     if (!written) return false;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        if (placeOf(databaseFile + QLatin1String(suffix)) == written) return true;
+    if (placeOf(databaseFile) == written) return true;
+    // SQLite names them after the file the database's path leads to, not after a link.
+    const QString file = realPath(databaseFile);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (placeOf(file + QLatin1String(suffix)) == written) return true;
     }
     return false;
 }

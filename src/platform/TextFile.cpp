@@ -48,8 +48,7 @@ std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBy
 bool TextFile::writeAtomically(const QString& path, const QString& text)
 {
     if (hooks().failWrite && hooks().failWrite(path)) return false;
-    FileReplacement file(path);
-    return file.open() && file.commit(text.toUtf8());
+    return FileReplacement(path).commit(text.toUtf8());
 }
 
 QString TextFile::lineEnd() { return QStringLiteral("\n"); }

@@ -69,12 +69,12 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
     page->printer_ = &printer;
     QPaintDevice* device = &printer;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // The file is taken before anything is drawn, so that a file that cannot be written stops
-        // the print at once. Qt's PDF writer keeps its write errors to itself: in memory it meets
-        // none, and the one write to the file is checked.
+        // A file that cannot be written stops the print before anything is drawn; the file itself
+        // is touched only once the whole page is ready. Qt's PDF writer keeps its write errors to
+        // itself: in memory it meets none, and the one write to the file is checked.
         if (printer.outputFileName().isEmpty()) return nullptr;
         page->file_ = std::make_unique<platform::FileReplacement>(printer.outputFileName());
-        if (!page->file_->open()) return nullptr;
+        if (!page->file_->canWrite()) return nullptr;
         page->pdfBytes_.open(QIODevice::WriteOnly);
         page->pdf_ = std::make_unique<QPdfWriter>(&page->pdfBytes_);
         page->pdf_->setPageLayout(printer.pageLayout());

@@ -44,7 +44,7 @@ void Window1::PrintPB_Action(platform::PushButton*)
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
     if (!ui.printDialog(printer, this, pdfFile)) return;
-    if (!printer.outputFileName().isEmpty() && app->refuseDatabaseTarget(printer.outputFileName())) return;
+    if (!printer.outputFileName().isEmpty() && app->refuseTarget(printer.outputFileName())) return;
 
     PrintWindow* tpl = PrintWindow::Instance();
     const QString failure = printPage(*this, *tpl, printer, moment);

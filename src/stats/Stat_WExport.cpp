@@ -47,7 +47,7 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     if (nothingToExport(figuresDate_)) return;
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
-    if (path.isEmpty() || App::Instance()->refuseDatabaseTarget(path)) return;
+    if (path.isEmpty() || App::Instance()->refuseTarget(path)) return;
     // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
     // not at all: a failed export leaves an earlier file as it was.
     const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();

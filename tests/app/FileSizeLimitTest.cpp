@@ -1,6 +1,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <csignal>
 #include <cstring>
 
@@ -85,6 +87,19 @@ public:
         const QByteArray status = fileContent(QStringLiteral("/proc/%1/status").arg(pid_));
         if (inSignalSet(status, "SigIgn", signal)) return QStringLiteral("ignored");
         return inSignalSet(status, "SigCgt", signal) ? QStringLiteral("caught") : QStringLiteral("default");
+    }
+    // Whether its main thread sleeps in its event loop, waiting for the user: it is blocked in
+    // poll, as its status of system calls says.
+    bool waitsForTheUser() const
+    {
+        const QByteArray call = fileContent(QStringLiteral("/proc/%1/syscall").arg(pid_)).split(' ').value(0);
+        bool number = false;
+        const long id = call.toLong(&number);
+        if (!number) return false;
+#ifdef SYS_poll
+        if (id == SYS_poll) return true;
+#endif
+        return id == SYS_ppoll;
     }
     // Whether it has ended, collecting how.
     bool ended()
@@ -163,7 +178,7 @@ using FileSizeLimit = AppFixture;
 }  // namespace
 
 // The first write past the limit fails like a write on a full disk: the program rolls back and
-// says so, and is not killed.
+// says so, and is not killed: its message waits for the user.
 TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
 {
     const struct {
@@ -197,18 +212,16 @@ TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
         while (!program.ended() && !rolledBack.wait(100) && timer.elapsed() < 30000) {
         }
         ASSERT_TRUE(program.ended() || rolledBack.wait(0)) << "the program never wrote its database";
-        // Time enough to be killed by a signal that the program did not ignore.
-        rolledBack.wait(500);
-
-        const bool stillShowing = !program.ended();
-        // Caught, not ignored: the programs it starts get the signal's default back.
-        if (stillShowing) {
-            EXPECT_EQ(program.handles(SIGXFSZ), "caught");
+        // Then it says so and waits for the user.
+        while (!program.ended() && !program.waitsForTheUser() && timer.elapsed() < 30000) {
+            QThread::msleep(10);
         }
+        ASSERT_FALSE(program.ended()) << howItEnded(program.stop());
+        EXPECT_TRUE(program.waitsForTheUser()) << "still busy after 30 s";
+        // Caught, not ignored: the programs it starts get the signal's default back.
+        EXPECT_EQ(program.handles(SIGXFSZ), "caught");
         const int status = program.stop();
-        const bool endedByTheTest = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
-        const bool refusedToStart = WIFEXITED(status) && WEXITSTATUS(status) != 0;
-        EXPECT_TRUE(stillShowing ? endedByTheTest : refusedToStart) << howItEnded(status);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << howItEnded(status);
         EXPECT_FALSE(QFile::exists(journal)) << "a partial journal is left beside the database";
         if (c.existingDatabase) {
             EXPECT_EQ(fileContent(home->databaseFile()), before);

@@ -1,14 +1,24 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QKeyEvent>
+#include <functional>
 
 #include "TestKeys.h"
 #include "app/App.h"
 #include "app/Pref_W.h"
+#include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "support/AppFixture.h"
 
 namespace {
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
 
 class PreferencesWindow : public AppFixture {
 protected:
@@ -152,4 +162,44 @@ TEST_F(PreferencesWindow, FailuresToSave)
             EXPECT_TRUE(isOpen()) << "the user can try again";
         }
     }
+}
+
+// The preferences file is guarded as every file the program replaces: when it is the patient file
+// or leads to it, or is no regular file, nothing is written there and the window stays open.
+TEST_F(PreferencesWindow, APreferencesFileThatIsThePatientFileOrNoRegularFileIsNotWritten)
+{
+    ASSERT_TRUE(startApp("recherchemaj;oui\n"));
+    const QString preferences = home->preferencesFile();
+    const QString database = app->databaseFilePath();
+    const QByteArray patients = fileContent(database);
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        QString problem;
+        mode_t type;
+    } cases[] = {
+        {"a link to the patient file", [&] { return QFile::link(database, preferences); },
+         " appartient à la base des patients ouverte", S_IFLNK},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(preferences).constData(), 0644) == 0; },
+         " n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier", S_IFIFO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(preferences));
+        ASSERT_TRUE(c.make());
+        ui->messages.clear();
+        Pref_W* window = Pref_W::Instance();
+        window->majautoCB()->setValue(false);
+        window->EnregistrerBTN()->click();
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier des préférences « " + preferences + " »" + c.problem +
+                                            " : rien n'y a été écrit. Les préférences n'ont pas été "
+                                            "enregistrées."});
+        EXPECT_TRUE(fileContent(database) == patients) << "byte for byte";
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(preferences).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+        EXPECT_TRUE(isOpen());
+    }
+    EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
+    EXPECT_TRUE(app->BaseAG->commit());
 }

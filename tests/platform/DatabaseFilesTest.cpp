@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
 #include "support/HardLink.h"
 
@@ -22,6 +23,11 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
     ASSERT_TRUE(QFile::link(folder.filePath("link"), folder.filePath("link-to-link")));
     ASSERT_TRUE(QFile::link(database + "-wal", folder.filePath("link-to-log")));
     ASSERT_TRUE(hardLink(database, folder.filePath("hard")));
+    ASSERT_TRUE(QFile::link(folder.filePath("Documents"), folder.filePath("folder-link")));
+    {
+        QFile journal(database + "-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    }
     const struct {
         const char* path;
         bool database;
@@ -31,7 +37,9 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
         {"link", true},
         {"link-to-link", true},
         {"hard", true},
-        {"Documents/TavelorProDB.rsd-journal", true},
+        {"folder-link/TavelorProDB.rsd", true},
+        {"Documents/TavelorProDB.rsd-journal", true},  // while it exists
+        {"folder-link/TavelorProDB.rsd-journal", true},
         {"Documents/TavelorProDB.rsd-shm", true},
         {"link-to-log", true},  // leads where the log would be made
         {"Documents/copies/TavelorProDB.rsd", false},
@@ -47,4 +55,47 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
     }
     EXPECT_FALSE(platform::isDatabaseFile(QString(), database));
     EXPECT_FALSE(platform::isDatabaseFile(database, QString())) << "no database open";
+}
+
+// SQLite names its journal and its log after the file the database's path leads to: when that path
+// is a link, they are made beside the file, never beside the link.
+TEST(DatabaseFiles, TheSideFilesAreThoseBesideTheFileTheDatabaseLinkLeadsTo)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkpath("real"));
+    ASSERT_TRUE(folder.mkpath("Documents"));
+    const QString file = folder.filePath("real/base.db");
+    const QString database = folder.filePath("Documents/TavelorProDB.rsd");
+    {
+        platform::Database made;
+        ASSERT_TRUE(made.create(file));
+        ASSERT_TRUE(made.execute("create table t (x)"));
+        ASSERT_TRUE(made.commit());
+    }
+    ASSERT_TRUE(QFile::link(file, database));
+    {
+        platform::Database open;
+        ASSERT_TRUE(open.connect(database));
+        ASSERT_TRUE(open.execute("insert into t values (1)"));
+        EXPECT_TRUE(QFile::exists(file + "-journal")) << "where SQLite keeps its journal";
+        EXPECT_FALSE(QFile::exists(database + "-journal"));
+        open.rollback();
+    }
+    const struct {
+        const char* path;
+        bool database;
+    } cases[] = {
+        {"Documents/TavelorProDB.rsd", true},
+        {"real/base.db", true},
+        {"real/base.db-journal", true},
+        {"real/base.db-wal", true},
+        {"real/base.db-shm", true},
+        {"Documents/TavelorProDB.rsd-journal", false},
+        {"Documents/TavelorProDB.rsd-wal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::isDatabaseFile(folder.filePath(c.path), database), c.database);
+    }
 }

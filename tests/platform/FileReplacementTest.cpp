@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/FileReplacement.h"
 #include "platform/TextFile.h"
+#include "support/FullDisk.h"
 #include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -31,6 +35,13 @@ mode_t modeOf(const QString& path)
 {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
 }
 
 mode_t newFileMode()
@@ -67,7 +78,8 @@ TEST(FileReplacement, WhatIsBeingWrittenIsNeverMoreReadableThanTheFileItReplaces
         const mode_t expected = c.mode ? c.mode : newFileMode();
 
         platform::FileReplacement replacement(chosen);
-        ASSERT_TRUE(replacement.open());
+        ASSERT_TRUE(replacement.canWrite());
+        EXPECT_EQ(contentOf(file), c.mode ? "old" : "<unreadable>") << "the check touches nothing";
         const QMap<QString, mode_t> during = fileModesIn(dir.path());
         for (auto it = during.begin(); it != during.end(); ++it) {
             EXPECT_EQ(it.value() & ~expected, 0u) << it.key().toStdString() << " " << std::oct << it.value();
@@ -107,4 +119,127 @@ TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace
     EXPECT_FALSE(QFile::exists(fresh));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"export.txt"});
+}
+
+// Where no file can be made beside it, the file is written over, not emptied first: the room for
+// the new content is made before the first old byte changes, so a write that cannot be whole
+// leaves the old content as it was, and a shorter one leaves nothing of the old behind.
+TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
+{
+    const QByteArray old = QByteArray("old content ").repeated(9);  // 108 bytes
+    const struct {
+        const char* what;
+        QByteArray written;
+        rlim_t limit;  // 0: none
+        bool replaced;
+    } cases[] = {
+        {"a longer content under a size limit", QByteArray(10000, 'n'), 4096, false},
+        {"a longer content", QByteArray(10000, 'n'), 0, true},
+        {"a shorter content", "new", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString own = dir.filePath("export.txt");
+        write(own, old, 0640);
+        ASSERT_TRUE(OrdinaryUser::give(own));
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            std::optional<FullDisk> disk;
+            if (c.limit) {
+                disk.emplace(c.limit);
+                ASSERT_TRUE(disk->ok());
+            }
+            EXPECT_EQ(platform::TextFile::writeAtomically(own, QString::fromLatin1(c.written)), c.replaced);
+        }
+        EXPECT_TRUE(contentOf(own) == (c.replaced ? c.written : old)) << "byte for byte";
+        EXPECT_EQ(modeOf(own), 0640u);
+    }
+}
+
+// On a disk that is really full, the file system may grow the file before it refuses the room: the
+// file gets its old length back.
+TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLength)
+{
+    SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QString folder = QDir(disk.path()).filePath("shared");
+    ASSERT_TRUE(QDir(disk.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString own = QDir(folder).filePath("export.txt");
+    const QByteArray old = QByteArray("old content ").repeated(9);
+    write(own, old, 0640);
+    ASSERT_TRUE(OrdinaryUser::give(own));
+    const QString longer(20000, QLatin1Char('n'));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "with room");
+        ASSERT_TRUE(full ? disk.fill() : disk.empty());
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_EQ(platform::TextFile::writeAtomically(own, longer), !full);
+        const QByteArray now = contentOf(own);
+        EXPECT_TRUE(now == (full ? old : longer.toLatin1())) << "byte for byte, " << now.size() << " bytes";
+    }
+}
+
+// The replaced file is the user's file still: its group and its mode, to the bit, even where the
+// superuser would be allowed more.
+TEST(FileReplacement, AReplacedFileKeepsItsGroupAndItsModeExactly)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        gid_t group;
+    } cases[] = {
+        {"a read-only file", 0444, 0},
+        {"a file of a shared group", 0660, 4321},
+        {"a private file of another group", 0600, 4321},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("export.txt");
+        write(file, "old", c.mode);
+        if (c.group && ::chown(QFile::encodeName(file).constData(), uid_t(-1), c.group) != 0)
+            GTEST_SKIP() << "the tests may not give a file a group";
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        EXPECT_TRUE(platform::TextFile::writeAtomically(file, "new"));
+        EXPECT_EQ(contentOf(file), "new");
+        EXPECT_EQ(modeOf(file), c.mode) << std::oct << modeOf(file);
+        EXPECT_EQ(statusOf(file).st_gid, c.group);
+    }
+}
+
+// A device, a pipe or a folder is not replaced by a regular file, and a pipe is not waited on.
+TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString device = dir.filePath("full");
+    const bool withDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath("link-to-pipe")));
+    const struct {
+        const char* what;
+        QString path;
+        mode_t type;
+    } cases[] = {
+        {"a pipe", pipe, S_IFIFO},
+        {"a device", device, S_IFCHR},
+        {"a folder", folder, S_IFDIR},
+        {"a link to a pipe", dir.filePath("link-to-pipe"), S_IFLNK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.type == S_IFCHR && !withDevice) continue;
+        EXPECT_FALSE(platform::TextFile::writeAtomically(c.path, "new"));
+        EXPECT_EQ(statusOf(c.path).st_mode & S_IFMT, c.type);
+    }
+    EXPECT_EQ(statusOf(pipe).st_mode & S_IFMT, mode_t(S_IFIFO));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 }

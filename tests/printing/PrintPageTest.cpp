@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,6 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
-#include "support/HardLink.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -759,39 +760,119 @@ TEST_F(PrintToFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsStillPrinted)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
 
-TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFile)
+// There the earlier PDF is written over, and only once the new one is whole: while the print is
+// under way, and after a print that a size limit stopped, it stands byte for byte.
+TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNewOneIsWritten)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    const struct {
+        const char* what;
+        QPageLayout::Orientation orientation;
+        rlim_t limit;  // 0: none
+        QString message;
+    } cases[] = {
+        {"while the small page is warned of", QPageLayout::Landscape, 0, kSmallPage},
+        {"under a size limit", QPageLayout::Portrait, 2000,
+         QString::fromUtf8("L'impression sur le fichier « ") + path +
+             QString::fromUtf8(" » n'a pas pu être achevée.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeEarlierPrint(path));
+        const QByteArray earlier = contentOf(path);
+        ASSERT_TRUE(OrdinaryUser::give(path));
+        ui->messages.clear();
+        QByteArray whileMessage;
+        dialog->whileMessage = [&] { whileMessage = contentOf(path); };
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            std::optional<FullDisk> disk;
+            if (c.limit) {
+                disk.emplace(c.limit);
+                ASSERT_TRUE(disk->ok());
+            }
+            printTo(path, c.orientation);
+        }
+        EXPECT_EQ(ui->messages, QStringList{c.message});
+        EXPECT_TRUE(whileMessage == earlier) << "byte for byte, " << whileMessage.size() << " bytes";
+        const QByteArray after = contentOf(path);
+        if (c.limit) {
+            EXPECT_TRUE(after == earlier) << "byte for byte, " << after.size() << " bytes";
+        } else {
+            EXPECT_TRUE(after.startsWith("%PDF-") && after.trimmed().endsWith("%%EOF"));
+        }
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// A file the user may not write, or may not make, stops the print before anything is drawn, and
+// the check leaves an earlier file as it was.
+TEST_F(PrintToFile, AFileTheUserMayNotWriteStopsThePrintAtOnceAndIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString others = dir.filePath(QStringLiteral("an earlier print of root.pdf"));
+    ASSERT_TRUE(writeEarlierPrint(others));
+    const QByteArray earlier = contentOf(others);
+    const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
+    for (const QString& path : {others, fresh}) {
+        SCOPED_TRACE(path.toStdString());
+        ui->messages.clear();
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            printTo(path);
+        }
+        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("L'impression n'a pas pu commencer sur le "
+                                                              "fichier « ") +
+                                            path + QString::fromUtf8(" » : rien n'a été imprimé.")});
+    }
+    EXPECT_TRUE(contentOf(others) == earlier) << "byte for byte";
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(others).fileName()});
+}
+
+// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
+// no regular file.
+TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     code(form, "BBACBABCCAABBCABCAAABCBA");
     const QString database = app->databaseFilePath();
     const QDir elsewhere(home->path());
     ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.pdf")));
-    ASSERT_TRUE(hardLink(database, elsewhere.filePath("hard-link.pdf")));
+    const QString pipe = elsewhere.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const struct {
         const char* what;
         QString path;
+        QString problem;
     } cases[] = {
-        {"the same path", database},
-        {"a symbolic link", elsewhere.filePath("link.pdf")},
-        {"a hard link", elsewhere.filePath("hard-link.pdf")},
-        {"its journal", database + "-journal"},
-        {"its write-ahead log", database + "-wal"},
+        {"a symbolic link to the patient file", elsewhere.filePath("link.pdf"),
+         QString::fromUtf8("appartient à la base des patients ouverte")},
+        {"a pipe", pipe,
+         QString::fromUtf8("n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier")},
     };
     const QByteArray before = contentOf(database);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
         printTo(c.path);
-        EXPECT_EQ(ui->messages,
-                  QStringList{QString::fromUtf8("Le fichier « ") + c.path +
-                              QString::fromUtf8(" » appartient à la base des patients ouverte : "
-                                                "rien n'y a été écrit. Choisissez un autre "
-                                                "fichier.")});
-        EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
+        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("Le fichier « ") + c.path +
+                                            QString::fromUtf8(" » ") + c.problem +
+                                            QString::fromUtf8(" : rien n'y a été écrit. Choisissez un "
+                                                              "autre fichier.")});
         EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
     }
-    EXPECT_FALSE(QFile::exists(database + "-journal"));
-    EXPECT_FALSE(QFile::exists(database + "-wal"));
+    EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
     EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.pdf")).isSymLink());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
     EXPECT_TRUE(app->BaseAG->commit());
 }

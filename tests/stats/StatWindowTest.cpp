@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -7,7 +9,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWindow>
+#include <optional>
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
@@ -24,8 +28,8 @@
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
-#include "support/HardLink.h"
 #include "support/Mouse.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -465,46 +469,82 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere});
 }
 
-TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFile)
+// A file of the user's own in a folder where no other file can be made is written over in place,
+// and only once the new content can be whole.
+TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOnAFullDisk)
+{
+    Stat_W* w = open();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = dir.filePath("export.txt");
+    const QByteArray earlier = QByteArray("an earlier export\n").repeated(3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a full disk" : "room enough");
+        ui->messages.clear();
+        ui->chooseFile(path);
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            std::optional<FullDisk> disk;
+            if (full) {
+                disk.emplace(100);
+                ASSERT_TRUE(disk->ok());
+            }
+            w->ExportExcelPB()->push();
+        }
+        if (full) {
+            EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
+            EXPECT_EQ(readFile(path), earlier) << "byte for byte";
+        } else {
+            EXPECT_TRUE(ui->messages.isEmpty());
+            EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF"));
+        }
+    }
+}
+
+// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
+// no regular file.
+TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     Stat_W* w = open();
     const QString database = app->databaseFilePath();
-    const QDir elsewhere(home->path());
-    ASSERT_TRUE(QFile::link(database, elsewhere.filePath("link.txt")));
-    ASSERT_TRUE(QFile::link(home->documents(), elsewhere.filePath("folder-link")));
-    ASSERT_TRUE(hardLink(database, elsewhere.filePath("hard-link.txt")));
+    const QString pipe = home->path() + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const struct {
         const char* what;
         QString path;
-        bool inTransaction;  // a change under way: SQLite's journal exists
+        QString problem;
     } cases[] = {
-        {"the same path", database, false},
-        {"a symbolic link", elsewhere.filePath("link.txt"), false},
-        {"a hard link", elsewhere.filePath("hard-link.txt"), false},
-        {"through a linked folder", elsewhere.filePath("folder-link/TavelorProDB.rsd"), false},
-        {"its journal, before it exists", database + "-journal", false},
-        {"its journal, while it exists", database + "-journal", true},
+        // A change under way: SQLite's journal exists.
+        {"its journal, while it exists", database + "-journal", "appartient à la base des patients ouverte"},
+        {"a pipe", pipe, "n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier"},
     };
+    ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
+    ASSERT_TRUE(QFile::exists(database + "-journal"));
+    const QByteArray before = readFile(database);
+    const QByteArray journal = readFile(database + "-journal");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.inTransaction) {
-            ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
-            ASSERT_TRUE(QFile::exists(database + "-journal"));
-        }
-        const QByteArray before = readFile(database);
-        const QByteArray journal = readFile(database + "-journal");
         ui->messages.clear();
         ui->chooseFile(c.path);
         w->ExportExcelPB()->push();
-        EXPECT_EQ(ui->messages, QStringList{"Le fichier « " + c.path +
-                                            " » appartient à la base des patients ouverte : rien n'y a été "
-                                            "écrit. Choisissez un autre fichier."});
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier « " + c.path + " » " + c.problem +
+                                            " : rien n'y a été écrit. Choisissez un autre fichier."});
         EXPECT_EQ(readFile(database), before) << "byte for byte";
         EXPECT_EQ(readFile(database + "-journal"), journal);
-        if (c.inTransaction) app->BaseAG->rollback();
     }
+    app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
-    EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.txt")).isSymLink());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     // The file still works.
     EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
     EXPECT_TRUE(app->BaseAG->commit());
