@@ -170,7 +170,8 @@ bool App::FichierFermer_Action()
 
 bool App::AProposdeTavelorPro_Action()
 {
-    About_W::Instance()->showWindow();
+    // Modal by its kind: shown as every modal window is, over the window in front.
+    platform::Ui::current().showModal(About_W::Instance(), platform::Modality::Application, nullptr);
     return true;
 }
 

@@ -8,7 +8,6 @@
 class HelpFlottant_W : public platform::Window {
     Q_OBJECT
 public:
-    static HelpFlottant_W* Instance() { return platform::Window::instance<HelpFlottant_W>(); }
     platform::TextArea* aideEF() const;
 
 protected:

@@ -2,11 +2,10 @@
 
 #include "app/HelpTextWindow.h"
 
-// How to read the statistics dashboard; it stays above the document windows.
+// How to read the statistics dashboard: a tool window that the dashboard shows and keeps above
+// itself.
 class HelpStat_W : public HelpTextWindow {
     Q_OBJECT
-public:
-    static HelpStat_W* Instance() { return platform::Window::instance<HelpStat_W>(); }
 
 protected:
     void Layout() override;

@@ -14,7 +14,7 @@ QPointer<Window1>& checked()
 }
 }  // namespace
 
-AlerteWindow::AlerteWindow() : platform::Window(checked().data()) {}
+AlerteWindow::AlerteWindow() = default;
 
 AlerteWindow::Check::Check(Window1* evaluation) : previous_(checked()) { checked() = evaluation; }
 

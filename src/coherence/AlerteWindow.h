@@ -20,8 +20,7 @@ class AlerteWindow : public platform::Window {
 public:
     AlerteWindow();
 
-    // While one lives, the alert windows made belong to that evaluation window (they stay in
-    // front of it) and take their letters from it.
+    // While one lives, the alert windows take their letters from that evaluation window.
     class Check {
     public:
         explicit Check(Window1* evaluation);

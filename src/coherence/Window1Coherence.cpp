@@ -34,7 +34,7 @@ void setFill(platform::Rectangle* square, QRgb colour)
 
 // Each step reaches the window through its accessor: the first one makes it.
 template <class W>
-void applyPlan(const coherence::AlertPlan& plan)
+void applyPlan(const coherence::AlertPlan& plan, Window1* evaluation)
 {
     using coherence::Fate;
     using coherence::Mark;
@@ -59,7 +59,7 @@ void applyPlan(const coherence::AlertPlan& plan)
             line->setText(explanation.text);
     }
     if (plan.fate == Fate::Shown)
-        platform::Ui::current().showModal(W::Instance(), platform::Modality::Application);
+        platform::Ui::current().showModal(W::Instance(), platform::Modality::Application, evaluation);
     else
         W::Instance()->close();
 }
@@ -69,7 +69,7 @@ void applyPlan(const coherence::AlertPlan& plan)
 void Window1::VerifCodagePB_Action(platform::PushButton*)
 {
     // The alert windows are modal: the levels cannot change while the run waits on one.
-    AlerteWindow::Check owned(this);
+    AlerteWindow::Check checked(this);
     coherence::Levels levels;
     for (int v = 0; v < grid::kVariableCount; ++v) {
         if (const platform::Label* level = nivo2ST(v)) levels[v] = level->text();
@@ -77,9 +77,9 @@ void Window1::VerifCodagePB_Action(platform::PushButton*)
     const coherence::CheckResult result = coherence::check(levels);
 
     if (result.alerte1.fate == coherence::Fate::Shown)
-        platform::Ui::current().showModal(Alerte1_W::Instance(), platform::Modality::Application);
-    applyPlan<Alerte2_W>(result.alerte2);
-    applyPlan<Alerte3_W>(result.alerte3);
-    applyPlan<Alerte4_W>(result.alerte4);
+        platform::Ui::current().showModal(Alerte1_W::Instance(), platform::Modality::Application, this);
+    applyPlan<Alerte2_W>(result.alerte2, this);
+    applyPlan<Alerte3_W>(result.alerte3, this);
+    applyPlan<Alerte4_W>(result.alerte4, this);
     if (result.message) platform::Ui::current().message(coherence::noIncoherenceText());
 }

@@ -23,9 +23,7 @@ void closeOpenEvaluation()
 void showModalOver(RechercheW* owner)
 {
     closeOpenEvaluation();
-    Window1* evaluation = Window1::Instance();
-    evaluation->setParent(owner, evaluation->windowFlags());
-    platform::Ui::current().showModal(evaluation, platform::Modality::Window);
+    platform::Ui::current().showModal(Window1::Instance(), platform::Modality::Window, owner);
 }
 
 // Ticks the boxes as the stored texts say, with the three-adverb question silenced.

@@ -112,7 +112,7 @@ QString QtUi::ask(const Question& question)
     return QString();
 }
 
-void QtUi::showModal(Window* window, Modality modality)
+void QtUi::showModal(Window* window, Modality modality, QWidget* owner)
 {
     if (!window) return;
     // Only the evaluation window is shown modal over one window, and it keeps the menu commands.
@@ -120,11 +120,10 @@ void QtUi::showModal(Window* window, Modality modality)
     if (modality == Modality::Application) held.emplace();
     QPointer<QWidget> guard(window);
     window->setWindowModality(modality == Modality::Window ? Qt::WindowModal : Qt::ApplicationModal);
-    // X11 tells the window manager the owner of dialog-type windows only.
+    // Qt tells X11 the owner of dialog and tool windows only: a plain window would have none.
     if (window->windowType() == Qt::Window)
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    // A window that has a Qt parent keeps the owner Qt gives it (see Window::showWindow).
-    window->showWindow(ownerWindow(window));
+    window->showWindow(owner ? owner : ownerWindow(window));
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A window that is only hidden (not destroyed) also ends the modal loop.

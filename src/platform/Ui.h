@@ -38,8 +38,9 @@ public:
 
     virtual void message(const QString& text) = 0;
     virtual QString ask(const Question& question) = 0;
-    // Shows the window and returns once it is closed.
-    virtual void showModal(Window* window, Modality modality) = 0;
+    // Shows the window owned by `owner` (none: the window in front) and returns once it is
+    // closed. A window modal over one window blocks its owner.
+    virtual void showModal(Window* window, Modality modality, QWidget* owner) = 0;
     virtual QString saveFile(const QString& fileType, const QString& defaultName) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
     // `pdfFile`: the file proposed for printing to a file (full path).
@@ -67,7 +68,7 @@ class QtUi : public Ui {
 public:
     void message(const QString& text) override;
     QString ask(const Question& question) override;
-    void showModal(Window* window, Modality modality) override;
+    void showModal(Window* window, Modality modality, QWidget* owner) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;

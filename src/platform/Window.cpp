@@ -135,7 +135,7 @@ void applyDesignLook(QWidget* w, const Design& d)
     w->setEnabled(d.enabled);
 }
 
-Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
+Window::Window() : QWidget(nullptr, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
 
 Window::~Window() { unregister(); }
 
@@ -169,12 +169,24 @@ Window* Window::frontmost()
     if (auto* active = qobject_cast<Window*>(QApplication::activeWindow())) {
         if (findOpen(active->className_) == active) return active;
     }
-    auto& order = registry().shownOrder;
-    for (int i = order.size() - 1; i >= 0; --i) {
-        Window* w = order[i].data();
-        if (w && findOpen(w->className_) == w && !w->isHidden()) return w;
+    return lastShown([](const Window*) { return true; });
+}
+
+Window* Window::lastShown(const std::function<bool(const Window*)>& accepted)
+{
+    const auto& order = registry().shownOrder;
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        Window* w = it->data();
+        if (w && findOpen(w->className_) == w && !w->isHidden() && accepted(w)) return w;
     }
     return nullptr;
+}
+
+void Window::noteShown(Window* window)
+{
+    auto& order = registry().shownOrder;
+    order.removeAll(QPointer<Window>(window));
+    order.append(QPointer<Window>(window));
 }
 
 void Window::create(const QString& className, Showing showing)
@@ -371,9 +383,7 @@ void Window::applyTabOrder()
 void Window::showWindow(QWidget* owner)
 {
     if (owner) own(owner->window());
-    auto& order = registry().shownOrder;
-    order.removeAll(QPointer<Window>(this));
-    order.append(QPointer<Window>(this));
+    noteShown(this);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -383,14 +393,11 @@ void Window::showWindow(QWidget* owner)
 
 void Window::own(QWidget* owner)
 {
-    // Qt itself makes a window that has a Qt parent transient for that parent's window; a handle
-    // asked for here would make every control of that parent a native window.
-    if (qEnvironmentVariableIsSet("NOOWN")) return;
-    if (owner == this || parentWidget()) return;
+    if (owner == this) return;
     QWindow* ownerHandle = owner->windowHandle();
     if (!ownerHandle) return;
-    // A parentless window: its handle (not a native mark) before it is first shown, so that the
-    // owner is told at the first map instead of at a second one.
+    // Its handle (not a native mark) before it is first shown, so that the owner is told at the
+    // first map instead of at a second one.
     if (!windowHandle()) QWidget::create();
     QWindow* handle = windowHandle();
     if (!handle || handle->transientParent() == ownerHandle) return;
@@ -399,25 +406,6 @@ void Window::own(QWidget* owner)
     if (open) hide();
     handle->setTransientParent(ownerHandle);
     if (open) show();
-    if (auto* ownerWindow = qobject_cast<Window*>(owner)) ownerHandle->installEventFilter(ownerWindow);
-}
-
-void Window::raiseOwned()
-{
-    QWindow* handle = windowHandle();
-    if (!handle) return;
-    for (Window* w : openWindows()) {
-        if (w != this && !w->isHidden() && w->windowModality() == Qt::NonModal && w->windowHandle() &&
-            w->windowHandle()->transientParent() == handle)
-            w->raise();
-    }
-}
-
-bool Window::eventFilter(QObject* watched, QEvent* event)
-{
-    // A window manager may raise a modal owner above what it owns when the owner is clicked.
-    if (!qEnvironmentVariableIsSet("NORAISE") && watched == windowHandle() && event->type() == QEvent::MouseButtonPress) raiseOwned();
-    return QWidget::eventFilter(watched, event);
 }
 
 void Window::closeEvent(QCloseEvent* event)
@@ -435,14 +423,10 @@ void Window::closeEvent(QCloseEvent* event)
     // The keyboard goes back to the window the user worked in before this one, never to a help
     // window beside it, which a window manager may choose.
     if (!active) return;
-    auto& order = registry().shownOrder;
-    for (int i = order.size() - 1; i >= 0; --i) {
-        Window* w = order[i].data();
-        if (!w || w == this || w->isHidden() || w->passive()) continue;
+    if (Window* w = lastShown([](const Window* w) { return !w->passive(); })) {
         QTimer::singleShot(0, w, [w] {
             if (!w->isHidden()) w->activateWindow();
         });
-        break;
     }
 }
 
@@ -493,34 +477,10 @@ void Window::resizeEvent(QResizeEvent* event)
     }
 }
 
-namespace {
-// The modal window that blocks this one, if any.
-QWidget* blockingModal(const QWidget* window)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window || !modal->isVisible() || modal->isAncestorOf(window)) return nullptr;
-    if (modal->windowModality() == Qt::ApplicationModal) return modal;
-    for (QWidget* owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
-        if (owner->window() == window) return modal;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void Window::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        // A window manager may give the keyboard to a window that a modal one blocks (a click on
-        // it): the keyboard goes back to the modal window, which its owner keeps in front.
-        if (QWidget* modal = qEnvironmentVariableIsSet("NOBACK") ? nullptr : blockingModal(this)) {
-            QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
-        } else if (!qEnvironmentVariableIsSet("NORAISE")) {
-            raiseOwned();
-        }
-        auto& order = registry().shownOrder;
-        order.removeAll(QPointer<Window>(this));
-        order.append(QPointer<Window>(this));
-    }
+    // The window in use comes last in the shown order, as the window the keyboard goes back to.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) noteShown(this);
     QWidget::changeEvent(event);
 }
 

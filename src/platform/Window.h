@@ -39,7 +39,7 @@ struct WindowSettings {
 class Window : public QWidget {
     Q_OBJECT
 public:
-    explicit Window(QWidget* parent = nullptr);
+    Window();
     ~Window() override;
 
     enum class Showing { AsDesigned, ByCaller };
@@ -91,8 +91,8 @@ public:
     void applySettings(const WindowSettings& settings);
     const WindowSettings& settings() const { return settings_; }
     // Shows the window, or brings an open one to the front unchanged. With an owner, the window
-    // manager keeps it above that window; it is no child of it and outlives it. A window that has
-    // a Qt parent is owned by its parent's window, and by no other.
+    // manager keeps it above that window, and a window modal over one window blocks that one; it
+    // is no child of its owner and outlives it. This is the one way a window gets its owner.
     void showWindow(QWidget* owner = nullptr);
 
     // Called by the menu bar to know which window shows it.
@@ -114,7 +114,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // False refuses the close (the window stays open).
     virtual bool canClose() { return true; }
 
@@ -123,8 +122,9 @@ private:
     // Shows without taking the keyboard from the window in use.
     bool passive() const;
     void own(QWidget* owner);
-    // Brings the windows shown with this one as owner above it again.
-    void raiseOwned();
+    // The open window last shown or in use that `accepted` takes.
+    static Window* lastShown(const std::function<bool(const Window*)>& accepted);
+    static void noteShown(Window* window);
     void applyTabOrder();
     void applySizes();
     void unregister();

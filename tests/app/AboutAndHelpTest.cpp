@@ -56,7 +56,8 @@ TEST_F(AboutAndHelp, TheHelpTextsFollowTheWindowSize)
     } windows[] = {
         {"Help_W", [] { return static_cast<platform::Window*>(Help_W::Instance()); },
          [] { return static_cast<HelpTextWindow*>(platform::Window::findOpen<Help_W>()); }, "Aide Tavelor"},
-        {"HelpStat_W", [] { return static_cast<platform::Window*>(HelpStat_W::Instance()); },
+        {"HelpStat_W",
+         [] { return static_cast<platform::Window*>(platform::Window::instance<HelpStat_W>()); },
          [] { return static_cast<HelpTextWindow*>(platform::Window::findOpen<HelpStat_W>()); },
          "Aide Statistiques Tavelor Pro"},
     };
@@ -86,14 +87,15 @@ TEST_F(AboutAndHelp, TheHelpTextsFollowTheWindowSize)
         flushDeletes();
         EXPECT_EQ(w.find(), nullptr);
     }
-    // The statistics help stays above the document windows.
-    EXPECT_TRUE(HelpStat_W::Instance()->windowFlags().testFlag(Qt::Tool));
+    // The statistics help is a tool window beside the dashboard; the manual a window of its own.
+    EXPECT_TRUE(platform::Window::instance<HelpStat_W>()->windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(Help_W::Instance()->windowFlags().testFlag(Qt::Tool));
 }
 
 TEST_F(AboutAndHelp, TheHelpTextsShipWithTheirWindows)
 {
-    const QStringList stats = HelpStat_W::Instance()->EditField1()->toPlainText().split('\n');
+    const QStringList stats =
+        platform::Window::instance<HelpStat_W>()->EditField1()->toPlainText().split('\n');
     ASSERT_EQ(stats.size(), 21);
     EXPECT_EQ(
         stats[0],
@@ -128,12 +130,12 @@ TEST_F(AboutAndHelp, TheFloatingHelpIsOneWindowRefilledByEachHover)
 {
     // As the evaluation window fills it on each hover.
     auto hover = [](int left, int top, const QString& text) {
-        HelpFlottant_W::Instance()->move(left, top);
-        HelpFlottant_W::Instance()->setWindowTitle("Aide Flottante");
-        HelpFlottant_W::Instance()->aideEF()->setText(text);
-        HelpFlottant_W::Instance()->showWindow();
+        platform::Window::instance<HelpFlottant_W>()->move(left, top);
+        platform::Window::instance<HelpFlottant_W>()->setWindowTitle("Aide Flottante");
+        platform::Window::instance<HelpFlottant_W>()->aideEF()->setText(text);
+        platform::Window::instance<HelpFlottant_W>()->showWindow();
     };
-    HelpFlottant_W* window = HelpFlottant_W::Instance();
+    HelpFlottant_W* window = platform::Window::instance<HelpFlottant_W>();
     EXPECT_EQ(window->windowTitle(), "Sans_titre");
     EXPECT_EQ(window->aideEF()->text(), "bla bla");
     EXPECT_FALSE(window->aideEF()->isReadOnly());
@@ -143,7 +145,7 @@ TEST_F(AboutAndHelp, TheFloatingHelpIsOneWindowRefilledByEachHover)
     window->aideEF()->setFocus();
     window->aideEF()->insertPlainText("saisi ");
     hover(320, 260, "Toilette\rhaut et bas");
-    EXPECT_EQ(HelpFlottant_W::Instance(), window);
+    EXPECT_EQ(platform::Window::instance<HelpFlottant_W>(), window);
     EXPECT_EQ(window->aideEF()->text(), "Toilette\rhaut et bas") << "what was typed is replaced";
     EXPECT_EQ(window->pos(), QPoint(320, 260));
 

@@ -234,7 +234,6 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
     } commands[] = {
         {"FichierStatistiques", Qt::Key_S, "Stat_W", "Tableau de bord"},
         {"EditionPréférences", Qt::Key_unknown, "Pref_W", "Préférences"},
-        {"AProposdeTavelorPro", Qt::Key_unknown, "About_W", "A propos de ..."},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.item);
@@ -253,11 +252,7 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
 
         // Again, from the patient-file window: the same window comes to the front.
         window->setProperty("marker", 1);
-        // A window modal over the program (the about box) keeps the keyboard from the one it blocks.
-        if (window->windowModality() == Qt::ApplicationModal)
-            EXPECT_FALSE(activate(patients));
-        else
-            ASSERT_TRUE(activate(patients));
+        ASSERT_TRUE(activate(patients));
         item(c.item)->trigger();
         EXPECT_EQ(platform::Window::findOpen(c.className), window);
         EXPECT_EQ(window->property("marker").toInt(), 1);
@@ -267,8 +262,25 @@ TEST_F(MenuCommands, EachCommandOpensItsWindowAndAnOpenOneComesForwardUnchanged)
     }
 }
 
+// The about box is modal over the whole program: it is shown as every modal window is, and the
+// command returns once it has closed.
+TEST_F(MenuCommands, TheAboutBoxShowsModalOverTheProgram)
+{
+    QString title;
+    ui->onModal([&](QWidget* window) {
+        title = window->windowTitle();
+        window->close();
+    });
+    item("AProposdeTavelorPro")->trigger();
+    EXPECT_EQ(ui->modalWindows, QStringList{"About_W"});
+    EXPECT_EQ(ui->modalities, QList<platform::Modality>{platform::Modality::Application});
+    EXPECT_EQ(title, "A propos de ...");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(platform::Window::findOpen<About_W>(), nullptr);
+}
+
 // Every window class of the program is made; each whose frame is modal is then shown on its own,
-// as the about box is shown (not through the Ui's modal show), and no menu command runs while it
+// not through the Ui's modal show, and no menu command runs while it
 // shows: no window opens, none closes, nothing quits, no page set-up dialog asks. The commands run
 // again once it has closed, or once it is hidden or destroyed while it shows.
 TEST_F(MenuCommands, NoCommandRunsWhileAWindowWithAModalFrameShows)
@@ -380,7 +392,7 @@ TEST_F(MenuCommands, FermerLaFenetreClosesTheFrontmostWindowWhicheverItIs)
     }();
     Stat_W::Instance();
     Help_W::Instance();
-    HelpStat_W::Instance();
+    platform::Window::instance<HelpStat_W>();
     Pref_W::Instance()->majautoCB()->setValue(true);
     ASSERT_EQ(openClasses(), (QStringList{"HelpStat_W", "Help_W", "Pref_W", "RechercheW", "Stat_W"}));
 

@@ -40,12 +40,12 @@ protected:
     template <class A>
     void showAlert(Window1* evaluation, const QString& name)
     {
-        AlerteWindow::Check owned(evaluation);
+        AlerteWindow::Check checked(evaluation);
         ModalAnswerer<AlerteWindow> answer([&](AlerteWindow* alert) {
             look(name);
             alert->PushButton1()->push();
         });
-        platform::Ui::current().showModal(A::Instance(), platform::Modality::Application);
+        platform::Ui::current().showModal(A::Instance(), platform::Modality::Application, evaluation);
         EXPECT_EQ(answer.answered(), 1) << qPrintable(name);
     }
 

@@ -73,7 +73,7 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
     printer.setOutputFormat(QPrinter::PdfFormat);
 
     auto parentless = std::make_unique<platform::Window>();
-    auto overOther = std::make_unique<platform::Window>(&other);
+    auto overOther = std::make_unique<platform::Window>();
     // Kept for every case, where the program's windows are destroyed once closed.
     parentless->setAttribute(Qt::WA_DeleteOnClose, false);
     overOther->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -93,11 +93,11 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
         {"save dialog", [&] { ui.saveFile("application/text", "export.txt"); }, &desk, true},
         {"page set-up, no parent", [&] { ui.pageSetup(printer, nullptr); }, &desk, true},
         {"print dialog, a parent", [&] { ui.printDialog(printer, &other, QString()); }, &other, true},
-        {"window modal over all", [&] { ui.showModal(parentless.get(), platform::Modality::Application); },
-         &desk, true},
+        {"window modal over all",
+         [&] { ui.showModal(parentless.get(), platform::Modality::Application, nullptr); }, &desk, true},
         // The evaluation window over the patient file: it keeps the menu commands.
-        {"window modal over its parent", [&] { ui.showModal(overOther.get(), platform::Modality::Window); },
-         &other, false},
+        {"window modal over its parent",
+         [&] { ui.showModal(overOther.get(), platform::Modality::Window, &other); }, &other, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,13 +7,11 @@
 
 namespace {
 
-// A window made as the alert windows are: hidden, and owned by the window given (if any).
+// A window made as the alert windows are: hidden until shown, owned by the window given (if any).
 class Unseen : public platform::Window {
     Q_OBJECT
 public:
-    static inline QWidget* owner = nullptr;
     static inline bool refuse = false;
-    Unseen() : platform::Window(owner) {}
     static Unseen* Instance() { return platform::Window::instance<Unseen>(); }
 
 protected:
@@ -45,18 +43,15 @@ TEST(WindowClose, AClosedWindowIsUnregisteredAndDestroyed)
         bool show;
         bool refuse;
     } cases[] = {
-        {"no owner, never shown", nullptr, false, false},
-        {"an owner, never shown", &desk, false, false},
-        {"an owner, never shown, refusing", &desk, false, true},
-        {"an owner, shown", &desk, true, false},
+        {"never shown", nullptr, false, false},           {"never shown, refusing", nullptr, false, true},
+        {"shown without an owner", nullptr, true, false}, {"an owner, shown", &desk, true, false},
         {"an owner, shown, refusing", &desk, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Unseen::owner = c.owner;
         Unseen::refuse = c.refuse;
         QPointer<Unseen> window = Unseen::Instance();
-        if (c.show) window->showWindow();
+        if (c.show) window->showWindow(c.owner);
         bool closedSignal = false;
         QObject::connect(window, &platform::Window::closed, [&] { closedSignal = true; });
 
@@ -76,7 +71,6 @@ TEST(WindowClose, AClosedWindowIsUnregisteredAndDestroyed)
         EXPECT_EQ(platform::Window::findOpen<Unseen>(), nullptr);
         delete window.data();
     }
-    Unseen::owner = nullptr;
 }
 
 #include "WindowCloseTest.moc"

@@ -30,8 +30,8 @@ const std::vector<ProgramWindow>& programWindows()
         {"Pref_W", [] { return Pref_W::Instance(); }},
         {"About_W", [] { return About_W::Instance(); }},
         {"Help_W", [] { return Help_W::Instance(); }},
-        {"HelpStat_W", [] { return HelpStat_W::Instance(); }},
-        {"HelpFlottant_W", [] { return HelpFlottant_W::Instance(); }},
+        {"HelpStat_W", [] { return platform::Window::instance<HelpStat_W>(); }},
+        {"HelpFlottant_W", [] { return platform::Window::instance<HelpFlottant_W>(); }},
     };
     return windows;
 }

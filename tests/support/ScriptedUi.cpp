@@ -44,10 +44,11 @@ QString ScriptedUi::ask(const platform::Question& question)
     return a;
 }
 
-void ScriptedUi::showModal(platform::Window* window, platform::Modality modality)
+void ScriptedUi::showModal(platform::Window* window, platform::Modality modality, QWidget* owner)
 {
     modalWindows.append(QString::fromLatin1(window->metaObject()->className()));
     modalities.append(modality);
+    modalOwners.append(owner);
     if (modalScripts_.empty()) {
         ADD_FAILURE() << "modal window with no script: " << window->metaObject()->className();
         window->close();

@@ -26,13 +26,14 @@ public:
     QStringList openedUrls;
     QStringList modalWindows;  // class names of the windows shown modally
     QList<platform::Modality> modalities;
+    QList<QWidget*> modalOwners;     // the owner each was given
     QList<QStringList> saveDialogs;  // file type and default name of each save dialog
     QStringList printFiles;          // the file each print dialog proposed
     int quitRequests = 0;
 
     void message(const QString& text) override;
     QString ask(const platform::Question& question) override;
-    void showModal(platform::Window* window, platform::Modality modality) override;
+    void showModal(platform::Window* window, platform::Modality modality, QWidget* owner) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
     bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
