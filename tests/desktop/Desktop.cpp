@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -308,15 +309,23 @@ void click(const QWidget* control, QPoint at)
     XSync(state().display, False);
 }
 
-void clickTitle(const QWidget* window)
+bool clickTitle(const QWidget* window, const QWidget* clear)
 {
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
-    const QPoint p(inside.center().x(), frame.top() + (inside.top() - frame.top()) / 2);
+    const int y = frame.top() + (inside.top() - frame.top()) / 2;
+    // Clear of the window menu's icon on the left and of the buttons on the right.
+    std::optional<QPoint> free;
+    for (int x = frame.left() + 40; x < frame.right() - 80 && !free; x += 10) {
+        if (!clear || !clear->frameGeometry().contains(x, y)) free = QPoint(x, y);
+    }
+    if (!free) return false;
+    const QPoint p = *free;
     XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
     XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
     XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
     XSync(state().display, False);
+    return true;
 }
 
 void type(const QString& text)

@@ -35,8 +35,9 @@ void settle();
 // The pointer moves to a point of the control (its middle by default), through the X server.
 void moveTo(const QWidget* control, QPoint at = QPoint(-1, -1));
 void click(const QWidget* control, QPoint at = QPoint(-1, -1));
-// A click in the middle of the window's title bar, drawn by the window manager.
-void clickTitle(const QWidget* window);
+// A click on the window's title bar, drawn by the window manager, where `clear` (a window above
+// it) does not cover it; false when no such place is left.
+bool clickTitle(const QWidget* window, const QWidget* clear = nullptr);
 // Typed key by key, as the keyboard sends them (letters, digits and spaces).
 void type(const QString& text);
 // A key with the Control key held, such as a menu shortcut: "w" for Ctrl+W.

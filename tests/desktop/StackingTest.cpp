@@ -20,11 +20,19 @@ namespace {
 
 class Stacking : public DesktopFixture {};
 
-// A click on the owner's title, then the owned window is still above it.
+// A click on the owner's title, then the owned window is still above it. Where the owned window
+// hides that title, it is first moved aside, as a user would.
 void expectAboveAfterAClickOn(QWidget* owned, QWidget* owner)
 {
     ASSERT_TRUE(desktop::isShown(owned));
-    desktop::clickTitle(owner);
+    if (owned->frameGeometry().contains(owner->frameGeometry().center().x(),
+                                        owner->frameGeometry().top() + 2)) {
+        const QPoint aside(owner->frameGeometry().left() + 300, owner->frameGeometry().top() + 60);
+        owned->move(aside);
+        ASSERT_TRUE(waitFor([&] { return owned->frameGeometry().topLeft() == aside; })) << "moved aside";
+        desktop::settle();
+    }
+    ASSERT_TRUE(desktop::clickTitle(owner, owned)) << "the title is covered";
     desktop::settle();
     EXPECT_TRUE(desktop::isAbove(owned, owner))
         << qPrintable(desktop::describe(owned)) << " is below " << qPrintable(desktop::describe(owner));
@@ -102,7 +110,7 @@ TEST_F(Stacking, AnAlertKeepsTheKeyboardAndRunsNoMenuCommandBehindIt)
         if (!checked) {
             checked = true;
             ASSERT_TRUE(desktop::becomesActive(alert));
-            desktop::clickTitle(w);
+            ASSERT_TRUE(desktop::clickTitle(w, alert)) << "the title is covered";
             desktop::settle();
             QWidget* typedIn = desktop::keyboardWindow();
             EXPECT_EQ(typedIn, alert) << "a key goes to " << qPrintable(desktop::describe(typedIn));
