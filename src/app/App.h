@@ -23,7 +23,7 @@ public:
     static App* Instance();
 
     // The page set-up confirmed in "Mise en page ...", which every print and every page set-up
-    // starts from, on a printer of their own made anew in `ps`.
+    // starts from, on a printer made anew in `ps` for each.
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;

@@ -225,7 +225,7 @@ void Window::applySettings(const WindowSettings& s)
     // above other programs' windows.
     if (s.frame == WindowSettings::Frame::Floating)
         flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    // Not modal; X11 tells the window manager the owner of dialog-type windows only.
+    // Not modal; a dialog, since Qt tells X11 the owner of dialog and tool windows only.
     if (s.frame == WindowSettings::Frame::Modeless)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.frame == WindowSettings::Frame::ModalDialog || s.frame == WindowSettings::Frame::MovableModal)

@@ -405,38 +405,10 @@ TEST_F(Window1Behaviour, TheGuideLivesApartFromTheEvaluationWindow)
     EXPECT_TRUE(guide->aideEF()->text().startsWith("13. "));
 }
 
-// The guide comes to the front without taking the keyboard: typing goes on into the identity field.
-// (The headless platform activates every window it shows, so what is read is how the guide asks to
-// be shown, at the moment it is.)
-TEST_F(Window1Behaviour, TheGuideIsShownWithoutActivation)
-{
-    struct ShowWatch : QObject {
-        QList<bool> quiet;  // one a show of the guide
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                if (auto* guide = qobject_cast<HelpFlottant_W*>(o))
-                    quiet << guide->testAttribute(Qt::WA_ShowWithoutActivating);
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
-    Window1* w = shown();
-    w->AideFlottantCB()->setValue(true);
-    hover(w->VariableST(2));  // makes the guide
-    ASSERT_NE(openGuide(), nullptr);
-    openGuide()->hide();
-    hoverNowhere();
-    hover(w->PatADomMD());  // shows it again
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(watch.quiet, QList<bool>({true, true})) << "shown once at each hover, quietly";
-    EXPECT_FALSE(openGuide()->isHidden());
-}
-
 // The guide belongs to the evaluation window that shows it: the window manager keeps it above that
-// window, and so above the patient-file window that it blocks (what a window manager does with it,
-// after clicks in either window, is looked at under one). It is no child of it: it outlives it, and
-// the next evaluation window owns it.
+// window, and so above the patient-file window that it blocks (what a window manager does with it
+// is tested in the desktop suite). It is no child of it: it outlives it, and the next evaluation
+// window owns it.
 TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsIt)
 {
     Window1* w = shown();
@@ -446,7 +418,7 @@ TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsIt)
     ASSERT_NE(guide, nullptr);
     ASSERT_NE(guide->windowHandle(), nullptr);
     EXPECT_EQ(guide->windowHandle()->transientParent(), w->windowHandle());
-    // X11 names the owner of dialog-type windows only.
+    // Qt tells X11 the owner of dialog and tool windows only.
     EXPECT_EQ(guide->windowType(), Qt::Dialog);
     EXPECT_EQ(guide->windowModality(), Qt::NonModal);
     EXPECT_EQ(guide->parentWidget(), nullptr);

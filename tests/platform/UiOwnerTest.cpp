@@ -107,7 +107,7 @@ TEST(RealUi, EachModalWindowIsOwnedByTheWindowItBlocks)
         ASSERT_NE(c.owner->windowHandle(), nullptr);
         EXPECT_EQ(seen.owner, c.owner->windowHandle());
         EXPECT_EQ(seen.blocking, c.blocking);
-        // X11 tells the window manager the owner of dialog-type windows only.
+        // Qt tells X11 the owner of dialog and tool windows only.
         EXPECT_EQ(seen.type, Qt::Dialog);
         EXPECT_FALSE(platform::Ui::blocking()) << "held after the window closed";
     }
