@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "app/About_W.h"
 #include "app/HelpFlottant_W.h"
 #include "app/HelpStat_W.h"
 #include "coherence/AlerteWindow.h"
@@ -91,46 +92,91 @@ TEST_F(Stacking, AnOwnedWindowStaysAboveItsOwnerAfterAClickOnIt)
     }
 }
 
-// An alert of "Vérifier le codage" keeps the keyboard when the user clicks the evaluation window it
-// blocks, and a menu shortcut typed then runs nothing behind it.
-TEST_F(Stacking, AnAlertKeepsTheKeyboardAndRunsNoMenuCommandBehindIt)
+namespace {
+
+QStringList openClasses()
 {
-    Window1* w = Window1::Instance();
-    // Orientation and Cohérence at C, all else at A: incoherent.
-    for (int v = 0; v < grid::kVariableCount; ++v) {
-        const grid::VariableRows& rows = grid::kVariables[v];
-        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
-            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
+    QStringList names;
+    for (const platform::Window* w : platform::Window::openWindows())
+        names << QString::fromLatin1(w->metaObject()->className());
+    names.sort();
+    return names;
+}
+
+// The user clicks the window that `modal` blocks, then types three menu shortcuts: the modal window
+// keeps the keyboard and stays above, and no command runs behind it. Then its button closes it.
+void expectItHoldsTheKeyboard(platform::Window* modal, QWidget* blocked, platform::PushButton* button)
+{
+    const QPointer<platform::Window> open(modal);
+    ASSERT_TRUE(desktop::becomesActive(modal));
+    ASSERT_TRUE(desktop::clickTitle(blocked, modal)) << "the title is covered";
+    desktop::settle();
+    QWidget* typedIn = desktop::keyboardWindow();
+    EXPECT_EQ(typedIn, modal) << "a key goes to " << qPrintable(desktop::describe(typedIn));
+    EXPECT_TRUE(desktop::isAbove(modal, blocked));
+    const QStringList before = openClasses();
+    // "Fermer la fenêtre", "Statistiques", "Fichier Patients".
+    for (const char* key : {"w", "s", "g"}) desktop::control(key);
+    desktop::settle();
+    EXPECT_EQ(openClasses(), before) << "a command ran";
+    ASSERT_TRUE(open && !open->isHidden()) << "it was closed";
+    desktop::click(button);
+    EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+}
+
+}  // namespace
+
+// A window modal over the program keeps the keyboard when the user clicks the window it blocks, and
+// a menu shortcut typed then runs nothing behind it: an alert of "Vérifier le codage" over the
+// evaluation window, the about box over the patient file.
+TEST_F(Stacking, AModalWindowKeepsTheKeyboardAndRunsNoMenuCommandBehindIt)
+{
+    const struct {
+        const char* modal;
+        std::function<void()> run;
+    } cases[] = {
+        {"an alert",
+         [] {
+             Window1* w = Window1::Instance();
+             // Orientation and Cohérence at C, all else at A: incoherent.
+             for (int v = 0; v < grid::kVariableCount; ++v) {
+                 const grid::VariableRows& rows = grid::kVariables[v];
+                 for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
+                     (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
+             }
+             w->showWindow();
+             ASSERT_TRUE(desktop::becomesActive(w));
+             bool checked = false;
+             ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
+                 if (!checked) {
+                     checked = true;
+                     expectItHoldsTheKeyboard(alert, w, alert->PushButton1());
+                     return;
+                 }
+                 const QPointer<AlerteWindow> open(alert);
+                 ASSERT_TRUE(desktop::isShown(alert));
+                 desktop::settle();
+                 desktop::click(alert->PushButton1());
+                 EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+             });
+             ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
+             desktop::click(w->VerifCodagePB());
+             EXPECT_TRUE(waitFor([&] { return checked && !platform::Ui::blocking(); }));
+         }},
+        {"the about box",
+         [this] {
+             RechercheW* patients = RechercheW::Instance();
+             patients->showWindow();
+             ASSERT_TRUE(desktop::becomesActive(patients));
+             ModalAnswerer<About_W> about(
+                 [&](About_W* box) { expectItHoldsTheKeyboard(box, patients, box->PushButton1()); });
+             app->AProposdeTavelorPro_Action();
+             EXPECT_EQ(about.answered(), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modal);
+        c.run();
+        closeAllWindows();
     }
-    w->showWindow();
-    ASSERT_TRUE(desktop::becomesActive(w));
-    const QPointer<Window1> evaluation(w);
-    bool checked = false;
-    ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
-        if (!checked) {
-            checked = true;
-            ASSERT_TRUE(desktop::becomesActive(alert));
-            ASSERT_TRUE(desktop::clickTitle(w, alert)) << "the title is covered";
-            desktop::settle();
-            QWidget* typedIn = desktop::keyboardWindow();
-            EXPECT_EQ(typedIn, alert) << "a key goes to " << qPrintable(desktop::describe(typedIn));
-            EXPECT_TRUE(desktop::isAbove(alert, w));
-            // "Fermer la fenêtre", "Statistiques", "Fichier Patients".
-            for (const char* key : {"w", "s", "g"}) desktop::control(key);
-            desktop::settle();
-            EXPECT_TRUE(evaluation) << "the evaluation window was closed";
-            EXPECT_FALSE(alert->isHidden()) << "the alert was closed";
-            EXPECT_FALSE(platform::Window::findOpen<Stat_W>());
-            EXPECT_FALSE(platform::Window::findOpen<RechercheW>());
-        }
-        EXPECT_TRUE(desktop::isShown(alert));
-        desktop::settle();
-        desktop::click(alert->PushButton1());
-        const QPointer<AlerteWindow> open(alert);
-        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
-    });
-    ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
-    desktop::click(w->VerifCodagePB());
-    EXPECT_TRUE(waitFor([&] { return checked && !platform::Ui::blocking(); }));
-    EXPECT_GE(alerts.answered(), 1);
 }
