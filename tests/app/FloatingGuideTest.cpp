@@ -1,20 +1,12 @@
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QWindow>
-#include <functional>
 #include <optional>
 
 #include "TestKeys.h"
 #include "app/HelpFlottant_W.h"
 #include "form/Window1.h"
-#include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
-#include "platform/Label.h"
-#include "platform/PushButton.h"
-#include "platform/TextField.h"
 #include "support/AppFixture.h"
-#include "support/ModalAnswerer.h"
 #include "support/RealUi.h"
 
 namespace {
