@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/About_W.h"
@@ -15,8 +16,10 @@
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
+#include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
+#include "platform/RealPath.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
@@ -52,6 +55,7 @@ bool App::fatal(const QString& message)
         BaseAG->rollback();
         BaseAG->close();
     }
+    if (lock_) lock_->release();
     platform::Ui::current().quit();
     return false;
 }
@@ -203,6 +207,9 @@ bool App::openDatabase()
         if (QFile::exists(earlier) && holdsPatients(earlier)) databaseFile_ = earlier;
     }
 
+    // Before the file is opened or made: a second copy must leave it as it is.
+    if (!lockDatabase()) return false;
+
     if (!QFile::exists(databaseFile_)) return CreateDatabaseFile();
 
     if (!BaseAG->connect(databaseFile_)) {
@@ -214,7 +221,7 @@ bool App::openDatabase()
     // A file left with no table by an interrupted first start is given its tables.
     const QVariant tables =
         BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
-    if (tables.isValid() && tables.toLongLong() == 0) return createTables(false);
+    if (tables.isValid() && tables.toLongLong() == 0) return createTables();
     if (const auto problem = databaseschema::tableProblem(*BaseAG)) return refuseDatabase(*problem);
     // Files made before the index get it now. Without it the program only runs slower, so a
     // failure here (a full disk) keeps a file that worked before.
@@ -228,6 +235,29 @@ bool App::holdsPatients(const QString& path)
     return probe.connect(path) && databaseschema::hasPatientTables(probe);
 }
 
+bool App::lockDatabase()
+{
+    // A file of its own, not the database: SQLite's POSIX locks on the database belong to the
+    // whole process and any close of the file drops them, and the lock comes before the database
+    // exists. Named after the file the database's path leads to, as SQLite names its own.
+    const QFileInfo database(platform::realPath(databaseFile_));
+    lockFile_ = database.dir().filePath(QLatin1Char('.') + database.fileName() + QStringLiteral(".verrou"));
+    lock_ = std::make_unique<platform::FileLock>();
+    switch (lock_->take(lockFile_)) {
+        case platform::FileLock::Outcome::Held:
+            return true;
+        case platform::FileLock::Outcome::HeldByOther:
+            return refuseDatabase(QStringLiteral(
+                "Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : chacun y écrirait "
+                "par-dessus les modifications de l'autre. Fermez l'autre exemplaire, puis relancez Tavelor "
+                "Pro."));
+        case platform::FileLock::Outcome::Failed:
+            break;
+    }
+    return refuseDatabase(QStringLiteral("Le fichier de verrou %1 ne peut pas être ouvert : %2")
+                              .arg(QDir::toNativeSeparators(lockFile_), lock_->error()));
+}
+
 bool App::refuseDatabase(const QString& problem)
 {
     const QString eol = platform::TextFile::lineEnd();
@@ -239,24 +269,24 @@ bool App::CreateDatabaseFile()
 {
     if (!BaseAG) BaseAG = std::make_unique<platform::Database>();
     if (!BaseAG->create(databaseFile_)) {
-        QFile::remove(databaseFile_);
+        // Nothing is removed: another program may have made the file meanwhile and filled it.
         const QString eol = platform::TextFile::lineEnd();
         return fatal(
             QStringLiteral("Database Error") + eol + eol +
             QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données."));
     }
-    return createTables(true);
+    return createTables();
 }
 
-bool App::createTables(bool removeFileOnFailure)
+bool App::createTables()
 {
-    // The file is removed on failure so that the next start makes it again.
+    // Only the tables missing are made, both in one transaction: another program making them at
+    // the same moment loses nothing. A failure removes no file either: one left with no table is
+    // given its tables at the next start.
     auto fail = [&](const QString& where) {
         const QString error = BaseAG->errorMessage();
         BaseAG->rollback();
         AfficheErr(where, error);
-        BaseAG->close();
-        if (removeFileOnFailure) QFile::remove(databaseFile_);
         return fatal(QString());
     };
     if (!BaseAG->execute(databaseschema::createPatients))
@@ -264,6 +294,8 @@ bool App::createTables(bool removeFileOnFailure)
     if (!BaseAG->execute(databaseschema::createGrilles))
         return fail(QStringLiteral("Création table grilles"));
     if (!BaseAG->commit()) return fail(QStringLiteral("Création table grilles"));
+    // Tables that another program made first are used only if this one can use them.
+    if (const auto problem = databaseschema::tableProblem(*BaseAG)) return refuseDatabase(*problem);
     databaseschema::ensurePatientIndex(*BaseAG);
     return true;
 }
@@ -271,6 +303,7 @@ bool App::createTables(bool removeFileOnFailure)
 void App::Event_Close()
 {
     if (BaseAG) BaseAG->close();
+    if (lock_) lock_->release();
 }
 
 void App::DisplayDatabaseError(bool rollback)

@@ -10,7 +10,8 @@ class QPrinter;
 
 namespace platform {
 class Database;
-}
+class FileLock;
+}  // namespace platform
 
 // The one application object: the state that every window shares.
 class App {
@@ -69,6 +70,9 @@ public:
     // Where the files are, once Event_Open has found them.
     QString preferencesFilePath() const { return preferencesFile_; }
     QString databaseFilePath() const { return databaseFile_; }
+    // The file beside the database whose lock this program holds while it has the database
+    // open, so that no second copy opens it too; a file the program keeps.
+    QString lockFile() const { return lockFile_; }
     // What a file the program replaces is: one the user chose, who may choose another, or the
     // preferences file.
     enum class Target { Chosen, Preferences };
@@ -96,11 +100,14 @@ private:
     bool readPreferences();
     bool openDatabase();
     static bool holdsPatients(const QString& path);
+    bool lockDatabase();
     bool refuseDatabase(const QString& problem);
-    bool createTables(bool removeFileOnFailure);
+    bool createTables();
 
     QString preferencesFile_;
     QString databaseFile_;
+    QString lockFile_;
+    std::unique_ptr<platform::FileLock> lock_;
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;

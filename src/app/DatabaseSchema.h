@@ -11,6 +11,7 @@ class Database;
 // holds what the program reads and writes. No window here.
 namespace databaseschema {
 
+// Each makes its table only where it is missing.
 extern const QString createPatients;
 extern const QString createGrilles;
 // The index that lists one patient's evaluations without reading the others: the only
@@ -22,7 +23,8 @@ extern const QString createPatientIndex;
 bool hasPatientTables(platform::Database& db);
 
 // What keeps the program from using the file, in French, or none.
-// A missing table or a missing column (extra ones are allowed):
+// A missing table or column (extra ones are allowed), a key that is not the row id, or a column
+// whose declared type would change what the program writes in it:
 std::optional<QString> tableProblem(platform::Database& db);
 // A file that cannot be written (call it with no transaction open):
 std::optional<QString> writeProblem(platform::Database& db);

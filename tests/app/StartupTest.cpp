@@ -161,7 +161,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         const char* name;
         std::function<void(TestHome&)> arrange;
         QString message;
-        bool databaseUntouched;
+        bool databaseUntouched;  // not one byte written to it
     };
     const QString createMessage =
         "Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de préférence ne peut être créé.";
@@ -202,7 +202,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
              platform::Database::globalFailureHook() = [](const QString& sql) {
-                 return sql.startsWith("create table Patients") ? 13 : 0;
+                 return sql.startsWith("create table if not exists Patients") ? 13 : 0;
              };
          },
          "Une erreur est survenue, Création table patients : database or disk is full\rVeuillez envoyer le "
@@ -212,7 +212,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
              platform::Database::globalFailureHook() = [](const QString& sql) {
-                 return sql.startsWith("create table Grilles") ? 13 : 0;
+                 return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
              };
          },
          "Une erreur est survenue, Création table grilles : database or disk is full\rVeuillez envoyer le "
@@ -240,7 +240,8 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());
         EXPECT_TRUE(ui->questions.isEmpty());
         if (c.databaseUntouched) {
-            EXPECT_FALSE(QFile::exists(home->databaseFile())) << "no database file left behind";
+            // A file that it made and could not fill is left empty, for the next start to fill.
+            EXPECT_EQ(fileContent(home->databaseFile()), QByteArray()) << "nothing written to the database";
         }
         if (app->BaseAG) {
             EXPECT_FALSE(app->BaseAG->isOpen()) << "the database is closed before the end";
@@ -411,6 +412,17 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
          false,
          "La colonne IDGrille de la table Grilles n'est pas déclarée « integer primary key » : une nouvelle "
          "ligne n'y recevrait pas de numéro."},
+        // Types under which SQLite would change what the program writes.
+        {"a text column declared integer",
+         {QString(patients).replace("Nom text", "Nom integer"), grilles},
+         false,
+         "La colonne Nom de la table Patients est déclarée « INTEGER » : un texte fait de chiffres y serait "
+         "changé en nombre (« 00789 » deviendrait 789)."},
+        {"a number column declared text",
+         {patients, QString(grilles).replace("GIR integer", "GIR varchar(1)")},
+         false,
+         "La colonne GIR de la table Grilles est déclarée « varchar(1) » : ses nombres n'y seraient pas "
+         "gardés comme des nombres entiers."},
         {"a key of two columns",
          {QString(patients)
               .replace("IDPat integer NOT NULL PRIMARY KEY", "IDPat integer")
@@ -469,6 +481,85 @@ TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
     EXPECT_EQ(fileContent(file), before);
 }
 
+// Another program makes the file and its tables between this one's look for the file and its
+// own creation: whatever it made is kept, rows included.
+TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
+{
+    // What the other program does, given the file's path, just before this one creates it.
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> makeMeanwhile;
+        bool starts;
+    };
+    const auto fill = [](platform::Database& db) {
+        return db.execute(databaseschema::createPatients) && db.execute(databaseschema::createGrilles) &&
+               db.execute("insert into Patients (IDPat, Nom) values (7, 'DUPONT')");
+    };
+    std::thread committing;
+    const Case cases[] = {
+        {"made and filled before",
+         [&](const QString& path) {
+             platform::Database other;
+             ASSERT_TRUE(other.create(path));
+             ASSERT_TRUE(fill(other));
+             ASSERT_TRUE(other.commit());
+         },
+         true},
+        {"still being made: this one waits for it",
+         [&](const QString& path) {
+             auto made = std::make_shared<std::promise<void>>();
+             committing = std::thread([fill, made, path] {
+                 platform::Database other;
+                 const bool filled = other.create(path) && fill(other);
+                 made->set_value();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                 EXPECT_TRUE(filled && other.commit()) << other.errorMessage().toStdString();
+             });
+             made->get_future().wait();
+         },
+         true},
+        {"another program's file, not a database",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(2048, 'x'));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        ui.reset();
+        ui = std::make_unique<ScriptedUi>();
+        freshApp();
+        home->writePreferences("recherchemaj;non\n");
+        const QString file = home->databaseFile();
+        std::atomic<bool> done = false;
+        platform::Database::globalFailureHook() = [&](const QString& operation) {
+            if (operation == "CREATE" && !done.exchange(true)) c.makeMeanwhile(file);
+            return 0;
+        };
+        EXPECT_EQ(startLikeMain(*app), c.starts);
+        if (committing.joinable()) committing.join();
+        platform::Database::globalFailureHook() = nullptr;
+        ASSERT_TRUE(done);
+        if (c.starts) {
+            EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+            EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients where IDPat = 7").toString(), "DUPONT");
+            EXPECT_FALSE(app->BaseAG->inTransaction());
+        } else {
+            EXPECT_EQ(ui->messages,
+                      QStringList{"Database Error\n\nUne petite erreur s'est produite lors de la "
+                                  "création de la base de données."});
+        }
+        app->Event_Close();
+        if (c.starts)
+            EXPECT_EQ(tablesOf(file), (QStringList{"Grilles", "Patients"}));
+        else
+            EXPECT_EQ(fileContent(file), QByteArray(2048, 'x')) << "the other program's file is removed";
+    }
+}
+
 TEST_F(Startup, ALockHeldBrieflyByAnotherProgramIsWaitedFor)
 {
     ASSERT_TRUE(startApp());
@@ -499,7 +590,7 @@ TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 {
     home->writePreferences("recherchemaj;non\n");
     platform::Database::globalFailureHook() = [](const QString& sql) {
-        return sql.startsWith("create table Grilles") ? 13 : 0;
+        return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
     };
     EXPECT_FALSE(app->Event_Open());
     platform::Database::globalFailureHook() = nullptr;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QVariant>
+
+#include "app/DatabaseSchema.h"
+#include "platform/Database.h"
+
+namespace {
+
+// A column of the program's tables, its type as the program declares it, and two values as the
+// program writes them there (bound with their type): the digits a user may type, an empty date,
+// a whole number, a letter of the GIR, the boxes of a grid.
+struct Column {
+    QString table;
+    QString name;
+    QString declared;
+    QVariantList values;
+};
+
+const QString boxes = QStringLiteral("0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1");
+
+const QList<Column> columns = {
+    {"Patients", "Nom", "text", {"00789", "DUPONT"}},
+    {"Patients", "Prenom", "text", {"1e3", "Jean"}},
+    {"Patients", "Adresse", "text", {"12", ""}},
+    {"Patients", "Dossier", "text", {"00042", "1.50"}},
+    {"Patients", "DateNaissance", "date", {"1930-05-01 00:00:00", ""}},
+    {"Patients", "Age", "integer", {85, 0}},
+    {"Grilles", "IDPatient", "integer", {qint64(4294967301), qint64(1)}},
+    {"Grilles", "Evaluateur", "text", {"0123", "Martin"}},
+    {"Grilles", "DateEvaluation", "date", {"2015-03-07 00:00:00", ""}},
+    {"Grilles", "GIR", "integer", {4, 0}},
+    {"Grilles", "GIRLettre", "text", {"A", ""}},
+    {"Grilles", "nefaitpas", "text", {boxes, boxes}},
+    {"Grilles", "spontanement", "text", {boxes, boxes}},
+    {"Grilles", "totalement", "text", {boxes, boxes}},
+    {"Grilles", "correctement", "text", {boxes, boxes}},
+    {"Grilles", "habituellement", "text", {boxes, boxes}},
+    {"Grilles", "aucunpb", "text", {boxes, boxes}},
+};
+
+// The program's two tables, with one column's declared type changed.
+bool makeTables(platform::Database& db, const QString& changed, const QString& type)
+{
+    for (const QString table : {"Patients", "Grilles"}) {
+        QStringList definitions{(table == "Patients" ? "IDPat" : "IDGrille") +
+                                QString(" integer NOT NULL PRIMARY KEY")};
+        for (const Column& c : columns) {
+            if (c.table == table) definitions << c.name + " " + (c.name == changed ? type : c.declared);
+        }
+        if (!db.execute("create table " + table + " (" + definitions.join(", ") + ")")) return false;
+    }
+    return db.commit();
+}
+
+// Whether SQLite gives back, value and type, what the program wrote in the column.
+bool keepsWhatIsWritten(platform::Database& db, const Column& column)
+{
+    for (const QVariant& value : column.values) {
+        QStringList names;
+        QVariantList row;
+        for (const Column& c : columns) {
+            if (c.table != column.table) continue;
+            names << c.name;
+            row << (c.name == column.name ? value : c.values.first());
+        }
+        const QString marks = QStringList(QList<QString>(names.size(), "?")).join(", ");
+        if (!db.execute("insert into " + column.table + " (" + names.join(", ") + ") values (" + marks + ")",
+                        row))
+            return false;
+        bool same = false;
+        db.select("select typeof(" + column.name + "), " + column.name + " from " + column.table +
+                      " where rowid = last_insert_rowid()",
+                  {}, [&](const platform::Row& r) {
+                      const bool number = value.typeId() != QMetaType::QString;
+                      same = number ? r.text(0) == "integer" && r.integer(1) == value.toLongLong()
+                                    : r.text(0) == "text" && r.text(1) == value.toString();
+                  });
+        if (!same) return false;
+    }
+    return db.commit();
+}
+
+}  // namespace
+
+// The rule is checked against SQLite itself: a file is refused for a column's type exactly when
+// SQLite would change, in that column, a value the program writes there.
+TEST(DatabaseSchema, AColumnTypeIsRefusedExactlyWhenSQLiteWouldChangeWhatTheProgramWrites)
+{
+    const QString types[] = {
+        "text",   "varchar(40)",      "nchar(10)", "clob",          "",        "blob", "integer",  "int",
+        "bigint", "tinyint",          "numeric",   "decimal(5,2)",  "boolean", "date", "datetime", "real",
+        "float",  "double precision", "string",    "floating point"};
+    for (const Column& column : columns) {
+        for (const QString& type : types) {
+            SCOPED_TRACE((column.name + " " + type).toStdString());
+            platform::Database db;
+            ASSERT_TRUE(db.create(":memory:"));
+            ASSERT_TRUE(makeTables(db, column.name, type));
+            const std::optional<QString> problem = databaseschema::tableProblem(db);
+            const bool kept = keepsWhatIsWritten(db, column);
+            EXPECT_EQ(!problem.has_value(), kept) << (problem ? problem->toStdString() : "accepted");
+            if (problem) {
+                EXPECT_TRUE(problem->contains("« " + type + " »", Qt::CaseInsensitive))
+                    << problem->toStdString();
+            }
+        }
+    }
+
+    // The tables as the program makes them, whose columns keep all it writes.
+    platform::Database made;
+    ASSERT_TRUE(made.create(":memory:"));
+    ASSERT_TRUE(made.execute(databaseschema::createPatients));
+    ASSERT_TRUE(made.execute(databaseschema::createGrilles));
+    ASSERT_TRUE(made.commit());
+    EXPECT_EQ(databaseschema::tableProblem(made), std::nullopt);
+    for (const Column& column : columns)
+        EXPECT_TRUE(keepsWhatIsWritten(made, column)) << column.name.toStdString();
+}

@@ -1,0 +1,153 @@
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "platform/Database.h"
+#include "platform/Window.h"
+#include "support/AppFixture.h"
+
+// The real program started twice on one database, as a user starts it twice.
+namespace {
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program in a process of its own, on the test's home.
+class RunningProgram {
+public:
+    explicit RunningProgram(const TestHome& home)
+    {
+        const QDir base(home.path());
+        base.mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment;
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.preferences());
+        environment.insert("XDG_CACHE_HOME", base.filePath(QStringLiteral("cache")));
+        environment.insert("XDG_DATA_HOME", base.filePath(QStringLiteral("data")));
+        environment.insert("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("runtime")));
+        environment.insert("PATH", qEnvironmentVariable("PATH"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process_.setProcessEnvironment(environment);
+        process_.setProgram(TAVELORPRO_BINARY);
+        process_.start();
+    }
+    ~RunningProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool running() const { return process_.state() == QProcess::Running; }
+    // Waits until its main thread sleeps in poll, waiting for the user, and stays there a while
+    // (start-up is over: a window or a message shows); false when it ends first or never does.
+    bool waitForTheUser()
+    {
+        if (!process_.waitForStarted()) return false;
+        QElapsedTimer timer;
+        timer.start();
+        int calm = 0;
+        while (calm < 20 && timer.elapsed() < 30000) {
+            if (process_.state() != QProcess::Running) return false;
+            calm = inPoll() ? calm + 1 : 0;
+            QThread::msleep(10);
+        }
+        return calm >= 20;
+    }
+    // Whether it has the file open now.
+    bool hasOpen(const QString& path) const
+    {
+        const QString wanted = QFileInfo(path).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() == wanted) return true;
+        }
+        return false;
+    }
+    // Killed as a crash or the system would, with no chance to tidy anything.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    bool inPoll() const
+    {
+        const QByteArray call =
+            fileContent(QStringLiteral("/proc/%1/syscall").arg(process_.processId())).split(' ').value(0);
+        bool number = false;
+        const long id = call.toLong(&number);
+        if (!number) return false;
+#ifdef SYS_poll
+        if (id == SYS_poll) return true;
+#endif
+        return id == SYS_ppoll;
+    }
+
+    QProcess process_;
+};
+
+using SecondCopy = AppFixture;
+
+}  // namespace
+
+TEST_F(SecondCopy, ASecondCopyOnOneDatabaseSaysSoAndLeavesItAndAKilledCopyLeavesNothingStuck)
+{
+    // A patient file in use: the first copy sits in its patient-file window.
+    ASSERT_TRUE(startApp());
+    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    freshApp();
+    const QString database = home->databaseFile();
+    RunningProgram first(*home);
+    ASSERT_TRUE(first.waitForTheUser()) << "the first copy never got to its window";
+    ASSERT_TRUE(first.hasOpen(database));
+    const QByteArray before = fileContent(database);
+
+    // The second copy stops at its message, without opening the database.
+    {
+        RunningProgram second(*home);
+        ASSERT_TRUE(second.waitForTheUser()) << "the second copy ended without a word";
+        EXPECT_FALSE(second.hasOpen(database)) << "the second copy works on the first one's database";
+    }
+    // What it says, in this process, started as main starts it: then it ends with no window.
+    EXPECT_FALSE(app->Event_Open());
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +
+                          "\n\nLe fichier est déjà ouvert par un autre exemplaire de Tavelor Pro "
+                          ": chacun y écrirait par-dessus les modifications de l'autre. Fermez "
+                          "l'autre exemplaire, puis relancez Tavelor Pro."});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+    EXPECT_FALSE(app->BaseAG->isOpen());
+    EXPECT_EQ(fileContent(database), before) << "the second copy wrote to the database";
+    EXPECT_TRUE(first.running());
+
+    // The first copy killed, the next start uses the database.
+    first.kill();
+    freshApp();
+    ui->messages.clear();
+    ASSERT_TRUE(app->Event_Open()) << ui->messages.join('|').toStdString();
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+    // And so does the real program.
+    app->Event_Close();
+    RunningProgram next(*home);
+    ASSERT_TRUE(next.waitForTheUser());
+    EXPECT_TRUE(next.hasOpen(database));
+}
