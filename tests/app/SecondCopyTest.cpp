@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "platform/Database.h"
@@ -21,18 +23,19 @@ QByteArray fileContent(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The program in a process of its own, on the test's home.
+// The program in a process of its own, on a home of the test's (its Documents folder in it).
 class RunningProgram {
 public:
-    explicit RunningProgram(const TestHome& home)
+    explicit RunningProgram(const TestHome& home) : RunningProgram(home.path(), home.preferences()) {}
+    RunningProgram(const QString& home, const QString& preferences)
     {
-        const QDir base(home.path());
+        const QDir base(home);
         base.mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment environment;
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.preferences());
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", preferences);
         environment.insert("XDG_CACHE_HOME", base.filePath(QStringLiteral("cache")));
         environment.insert("XDG_DATA_HOME", base.filePath(QStringLiteral("data")));
         environment.insert("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("runtime")));
@@ -150,4 +153,42 @@ TEST_F(SecondCopy, ASecondCopyOnOneDatabaseSaysSoAndLeavesItAndAKilledCopyLeaves
     RunningProgram next(*home);
     ASSERT_TRUE(next.waitForTheUser());
     EXPECT_TRUE(next.hasOpen(database));
+}
+
+// Reached by another name, a link, the database is the same one: so is its lock.
+TEST_F(SecondCopy, ADatabaseReachedThroughALinkIsStillInUse)
+{
+    // Another account's home, whose database is in use; this one's is a link to it.
+    QTemporaryDir other;
+    const QDir otherHome(other.path());
+    ASSERT_TRUE(otherHome.mkpath("config") && otherHome.mkpath("Documents"));
+    {
+        QFile preferences(otherHome.filePath("config/tavelorpro.pref"));
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("recherchemaj;non\n");
+    }
+    const QString database = otherHome.filePath("Documents/TavelorProDB.rsd");
+    RunningProgram first(other.path(), otherHome.filePath("config"));
+    ASSERT_TRUE(first.waitForTheUser());
+    ASSERT_TRUE(first.hasOpen(database));
+    ASSERT_TRUE(QFile::link(database, home->databaseFile()));
+
+    EXPECT_FALSE(startApp());
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("déjà ouvert par un autre exemplaire"))
+        << ui->messages.first().toStdString();
+    EXPECT_FALSE(app->BaseAG->isOpen());
+}
+
+TEST_F(SecondCopy, ALockFileThatCannotBeOpenedIsRefusedWithItsReason)
+{
+    // A pipe in its place would also hold an ordinary open until someone writes to it.
+    const QString lock = home->documents() + "/.TavelorProDB.rsd.verrou";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    EXPECT_FALSE(startApp());
+    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
+                                        home->databaseFile() + "\n\nLe fichier de verrou " + lock +
+                                        " ne peut pas être ouvert : ce n'est pas un fichier ordinaire"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_FALSE(QFile::exists(home->databaseFile())) << "the database is made only once locked";
 }
