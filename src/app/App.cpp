@@ -247,10 +247,10 @@ bool App::lockDatabase()
         case platform::FileLock::Outcome::Held:
             return true;
         case platform::FileLock::Outcome::HeldByOther:
-            return refuseDatabase(QStringLiteral(
-                "Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : chacun y écrirait "
-                "par-dessus les modifications de l'autre. Fermez l'autre exemplaire, puis relancez Tavelor "
-                "Pro."));
+            return refuseDatabase(
+                QStringLiteral("Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : ") +
+                QStringLiteral("chacun y écrirait par-dessus les modifications de l'autre. ") +
+                QStringLiteral("Fermez l'autre exemplaire, puis relancez Tavelor Pro."));
         case platform::FileLock::Outcome::Failed:
             break;
     }
