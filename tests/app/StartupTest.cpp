@@ -11,6 +11,7 @@
 #include "app/DatabaseSchema.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/Window.h"
@@ -513,7 +514,7 @@ TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 
 TEST_F(Startup, AFailedPreferencesWriteIsReportedNotTakenForSuccess)
 {
-    platform::TextFile::hooks().failWrite = [](const QString&) { return true; };
+    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->answer("Non");
     EXPECT_FALSE(app->Event_Open());
     EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de "

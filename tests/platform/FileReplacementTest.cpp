@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "platform/FileReplacement.h"
-#include "platform/TextFile.h"
 #include "support/FullDisk.h"
 #include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
@@ -42,6 +41,11 @@ struct stat statusOf(const QString& path)
     struct stat status {};
     ::lstat(QFile::encodeName(path).constData(), &status);
     return status;
+}
+
+bool replace(const QString& path, const QString& text)
+{
+    return platform::FileReplacement(path).commit(text.toUtf8()).isWritten();
 }
 
 mode_t newFileMode()
@@ -78,13 +82,13 @@ TEST(FileReplacement, WhatIsBeingWrittenIsNeverMoreReadableThanTheFileItReplaces
         const mode_t expected = c.mode ? c.mode : newFileMode();
 
         platform::FileReplacement replacement(chosen);
-        ASSERT_TRUE(replacement.canWrite());
+        ASSERT_TRUE(replacement.check().isWritten());
         EXPECT_EQ(contentOf(file), c.mode ? "old" : "<unreadable>") << "the check touches nothing";
         const QMap<QString, mode_t> during = fileModesIn(dir.path());
         for (auto it = during.begin(); it != during.end(); ++it) {
             EXPECT_EQ(it.value() & ~expected, 0u) << it.key().toStdString() << " " << std::oct << it.value();
         }
-        ASSERT_TRUE(replacement.commit("new"));
+        ASSERT_TRUE(replacement.commit("new").isWritten());
 
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), expected) << std::oct << modeOf(file);
@@ -111,8 +115,8 @@ TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace
     {
         OrdinaryUser user;
         if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        EXPECT_TRUE(platform::TextFile::writeAtomically(own, "new text"));
-        EXPECT_FALSE(platform::TextFile::writeAtomically(fresh, "new text")) << "no file is made there";
+        EXPECT_TRUE(replace(own, "new text"));
+        EXPECT_FALSE(replace(fresh, "new text")) << "no file is made there";
     }
     EXPECT_EQ(contentOf(own), "new text");
     EXPECT_EQ(modeOf(own), 0640u);
@@ -152,7 +156,7 @@ TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
                 disk.emplace(c.limit);
                 ASSERT_TRUE(disk->ok());
             }
-            EXPECT_EQ(platform::TextFile::writeAtomically(own, QString::fromLatin1(c.written)), c.replaced);
+            EXPECT_EQ(replace(own, QString::fromLatin1(c.written)), c.replaced);
         }
         EXPECT_TRUE(contentOf(own) == (c.replaced ? c.written : old)) << "byte for byte";
         EXPECT_EQ(modeOf(own), 0640u);
@@ -178,7 +182,7 @@ TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLe
         ASSERT_TRUE(full ? disk.fill() : disk.empty());
         OrdinaryUser user;
         if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        EXPECT_EQ(platform::TextFile::writeAtomically(own, longer), !full);
+        EXPECT_EQ(replace(own, longer), !full);
         const QByteArray now = contentOf(own);
         EXPECT_TRUE(now == (full ? old : longer.toLatin1())) << "byte for byte, " << now.size() << " bytes";
     }
@@ -205,7 +209,7 @@ TEST(FileReplacement, AReplacedFileKeepsItsGroupAndItsModeExactly)
         if (c.group && ::chown(QFile::encodeName(file).constData(), uid_t(-1), c.group) != 0)
             GTEST_SKIP() << "the tests may not give a file a group";
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
-        EXPECT_TRUE(platform::TextFile::writeAtomically(file, "new"));
+        EXPECT_TRUE(replace(file, "new"));
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), c.mode) << std::oct << modeOf(file);
         EXPECT_EQ(statusOf(file).st_gid, c.group);
@@ -237,7 +241,7 @@ TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.type == S_IFCHR && !withDevice) continue;
-        EXPECT_FALSE(platform::TextFile::writeAtomically(c.path, "new"));
+        EXPECT_FALSE(replace(c.path, "new"));
         EXPECT_EQ(statusOf(c.path).st_mode & S_IFMT, c.type);
     }
     EXPECT_EQ(statusOf(pipe).st_mode & S_IFMT, mode_t(S_IFIFO));

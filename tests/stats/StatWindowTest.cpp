@@ -16,6 +16,7 @@
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
 #include "platform/CheckBox.h"
+#include "platform/FileReplacement.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -88,7 +89,7 @@ protected:
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
     }
-    void TearDown() override { platform::TextFile::hooks() = {}; }
+    void TearDown() override { platform::FileReplacement::failureHook() = nullptr; }
 
     Stat_W* open(bool filled = true)
     {
@@ -439,12 +440,12 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(readFile(path), first);
 
-    platform::TextFile::hooks().failWrite = [](const QString&) { return true; };
+    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
     EXPECT_EQ(readFile(path), first);
-    platform::TextFile::hooks() = {};
+    platform::FileReplacement::failureHook() = nullptr;
 
     // A disk that fills after a few bytes, over the file and to a new name.
     const QString fresh = home->path() + "/fresh.txt";
