@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 #include "platform/FileReplacement.h"
@@ -130,19 +131,24 @@ TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace
 // leaves the old content as it was, and a shorter one leaves nothing of the old behind.
 TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
 {
-    const QByteArray old = QByteArray("old content ").repeated(9);  // 108 bytes
+    const QByteArray small = QByteArray("old content ").repeated(9);  // 108 bytes
+    const QByteArray large = QByteArray("old content ").repeated(900);
     const struct {
         const char* what;
+        QByteArray old;
         QByteArray written;
         rlim_t limit;  // 0: none
         bool replaced;
     } cases[] = {
-        {"a longer content under a size limit", QByteArray(10000, 'n'), 4096, false},
-        {"a longer content", QByteArray(10000, 'n'), 0, true},
-        {"a shorter content", "new", 0, true},
+        {"a longer content under a size limit", small, QByteArray(10000, 'n'), 4096, false},
+        // The file need not grow, so no room is asked for: the limit is what stops it.
+        {"a shorter content over an old one beyond a size limit", large, QByteArray(6000, 'n'), 4096, false},
+        {"a longer content", small, QByteArray(10000, 'n'), 0, true},
+        {"a shorter content", small, "new", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const QByteArray& old = c.old;
         QTemporaryDir dir;
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QString own = dir.filePath("export.txt");
@@ -188,32 +194,110 @@ TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLe
     }
 }
 
-// The replaced file is the user's file still: its group and its mode, to the bit, even where the
-// superuser would be allowed more.
-TEST(FileReplacement, AReplacedFileKeepsItsGroupAndItsModeExactly)
+// A file system that makes room by writing it (ext2 reserves none) reads the file to do so: written
+// in place, the file is open for reading too.
+TEST(FileReplacement, WrittenInPlaceOnAFileSystemThatCannotReserveRoomTheFileIsWritten)
+{
+    SmallDisk disk(512, QStringLiteral("ext2"));
+    if (!disk.ok()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QString folder = QDir(disk.path()).filePath("shared");
+    ASSERT_TRUE(QDir(disk.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString own = QDir(folder).filePath("export.txt");
+    write(own, "old", 0640);
+    ASSERT_TRUE(OrdinaryUser::give(own));
+    const QString longer(20000, QLatin1Char('n'));
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(own, longer));
+    }
+    EXPECT_TRUE(contentOf(own) == longer.toLatin1()) << contentOf(own).size() << " bytes";
+}
+
+// In a folder where anyone makes files but only a file's owner may rename over it (as /tmp), a file
+// the user may write but does not own is written in place: a file made beside it could not take
+// its name.
+TEST(FileReplacement, InAStickyFolderAFileTheUserMayWriteButDoesNotOwnIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString shared = dir.filePath("shared.txt");
+    write(shared, "old content", 0666);
+    const ino_t inode = statusOf(shared).st_ino;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(shared, "new"));
+    }
+    EXPECT_EQ(contentOf(shared), "new");
+    EXPECT_EQ(statusOf(shared).st_ino, inode) << "written in place";
+    EXPECT_EQ(statusOf(shared).st_uid, 0u);
+    EXPECT_EQ(modeOf(shared), 0666u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"shared.txt"});
+}
+
+// The replaced file is the user's file still: its owner, its group and its mode, to the bit, even
+// where the superuser would be allowed more.
+TEST(FileReplacement, AReplacedFileKeepsItsOwnerItsGroupAndItsModeExactly)
 {
     const struct {
         const char* what;
         mode_t mode;
+        uid_t owner;
         gid_t group;
     } cases[] = {
-        {"a read-only file", 0444, 0},
-        {"a file of a shared group", 0660, 4321},
-        {"a private file of another group", 0600, 4321},
+        {"a read-only file", 0444, 0, 0},
+        {"a file of a shared group", 0660, 0, 4321},
+        {"a private file of another group", 0600, 0, 4321},
+        {"a file of another user", 0640, OrdinaryUser::id, OrdinaryUser::id},
+        {"a set-user-id file of another user", 04755, OrdinaryUser::id, 4321},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString file = dir.filePath("export.txt");
         write(file, "old", c.mode);
-        if (c.group && ::chown(QFile::encodeName(file).constData(), uid_t(-1), c.group) != 0)
-            GTEST_SKIP() << "the tests may not give a file a group";
+        if ((c.owner || c.group) && ::chown(QFile::encodeName(file).constData(), c.owner, c.group) != 0)
+            GTEST_SKIP() << "the tests may not give a file an owner or a group";
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
         EXPECT_TRUE(replace(file, "new"));
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), c.mode) << std::oct << modeOf(file);
+        EXPECT_EQ(statusOf(file).st_uid, c.owner);
         EXPECT_EQ(statusOf(file).st_gid, c.group);
     }
+}
+
+// A file whose group the user may not give (the user is not in it) is written in place rather
+// than replaced by a file of the user's own group, which that group could read.
+TEST(FileReplacement, AFileOfAGroupTheUserIsNotInKeepsItsGroupWrittenInPlace)
+{
+    QTemporaryDir dir;
+    // A folder the user may write: a file could be made beside it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    gid_t group = 4321;
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    while (std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0)) ++group;
+    const QString file = dir.filePath("export.txt");
+    write(file, "old content", 0640);
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), OrdinaryUser::id, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    const ino_t inode = statusOf(file).st_ino;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(file, "new"));
+    }
+    EXPECT_EQ(contentOf(file), "new");
+    EXPECT_EQ(statusOf(file).st_ino, inode) << "written in place";
+    EXPECT_EQ(statusOf(file).st_uid, OrdinaryUser::id);
+    EXPECT_EQ(statusOf(file).st_gid, group);
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"export.txt"});
 }
 
 // A device, a pipe or a folder is not replaced by a regular file, and a pipe is not waited on.

@@ -510,8 +510,8 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
     }
 }
 
-// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
-// no regular file.
+// Every name of the patient file is refused alike (see the table of DatabaseFiles), and so is the
+// preferences file; so is what is no regular file. Each is refused for what it is.
 TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     Stat_W* w = open();
@@ -526,7 +526,15 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
         // A change under way: SQLite's journal exists.
         {"its journal, while it exists", database + "-journal", "appartient à la base des patients ouverte"},
         {"a pipe", pipe, "n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier"},
+        {"the preferences file", home->preferencesFile(), "est le fichier des préférences de Tavelor Pro"},
+        {"a loop of links", home->path() + "/loop.txt",
+         "passe par des liens symboliques qui tournent en boucle"},
+        {"a name too long", home->path() + "/" + QString(300, 'n') + ".txt",
+         "a un nom ou un chemin trop long pour le système"},
     };
+    ASSERT_TRUE(QFile::link(home->path() + "/loop.txt", home->path() + "/round.txt"));
+    ASSERT_TRUE(QFile::link(home->path() + "/round.txt", home->path() + "/loop.txt"));
+    const QByteArray settings = readFile(home->preferencesFile());
     ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
     ASSERT_TRUE(QFile::exists(database + "-journal"));
     const QByteArray before = readFile(database);
@@ -540,6 +548,7 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
                                             " : rien n'y a été écrit. Choisissez un autre fichier."});
         EXPECT_EQ(readFile(database), before) << "byte for byte";
         EXPECT_EQ(readFile(database + "-journal"), journal);
+        EXPECT_EQ(readFile(home->preferencesFile()), settings);
     }
     app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
