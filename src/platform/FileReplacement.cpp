@@ -199,8 +199,8 @@ WriteOutcome writeInPlace(const Target& target, const QByteArray& bytes)
 }
 
 // A new file beside the target takes its place once whole. It is made as private as the old file
-// at most, then given the old file's owner, group and mode. Where that cannot be (see the class),
-// an existing file is written in place.
+// at most, then given the old file's owner, group and mode. Where no file can be made there, or
+// the owner or the group cannot be given, an existing file is written in place.
 WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
 {
     const bool existing = target.file.ok();
@@ -224,13 +224,12 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
             removeBeside();
             return WriteOutcome::failed(errno);
         }
-        // In a sticky folder only the owner of a file or of the folder may rename over it.
-        const bool stickyRefuses = (target.folderStatus.st_mode & S_ISVTX) && mine.st_uid != 0 &&
-                                   mine.st_uid != old.st_uid && mine.st_uid != target.folderStatus.st_uid;
-        // The owner and group first: changing them clears the set-user and set-group bits.
+        // The owner and group first: changing them clears the set-user and set-group bits. A file
+        // the user does not own keeps its owner only in place, and a sticky folder (/tmp) would
+        // refuse a file beside it its name anyway.
         const bool ownersKept = (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) ||
                                 ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
-        if (stickyRefuses || !ownersKept) {
+        if (!ownersKept) {
             removeBeside();
             return writeInPlace(target, bytes);
         }

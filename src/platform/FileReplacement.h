@@ -22,9 +22,9 @@ namespace platform {
 // more readable than the one it replaces, and the replaced file keeps its owner, its group and
 // its mode to the bit; through a link, the file the link leads to is replaced.
 //
-// Where that road cannot keep the file as it was (no file can be made in the folder, the owner or
-// the group could not be given to the new file, or a sticky folder would refuse it the old one's
-// name), the file is written in place instead: the size limit is checked and the room for the new
+// Where that road cannot keep the file as it was (no file can be made in the folder, or the owner
+// or the group cannot be given to the new file, as for a file of another user in /tmp), the file
+// is written in place instead: the size limit is checked and the room for the new
 // content made first, and the file is only then written over and cut to its new length, so that a
 // full disk or a size limit stops the write while the old content is still whole. What that road
 // cannot promise: a crash, a kill or an input-output error in the middle of the write itself

@@ -204,7 +204,8 @@ TEST(FileReplacement, WrittenInPlaceOnAFileSystemThatCannotReserveRoomTheFileIsW
     ASSERT_TRUE(QDir(disk.path()).mkdir("shared"));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     const QString own = QDir(folder).filePath("export.txt");
-    write(own, "old", 0640);
+    // Long enough that the room made over it is read first.
+    write(own, QByteArray(10000, 'o'), 0640);
     ASSERT_TRUE(OrdinaryUser::give(own));
     const QString longer(20000, QLatin1Char('n'));
     {
