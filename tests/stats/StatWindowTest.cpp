@@ -23,7 +23,6 @@
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
-#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "stats/StatFigures.h"
 #include "stats/Stat_W.h"
