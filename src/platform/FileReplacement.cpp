@@ -97,6 +97,8 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Target& t
         const QFileInfo real(realPath(path));
         const QByteArray folder = QFile::encodeName(real.absolutePath());
         target.name = QFile::encodeName(real.fileName());
+        // Only the root folder has no name in a folder.
+        if (target.name.isEmpty()) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
         int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A folder the user may enter but not list.
         if (fd < 0 && errno == EACCES) fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -304,6 +304,7 @@ TEST(FileReplacement, AFileOfAGroupTheUserIsNotInKeepsItsGroupWrittenInPlace)
 // A device, a pipe or a folder is not replaced by a regular file, and a pipe is not waited on.
 TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
 {
+    using Refusal = platform::WriteOutcome::Refusal;
     QTemporaryDir dir;
     const QString pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
@@ -313,22 +314,36 @@ TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
     const QString folder = dir.filePath("folder");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     ASSERT_TRUE(QFile::link(pipe, dir.filePath("link-to-pipe")));
+    ASSERT_TRUE(QFile::link(dir.filePath("round"), dir.filePath("loop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("loop"), dir.filePath("round")));
+    const QString longName = dir.filePath(QString(300, QLatin1Char('n')));
     const struct {
         const char* what;
         QString path;
-        mode_t type;
+        mode_t type;  // 0: nothing there
+        Refusal why;
     } cases[] = {
-        {"a pipe", pipe, S_IFIFO},
-        {"a device", device, S_IFCHR},
-        {"a folder", folder, S_IFDIR},
-        {"a link to a pipe", dir.filePath("link-to-pipe"), S_IFLNK},
+        {"a pipe", pipe, S_IFIFO, Refusal::NotRegular},
+        {"a device", device, S_IFCHR, Refusal::NotRegular},
+        {"a folder", folder, S_IFDIR, Refusal::NotRegular},
+        {"a link to a pipe", dir.filePath("link-to-pipe"), S_IFLNK, Refusal::NotRegular},
+        {"the root folder", "/", S_IFDIR, Refusal::NotRegular},
+        {"a loop of links", dir.filePath("loop"), S_IFLNK, Refusal::LinkLoop},
+        {"a file in a loop of links", dir.filePath("loop/file"), 0, Refusal::LinkLoop},
+        {"a name too long", longName, 0, Refusal::NameTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.type == S_IFCHR && !withDevice) continue;
-        EXPECT_FALSE(replace(c.path, "new"));
+        for (const platform::WriteOutcome& outcome :
+             {platform::FileReplacement(c.path).check(), platform::FileReplacement(c.path).commit("new")}) {
+            EXPECT_TRUE(outcome.isRefused());
+            EXPECT_EQ(outcome.refusal, c.why);
+        }
         EXPECT_EQ(statusOf(c.path).st_mode & S_IFMT, c.type);
     }
     EXPECT_EQ(statusOf(pipe).st_mode & S_IFMT, mode_t(S_IFIFO));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"full", "link-to-pipe", "loop", "pipe", "round"}).mid(withDevice ? 0 : 1));
 }
