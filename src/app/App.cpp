@@ -15,7 +15,6 @@
 #include "app/PreferencesMessages.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
-#include "platform/DatabaseFiles.h"
 #include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
@@ -109,16 +108,19 @@ bool App::readPreferences()
     const QString answer = platform::Ui::current().ask(q);
     majauto = answer == QLatin1String("Non") ? QStringLiteral("non") : QStringLiteral("oui");
 
-    if (!WritePreferences()) return fatal(cannotCreate);
+    // Decided now, on what the name is after the question: it may have been changed meanwhile.
+    const platform::WriteOutcome written = WritePreferences();
+    if (written.isRefused()) return fatal(refusalMessage(preferencesFile_, written, Target::Preferences));
+    if (!written.isWritten()) return fatal(cannotCreate);
     return true;
 }
 
-bool App::WritePreferences() { return WritePreferences(preferencesFile_); }
+platform::WriteOutcome App::WritePreferences() { return WritePreferences(preferencesFile_); }
 
-bool App::WritePreferences(const QString& path) const
+platform::WriteOutcome App::WritePreferences(const QString& path) const
 {
-    return platform::TextFile::writeAtomically(
-        path, QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd());
+    const QString line = QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd();
+    return writeFile(path, line.toUtf8(), Target::Preferences);
 }
 
 void App::StartUpdateCheck()
@@ -240,8 +242,7 @@ bool App::lockDatabase()
     // A file of its own, not the database: SQLite's POSIX locks on the database belong to the
     // whole process and any close of the file drops them, and the lock comes before the database
     // exists. Named after the file the database's path leads to, as SQLite names its own.
-    const QFileInfo database(platform::realPath(databaseFile_));
-    lockFile_ = database.dir().filePath(QLatin1Char('.') + database.fileName() + QStringLiteral(".verrou"));
+    lockFile_ = lockFileOf(databaseFile_);
     lock_ = std::make_unique<platform::FileLock>();
     switch (lock_->take(lockFile_)) {
         case platform::FileLock::Outcome::Held:
@@ -256,6 +257,12 @@ bool App::lockDatabase()
     }
     return refuseDatabase(QStringLiteral("Le fichier de verrou %1 ne peut pas être ouvert : %2")
                               .arg(QDir::toNativeSeparators(lockFile_), lock_->error()));
+}
+
+QString App::lockFileOf(const QString& databaseFile)
+{
+    const QFileInfo database(platform::realPath(databaseFile));
+    return database.dir().filePath(QLatin1Char('.') + database.fileName() + QStringLiteral(".verrou"));
 }
 
 bool App::refuseDatabase(const QString& problem)
@@ -315,23 +322,76 @@ void App::DisplayDatabaseError(bool rollback)
     if (rollback && BaseAG) BaseAG->rollback();
 }
 
+QList<App::Kept> App::keptFiles(Target target) const
+{
+    QList<Kept> kept;
+    if (!databaseFile_.isEmpty()) {
+        const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
+        kept.append({{databaseFile_, true}, problem});
+        // Replaced, the lock would be held on a file no other copy opens.
+        if (!lockFile_.isEmpty()) kept.append({{lockFile_, false}, problem});
+    } else {
+        // Before the database is found (the first start's preferences), wherever it may be.
+        const QString problem = QString::fromUtf8(" appartient à la base des patients");
+        for (const auto& folder : {platform::Folders::documents(), platform::Folders::preferences()}) {
+            if (!folder) continue;
+            const QString database = QDir(*folder).filePath(constants::databaseFileName);
+            kept.append({{database, true}, problem});
+            kept.append({{lockFileOf(database), false}, problem});
+        }
+    }
+    if (target != Target::Preferences && !preferencesFile_.isEmpty())
+        kept.append(
+            {{preferencesFile_, false}, QString::fromUtf8(" est le fichier des préférences de Tavelor Pro")});
+    return kept;
+}
+
+platform::FileReplacement App::replacementOf(const QString& path, Target target) const
+{
+    QList<platform::KeptFile> kept;
+    for (const Kept& k : keptFiles(target)) kept.append(k.file);
+    return platform::FileReplacement(path, kept);
+}
+
+platform::WriteOutcome App::writeFile(const QString& path, const QByteArray& bytes, Target target) const
+{
+    return replacementOf(path, target).commit(bytes);
+}
+
+QString App::refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const
+{
+    using Refusal = platform::WriteOutcome::Refusal;
+    if (!outcome.isRefused()) return QString();
+    QString problem;
+    switch (outcome.refusal) {
+        case Refusal::KeptFile:
+            problem = keptFiles(target).value(outcome.kept).problem;
+            break;
+        case Refusal::LinkLoop:
+            problem = QString::fromUtf8(" passe par des liens symboliques qui tournent en boucle");
+            break;
+        case Refusal::NameTooLong:
+            problem = QString::fromUtf8(" a un nom ou un chemin trop long pour le système");
+            break;
+        case Refusal::NotRegular:
+        case Refusal::None:
+            problem = QString::fromUtf8(
+                " n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier");
+            break;
+    }
+    const bool chosen = target == Target::Chosen;
+    return QString::fromUtf8(chosen ? "Le fichier « " : "Le fichier des préférences « ") +
+           QDir::toNativeSeparators(path) + QString::fromUtf8(" »") + problem +
+           QString::fromUtf8(" : rien n'y a été écrit. ") +
+           QString::fromUtf8(chosen ? "Choisissez un autre fichier."
+                                    : "Les préférences n'ont pas été enregistrées.");
+}
+
 bool App::refuseTarget(const QString& path, Target target) const
 {
-    QString problem;
-    if (platform::isDatabaseFile(path, databaseFile_))
-        problem = QString::fromUtf8(" appartient à la base des patients ouverte");
-    else if (!platform::FileReplacement::isReplaceable(path))
-        problem =
-            QString::fromUtf8(" n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier");
-    else
-        return false;
-    const bool chosen = target == Target::Chosen;
-    platform::Ui::current().message(
-        QString::fromUtf8(chosen ? "Le fichier « " : "Le fichier des préférences « ") +
-        QDir::toNativeSeparators(path) + QString::fromUtf8(" »") + problem +
-        QString::fromUtf8(" : rien n'y a été écrit. ") +
-        QString::fromUtf8(chosen ? "Choisissez un autre fichier."
-                                 : "Les préférences n'ont pas été enregistrées."));
+    const QString refusal = refusalMessage(path, replacementOf(path, target).check(), target);
+    if (refusal.isEmpty()) return false;
+    platform::Ui::current().message(refusal);
     return true;
 }
 

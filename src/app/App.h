@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+#include "platform/FileReplacement.h"
+#include "platform/WriteOutcome.h"
 
 class CheckVersionCL;
 class QPrinter;
@@ -73,12 +77,22 @@ public:
     // The file beside the database whose lock this program holds while it has the database
     // open, so that no second copy opens it too; a file the program keeps.
     QString lockFile() const { return lockFile_; }
+    // The lock a copy of the program holds while it has `databaseFile` open.
+    static QString lockFileOf(const QString& databaseFile);
     // What a file the program replaces is: one the user chose, who may choose another, or the
     // preferences file.
     enum class Target { Chosen, Preferences };
-    // True, once the user has been told, when the program may not replace `path`: writing it
-    // would write over the open patient file or a file SQLite keeps beside it, or it is no
-    // regular file (a device, a pipe, a folder). Nothing may then be written there.
+    // The one road by which the program writes a file, decided at the moment of writing on what
+    // is there: never over a file the program keeps (see keptFiles), by whatever name, nor over
+    // what is no regular file (a device, a pipe, a folder). The caller tells the user of a
+    // refusal (refusalMessage) or of a failure.
+    platform::WriteOutcome writeFile(const QString& path, const QByteArray& bytes,
+                                     Target target = Target::Chosen) const;
+    // What the user is told of a refused write: the file, why, and that nothing was written there;
+    // empty when `outcome` is no refusal.
+    QString refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const;
+    // A courtesy before a dialog or a long task: true, once the user has been told, when a write
+    // to `path` would be refused now. It proves nothing about the write itself, which decides again.
     bool refuseTarget(const QString& path, Target target = Target::Chosen) const;
 
     // Makes the menu bar and binds the six commands to its items; the commands act on the
@@ -91,11 +105,20 @@ public:
     // True from the request until its answer has been handled or it has failed.
     bool updateCheckRunning() const;
 
-    // Rewrites the preferences file with majauto; false when it could not be written.
-    bool WritePreferences();
-    bool WritePreferences(const QString& path) const;
+    // Rewrites the preferences file with majauto.
+    platform::WriteOutcome WritePreferences();
+    platform::WriteOutcome WritePreferences(const QString& path) const;
 
 private:
+    // A file the program keeps, and what the user is told of a write that would land on it.
+    struct Kept {
+        platform::KeptFile file;
+        QString problem;
+    };
+    // Every file the program keeps: one more is added here, and no write lands on it.
+    QList<Kept> keptFiles(Target target) const;
+    platform::FileReplacement replacementOf(const QString& path, Target target) const;
+
     bool fatal(const QString& message);
     bool readPreferences();
     bool openDatabase();

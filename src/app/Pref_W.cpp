@@ -103,11 +103,14 @@ void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
         ui.quit();
         return;
     }
-    // Guarded as every file the program replaces; the window stays open.
-    if (app->refuseTarget(file, App::Target::Preferences)) return;
-    // A file that cannot be written is reported, never taken for saved; the window stays
-    // open so the user can try again.
-    if (!app->WritePreferences(file)) {
+    // A file refused or that cannot be written is reported, never taken for saved; the window
+    // stays open so the user can try again.
+    const platform::WriteOutcome written = app->WritePreferences(file);
+    if (written.isRefused()) {
+        ui.message(app->refusalMessage(file, written, App::Target::Preferences));
+        return;
+    }
+    if (!written.isWritten()) {
         ui.message(preferencesmessages::cannotCreate);
         return;
     }

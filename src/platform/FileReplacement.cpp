@@ -1,6 +1,7 @@
 #include "platform/FileReplacement.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "platform/RealPath.h"
 
@@ -24,8 +26,12 @@ public:
     {
         if (fd_ >= 0) ::close(fd_);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
 
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
@@ -34,10 +40,107 @@ private:
     int fd_;
 };
 
-// Opens an existing file for writing without emptying it; a pipe with no reader is not waited on.
-int openExisting(const QByteArray& path)
+// Where a write lands: an existing file by what it is, a free name by its folder and the name.
+struct Place {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray name;  // empty for an existing file
+
+    bool operator==(const Place&) const = default;
+};
+
+std::optional<Place> placeOf(const QString& path)
 {
-    return ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return Place{status.st_dev, status.st_ino, {}};
+    // A link that leads nowhere yet makes the file where it leads.
+    const QFileInfo made(realPath(path));
+    if (::stat(QFile::encodeName(made.absolutePath()).constData(), &status) != 0) return std::nullopt;
+    return Place{status.st_dev, status.st_ino, QFile::encodeName(made.fileName())};
+}
+
+// Which kept file a write to `written` would land on; -1 for none.
+int keptAt(const QList<KeptFile>& kept, const Place& written)
+{
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        for (const QString& path : kept[i].paths()) {
+            if (placeOf(path) == written) return int(i);
+        }
+    }
+    return -1;
+}
+
+WriteOutcome fromError(int error)
+{
+    if (error == ELOOP) return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);
+    if (error == ENAMETOOLONG) return WriteOutcome::refused(WriteOutcome::Refusal::NameTooLong);
+    return WriteOutcome::failed(error);
+}
+
+// What a write to a path meets, found once: its folder open, the name in it, and the file there,
+// open for writing, or none for a free name.
+struct Target {
+    Descriptor folder;
+    struct stat folderStatus {};
+    QByteArray name;
+    Descriptor file;
+    struct stat old {};
+};
+
+// The one look at a target that decides whether it is written: written meaning that it may be.
+// A name made a link after it was resolved is resolved again, a few times only: a loop stays one.
+WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Target& target)
+{
+    if (path.isEmpty()) return WriteOutcome::failed(ENOENT);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QFileInfo real(realPath(path));
+        const QByteArray folder = QFile::encodeName(real.absolutePath());
+        target.name = QFile::encodeName(real.fileName());
+        // Only the root folder has no name in a folder.
+        if (target.name.isEmpty()) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder the user may enter but not list.
+        if (fd < 0 && errno == EACCES) fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return fromError(errno);
+        target.folder = Descriptor(fd);
+        if (::fstat(fd, &target.folderStatus) != 0) return WriteOutcome::failed(errno);
+
+        const char* name = target.name.constData();
+        struct stat status {};
+        if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fromError(errno);
+            const int k =
+                keptAt(kept, Place{target.folderStatus.st_dev, target.folderStatus.st_ino, target.name});
+            if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+            if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) return WriteOutcome::failed(errno);
+            return WriteOutcome::written();
+        }
+        if (S_ISLNK(status.st_mode)) continue;
+        if (!S_ISREG(status.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        // Opened, not emptied nor changed; for reading too, which a file system that makes room by
+        // writing needs. Nothing that is no regular file is waited on.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int file = ::openat(fd, name, O_RDWR | flags);
+        if (file < 0 && errno == EACCES) file = ::openat(fd, name, O_WRONLY | flags);
+        if (file < 0 && (errno == ELOOP || errno == ENOENT)) continue;
+        if (file < 0) return fromError(errno);
+        target.file = Descriptor(file);
+        // Decided on what is open, whatever the name shows now.
+        if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno);
+        if (!S_ISREG(target.old.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        const int k = keptAt(kept, Place{target.old.st_dev, target.old.st_ino, {}});
+        if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+        return WriteOutcome::written();
+    }
+    return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);
+}
+
+bool beyondSizeLimit(qint64 length)
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           rlim_t(length) > limit.rlim_cur;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -48,6 +151,7 @@ bool writeAll(int fd, const QByteArray& bytes)
     while (left > 0) {
         const ssize_t written = ::pwrite(fd, data, size_t(left), offset);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC;
         if (written <= 0) return false;
         data += written;
         left -= written;
@@ -56,110 +160,120 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A file of its own in `folder`, under a short name so that the longest name beside it fits.
-int makeBeside(const QByteArray& folder, mode_t mode, QByteArray& name)
+// A file of its own in the folder, under a short name so that the longest name beside it fits.
+int makeBeside(const Target& target, mode_t mode, QByteArray& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.~" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = ".~" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
+        const int fd = ::openat(target.folder.get(), name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-// The new content goes to a file beside the target, made as private as the old file at most;
-// it takes the old file's group and mode and then its place. False, with errno, when that file
-// cannot be made; `failed` tells a failure after it was made.
-bool replaceBeside(const QByteArray& target, const std::optional<struct stat>& old, const QByteArray& bytes,
-                   bool& failed)
+// Writes over the open file without emptying it first: the room is made before the first old byte
+// changes, so a full disk stops the write while the old content is whole.
+WriteOutcome writeInPlace(const Target& target, const QByteArray& bytes)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
-    QByteArray name;
-    // A new file gets the mode the user's mask and the folder give it.
-    const Descriptor fd(makeBeside(folder, old ? old->st_mode & 0600 : 0666, name));
-    if (!fd.ok()) return false;
-    failed = true;
-    bool written = writeAll(fd.get(), bytes);
-    if (written && old) {
-        // The group first: changing it clears the set-user and set-group bits. A group the user
-        // is not in cannot be given, and the file keeps the user's.
-        (void)::fchown(fd.get(), uid_t(-1), old->st_gid);
-        written = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
-    }
-    if (!written || ::fsync(fd.get()) != 0 || ::rename(name.constData(), target.constData()) != 0) {
-        ::unlink(name.constData());
-        return true;
-    }
-    failed = false;
-    const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.ok()) ::fsync(directory.get());
-    return true;
-}
-
-// Writes over the file open in `fd` without emptying it first: the room is made before the first
-// old byte changes, so a full disk or a size limit stops the write while the old content is whole.
-bool writeInPlace(int fd, off_t oldLength, const QByteArray& bytes)
-{
+    const int fd = target.file.get();
+    const off_t oldLength = target.old.st_size;
     const off_t newLength = bytes.size();
     auto giveBackOldLength = [&] {
+        const int error = errno;
         // A file system may grow the file to the end of its last block before it refuses.
         struct stat now {};
         if (::fstat(fd, &now) == 0 && now.st_size > oldLength) (void)::ftruncate(fd, oldLength);
-        return false;
+        return WriteOutcome::failed(error);
     };
-    if (newLength > 0 && ::posix_fallocate(fd, 0, newLength) != 0) return giveBackOldLength();
-    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
-        return newLength > oldLength ? giveBackOldLength() : false;
-    return ::ftruncate(fd, newLength) == 0 && ::fsync(fd) == 0;
+    if (newLength > 0) {
+        if (const int error = ::posix_fallocate(fd, 0, newLength); error != 0) {
+            errno = error;
+            return giveBackOldLength();
+        }
+    }
+    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
+        if (newLength > oldLength) return giveBackOldLength();
+        return WriteOutcome::failed(errno);
+    }
+    if (::ftruncate(fd, newLength) != 0 || ::fsync(fd) != 0) return WriteOutcome::failed(errno);
+    return WriteOutcome::written();
+}
+
+// A new file beside the target takes its place once whole. It is made as private as the old file
+// at most, then given the old file's owner, group and mode. Where no file can be made there, or
+// the owner or the group cannot be given, an existing file is written in place.
+WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
+{
+    const bool existing = target.file.ok();
+    const struct stat& old = target.old;
+    QByteArray name;
+    // A new file gets the mode the user's mask and the folder give it.
+    const Descriptor fd(makeBeside(target, existing ? old.st_mode & 0600 : 0666, name));
+    if (!fd.ok()) {
+        if (existing && (errno == EACCES || errno == EPERM)) return writeInPlace(target, bytes);
+        return WriteOutcome::failed(errno);
+    }
+    const int folder = target.folder.get();
+    auto removeBeside = [&] {
+        const int error = errno;
+        ::unlinkat(folder, name.constData(), 0);
+        errno = error;
+    };
+    if (existing) {
+        struct stat mine {};
+        if (::fstat(fd.get(), &mine) != 0) {
+            removeBeside();
+            return WriteOutcome::failed(errno);
+        }
+        // The owner and group first: changing them clears the set-user and set-group bits. A file
+        // the user does not own keeps its owner only in place, and a sticky folder (/tmp) would
+        // refuse a file beside it its name anyway.
+        const bool ownersKept = (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) ||
+                                ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+        if (!ownersKept) {
+            removeBeside();
+            return writeInPlace(target, bytes);
+        }
+    }
+    if (!writeAll(fd.get(), bytes) || (existing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) ||
+        ::fsync(fd.get()) != 0 ||
+        ::renameat(folder, name.constData(), folder, target.name.constData()) != 0) {
+        removeBeside();
+        return WriteOutcome::failed(errno);
+    }
+    (void)::fsync(folder);
+    return WriteOutcome::written();
 }
 
 }  // namespace
 
-FileReplacement::FileReplacement(const QString& path) : path_(path) {}
-
-bool FileReplacement::isReplaceable(const QString& path)
+FileReplacement::FileReplacement(const QString& path, QList<KeptFile> kept)
+    : path_(path), kept_(std::move(kept))
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
-    return S_ISREG(status.st_mode);
 }
 
-bool FileReplacement::canWrite() const
+std::function<bool(const QString&)>& FileReplacement::failureHook()
 {
-    if (path_.isEmpty()) return false;
-    const QString real = realPath(path_);
-    struct stat status {};
-    if (::stat(QFile::encodeName(real).constData(), &status) == 0) {
-        if (!S_ISREG(status.st_mode)) return false;
-        // Opened, not emptied nor changed.
-        return Descriptor(openExisting(QFile::encodeName(real))).ok();
-    }
-    if (errno != ENOENT) return false;
-    const QByteArray folder = QFile::encodeName(QFileInfo(real).absolutePath());
-    if (::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
-    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    static std::function<bool(const QString&)> hook;
+    return hook;
 }
 
-bool FileReplacement::commit(const QByteArray& bytes)
+WriteOutcome FileReplacement::check() const
 {
-    if (path_.isEmpty()) return false;
-    const QByteArray target = QFile::encodeName(realPath(path_));
-    // An existing file must be one the user may write, as a file opened in its place would be.
-    Descriptor existing(openExisting(target));
-    std::optional<struct stat> old;
-    if (existing.ok()) {
-        struct stat status {};
-        if (::fstat(existing.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-        old = status;
-    } else if (errno != ENOENT) {
-        return false;
-    }
+    Target target;
+    return analyse(path_, kept_, target);
+}
 
-    bool failed = false;
-    if (replaceBeside(target, old, bytes, failed)) return !failed;
-    // No file can be made beside it: where the user may write the file itself, it is written over.
-    if (!old || (errno != EACCES && errno != EPERM)) return false;
-    return writeInPlace(existing.get(), old->st_size, bytes);
+WriteOutcome FileReplacement::commit(const QByteArray& bytes) const
+{
+    if (failureHook() && failureHook()(path_)) return WriteOutcome::failed(EIO);
+    Target target;
+    const WriteOutcome analysis = analyse(path_, kept_, target);
+    if (!analysis.isWritten()) return analysis;
+    // Met half way, a size limit would leave a file written in place part new, part old.
+    if (beyondSizeLimit(bytes.size())) return WriteOutcome::failed(EFBIG);
+    return replaceBeside(target, bytes);
 }
 
 }  // namespace platform

@@ -1,39 +1,52 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
+
+#include "platform/KeptFile.h"
+#include "platform/WriteOutcome.h"
 
 namespace platform {
 
-// Replaces a file whole: the content is ready in memory before the file is touched. It goes to a
-// file of its own beside the target, which takes the place of the old one only once complete, so
-// that a failure leaves the old file as it was. That file is never more readable than the one it
-// replaces, and the replaced file keeps its mode to the bit and its group (where the user may set
-// it); through a link, the file the link leads to is replaced. Only a regular file or a name not
-// yet taken is written: never a device, a pipe or a folder.
+// Replaces a file whole: the content is ready in memory before the file is touched. What is
+// written is decided at the moment of writing, on what is there then: the path is resolved once,
+// its folder opened once, and the file is looked at, opened and replaced relative to that folder,
+// so that a link or another file swapped in after an earlier look is never written through. A
+// file the program keeps (`kept`) is refused by whatever name it is reached, by its device and
+// inode; so is what is no regular file (a device, a pipe, a socket, a folder).
 //
-// A file the user may write in a folder where no other file can be made is written in place
-// instead: the room for the new content is made first and the file is only then written over and
-// cut to its new length, so that a full disk or a size limit stops the write while the old content
-// is still whole. What that road cannot promise: a crash, a kill or an input-output error in the
-// middle of the write itself leaves the file part new, part old; and a file system that copies
-// what it writes (btrfs, ZFS) may still run out of room after the room was made.
+// The new content goes to a file of its own beside the target, which takes the place of the old
+// one only once complete, so that a failure leaves the old file as it was. That file is never
+// more readable than the one it replaces, and the replaced file keeps its owner, its group and
+// its mode to the bit; through a link, the file the link leads to is replaced.
+//
+// Where that road cannot keep the file as it was (no file can be made in the folder, or the owner
+// or the group cannot be given to the new file, as for a file of another user in /tmp), the file
+// is written in place instead: the size limit is checked and the room for the new
+// content made first, and the file is only then written over and cut to its new length, so that a
+// full disk or a size limit stops the write while the old content is still whole. What that road
+// cannot promise: a crash, a kill or an input-output error in the middle of the write itself
+// leaves the file part new, part old; and a file system that copies what it writes (btrfs, ZFS)
+// may still run out of room after the room was made.
 class FileReplacement {
 public:
-    explicit FileReplacement(const QString& path);
+    explicit FileReplacement(const QString& path, QList<KeptFile> kept = {});
 
-    // Whether the file could be written (a regular file the user may write, or a free name in a
-    // folder where the user may make one), found without touching it.
-    bool canWrite() const;
-    // Writes the whole content and puts it in place; false, the old file kept, on failure.
-    bool commit(const QByteArray& bytes);
+    // What a commit would meet now, found without changing anything: written meaning that it may
+    // be. A courtesy before a dialog or a long task, never a promise: the commit decides again.
+    WriteOutcome check() const;
+    // Writes the whole content and puts it in place; on refusal or failure the old file is kept.
+    WriteOutcome commit(const QByteArray& bytes) const;
 
-    // Whether `path` may be replaced by a regular file: it is one, or it names nothing yet (a
-    // link that leads nowhere included).
-    static bool isReplaceable(const QString& path);
+    // Tests run as root, where permissions stop nothing: a path for which this answers true fails
+    // to be written (EIO), nothing touched.
+    static std::function<bool(const QString&)>& failureHook();
 
 private:
     QString path_;
+    QList<KeptFile> kept_;
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-
-#include "platform/FileReplacement.h"
+#include <cerrno>
 
 namespace platform {
 
@@ -33,9 +36,25 @@ bool TextFile::createEmpty(const QString& path)
 
 std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray line = file.read(maxBytes);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    QByteArray line;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        line.resize(maxBytes);
+        qsizetype got = 0;
+        while (got < maxBytes) {
+            const ssize_t n = ::read(fd, line.data() + got, size_t(maxBytes - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += n;
+        }
+        line.truncate(got);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] == '\n' || line[i] == '\r') {
             line.truncate(i);
@@ -43,12 +62,6 @@ std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBy
         }
     }
     return QString::fromUtf8(line);
-}
-
-bool TextFile::writeAtomically(const QString& path, const QString& text)
-{
-    if (hooks().failWrite && hooks().failWrite(path)) return false;
-    return FileReplacement(path).commit(text.toUtf8());
 }
 
 QString TextFile::lineEnd() { return QStringLiteral("\n"); }

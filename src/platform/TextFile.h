@@ -16,10 +16,8 @@ public:
     // Creates an empty file (replacing nothing that exists).
     static bool createEmpty(const QString& path);
     // The first line, whatever its line end (LF, CRLF or CR), cut after maxBytes bytes so a
-    // huge file costs nothing; none when unreadable.
+    // huge file costs nothing; none when unreadable or no regular file (a pipe is not waited on).
     static std::optional<QString> readFirstLine(const QString& path, qint64 maxBytes);
-    // Replaces the file whole with the text (see FileReplacement).
-    static bool writeAtomically(const QString& path, const QString& text);
 
     // The platform's line end.
     static QString lineEnd();
@@ -27,7 +25,6 @@ public:
     struct Hooks {
         std::function<bool(const QString&)> isLocked;
         std::function<bool(const QString&)> failCreate;
-        std::function<bool(const QString&)> failWrite;
     };
     static Hooks& hooks();
 };

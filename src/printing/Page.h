@@ -44,8 +44,9 @@ public:
     // smaller than the layout takes all of it.
     virtual void setScale(double factor, QPointF offset) = 0;
 
-    // Ends the page and sends the job; false when it could not be completed.
-    virtual bool finish() { return true; }
+    // Ends the page and sends the job; what the user is told when it could not be completed,
+    // else nothing.
+    virtual QString finish() { return QString(); }
 
 private:
     TextSettings settings_;

@@ -3,8 +3,11 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "app/App.h"
 #include "platform/Design.h"
+#include "platform/FileReplacement.h"
 #include "platform/Window.h"
+#include "printing/EvaluationPage.h"
 
 namespace printing {
 
@@ -72,9 +75,8 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
         // A file that cannot be written stops the print before anything is drawn; the file itself
         // is touched only once the whole page is ready. Qt's PDF writer keeps its write errors to
         // itself: in memory it meets none, and the one write to the file is checked.
-        if (printer.outputFileName().isEmpty()) return nullptr;
-        page->file_ = std::make_unique<platform::FileReplacement>(printer.outputFileName());
-        if (!page->file_->canWrite()) return nullptr;
+        page->file_ = printer.outputFileName();
+        if (!platform::FileReplacement(page->file_).check().isWritten()) return nullptr;
         page->pdfBytes_.open(QIODevice::WriteOnly);
         page->pdf_ = std::make_unique<QPdfWriter>(&page->pdfBytes_);
         page->pdf_->setPageLayout(printer.pageLayout());
@@ -89,12 +91,17 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
     return page;
 }
 
-bool PrinterPage::finish()
+QString PrinterPage::finish()
 {
-    if (!painter_.isActive()) return false;
-    if (!painter_.end()) return false;
-    if (file_) return file_->commit(pdfBytes_.data());
-    return printer_->printerState() != QPrinter::Error;
+    if (!painter_.isActive() || !painter_.end()) return cannotFinishMessage(*printer_);
+    if (pdf_) {
+        // Decided now, on what the file is after any message shown while the page was drawn.
+        const App* app = App::Instance();
+        const platform::WriteOutcome written = app->writeFile(file_, pdfBytes_.data());
+        if (written.isRefused()) return app->refusalMessage(file_, written, App::Target::Chosen);
+        return written.isWritten() ? QString() : cannotFinishMessage(*printer_);
+    }
+    return printer_->printerState() != QPrinter::Error ? QString() : cannotFinishMessage(*printer_);
 }
 
 PrinterPage::~PrinterPage()

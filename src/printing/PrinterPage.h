@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/FileReplacement.h"
 #include "printing/Page.h"
 
 class QPdfWriter;
@@ -30,7 +29,7 @@ public:
     void drawString(const QString& text, int x, int y) override;
     void drawPicture(const QPixmap& picture, int x, int y) override;
     void setScale(double factor, QPointF offset) override;
-    bool finish() override;
+    QString finish() override;
 
 private:
     PrinterPage() = default;
@@ -38,7 +37,7 @@ private:
 
     QPrinter* printer_ = nullptr;
     // A print to a file only.
-    std::unique_ptr<platform::FileReplacement> file_;
+    QString file_;
     QBuffer pdfBytes_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;

@@ -22,9 +22,9 @@ QString printPage(const Window1& form, const PrintWindow& tpl, QPrinter& printer
                                                        tpl.settings().height);
     if (!warning.isEmpty()) platform::Ui::current().message(warning);
     printing::drawEvaluationPage(form, tpl, *page, moment);
-    const bool finished = page->finish();
+    const QString failure = page->finish();
     page.reset();
-    return finished ? QString() : printing::cannotFinishMessage(printer);
+    return failure;
 }
 
 }  // namespace
@@ -44,6 +44,7 @@ void Window1::PrintPB_Action(platform::PushButton*)
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
     if (!ui.printDialog(printer, this, pdfFile)) return;
+    // Nothing is drawn for a file refused now; the write itself decides again.
     if (!printer.outputFileName().isEmpty() && app->refuseTarget(printer.outputFileName())) return;
 
     PrintWindow* tpl = PrintWindow::Instance();

@@ -47,11 +47,15 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     if (nothingToExport(figuresDate_)) return;
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
-    if (path.isEmpty() || App::Instance()->refuseTarget(path)) return;
+    if (path.isEmpty()) return;
     // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
     // not at all: a failed export leaves an earlier file as it was.
     const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();
-    if (!platform::TextFile::writeAtomically(path, text))
+    const App* app = App::Instance();
+    const platform::WriteOutcome written = app->writeFile(path, text.toUtf8());
+    if (written.isRefused())
+        platform::Ui::current().message(app->refusalMessage(path, written, App::Target::Chosen));
+    else if (!written.isWritten())
         platform::Ui::current().message(QStringLiteral("Le fichier n'a pas pu être enregistré : ") +
                                         QDir::toNativeSeparators(path));
 }

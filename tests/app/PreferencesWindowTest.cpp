@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Pref_W.h"
 #include "platform/Database.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "support/AppFixture.h"
@@ -138,7 +139,7 @@ TEST_F(PreferencesWindow, FailuresToSave)
         // Not specified: reported like the start-up's creation failure; the window stays
         // open and the program goes on.
         {"file cannot be written",
-         [] { platform::TextFile::hooks().failWrite = [](const QString&) { return true; }; }, cannotCreate,
+         [] { platform::FileReplacement::failureHook() = [](const QString&) { return true; }; }, cannotCreate,
          false},
     };
     for (const auto& c : cases) {
@@ -156,6 +157,7 @@ TEST_F(PreferencesWindow, FailuresToSave)
         EXPECT_EQ(ui->quitRequests, c.ends ? 1 : 0);
         EXPECT_EQ(app->majauto, "non") << "set from the box before the file is tried";
         platform::TextFile::hooks() = {};
+        platform::FileReplacement::failureHook() = nullptr;
         EXPECT_EQ(preferencesFile(), "recherchemaj;oui\n") << "nothing written";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!c.ends) {

@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -11,6 +16,7 @@
 #include "app/DatabaseSchema.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/Window.h"
@@ -604,11 +610,103 @@ TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 
 TEST_F(Startup, AFailedPreferencesWriteIsReportedNotTakenForSuccess)
 {
-    platform::TextFile::hooks().failWrite = [](const QString&) { return true; };
+    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->answer("Non");
     EXPECT_FALSE(app->Event_Open());
     EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de "
                                         "préférence ne peut être créé."});
+}
+
+namespace {
+
+// A Ui whose question runs a script while it shows, as another program could act meanwhile.
+class QuestionUi : public ScriptedUi {
+public:
+    std::function<void()> whileAsked;
+    QString ask(const platform::Question& question) override
+    {
+        if (whileAsked) whileAsked();
+        return ScriptedUi::ask(question);
+    }
+};
+
+}  // namespace
+
+// A first start over the patients of an earlier one whose preferences are gone: the preferences
+// name made a link or a second name of the patient file while the question shows is refused when
+// the answer is written, and the program ends with the patient file as it was.
+TEST_F(Startup, APreferencesFileSwappedWhileTheFirstQuestionShowsIsRefusedWhenWritten)
+{
+    const QString preferences = home->preferencesFile();
+    const QString database = home->databaseFile();
+    const struct {
+        const char* what;
+        std::function<bool()> swap;
+    } cases[] = {
+        {"a link to the patient file", [&] { return QFile::link(database, preferences); }},
+        {"a second name of the patient file",
+         [&] {
+             return ::link(QFile::encodeName(database).constData(),
+                           QFile::encodeName(preferences).constData()) == 0;
+         }},
+        {"a link to where its journal is made",
+         [&] { return QFile::link(database + "-journal", preferences); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshApp();
+        ASSERT_TRUE(startApp());
+        app->Event_Close();
+        ASSERT_TRUE(QFile::remove(preferences));
+        ASSERT_TRUE(QFile::remove(database + "-journal") || !QFile::exists(database + "-journal"));
+        const QByteArray patients = fileContent(database);
+        freshApp();
+        ui.reset();
+        auto asking = std::make_unique<QuestionUi>();
+        bool swapped = false;
+        asking->whileAsked = [&] { swapped = QFile::remove(preferences) && c.swap(); };
+        asking->answer("Oui");
+        ui = std::move(asking);
+
+        EXPECT_FALSE(app->Event_Open());
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier des préférences « " + preferences +
+                                            " » appartient à la base des patients : rien n'y a été écrit. "
+                                            "Les préférences n'ont pas été enregistrées."});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_TRUE(fileContent(database) == patients) << "byte for byte";
+        EXPECT_FALSE(QFile::exists(database + "-journal"));
+        EXPECT_EQ(tablesOf(database), (QStringList{"Grilles", "Patients"}));
+        // Not through the link: the next start writes a file of its own.
+        QFile::remove(preferences);
+    }
+}
+
+// A pipe in place of the preferences file is not waited on: it is read as an unreadable file is.
+TEST_F(Startup, APipeAsThePreferencesFileIsNotWaitedOn)
+{
+    const QByteArray pipe = QFile::encodeName(home->preferencesFile());
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    // A start that waits on the pipe is let go after a while, by a writer that opens and closes it.
+    std::atomic<bool> started{false};
+    bool waited = false;
+    std::thread letGo([&] {
+        for (int i = 0; i < 500 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (started) return;
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        waited = fd >= 0;
+        if (fd >= 0) ::close(fd);
+    });
+    const bool opened = app->Event_Open();
+    started = true;
+    letGo.join();
+    EXPECT_FALSE(waited) << "the start waited on the pipe";
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app->majauto, "oui");
+    EXPECT_TRUE(ui->questions.isEmpty());
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(Startup, SharedRoutines)

@@ -5,8 +5,19 @@
 #include <QTemporaryDir>
 
 #include "platform/Database.h"
-#include "platform/DatabaseFiles.h"
+#include "platform/FileReplacement.h"
 #include "support/HardLink.h"
+
+namespace {
+
+// Whether a write to `target` is refused as landing on the database or a file SQLite keeps beside it.
+bool landsOnDatabase(const QString& target, const QString& database)
+{
+    const platform::WriteOutcome outcome = platform::FileReplacement(target, {{database, true}}).check();
+    return outcome.isRefused() && outcome.refusal == platform::WriteOutcome::Refusal::KeptFile;
+}
+
+}  // namespace
 
 TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
 {
@@ -51,10 +62,10 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(platform::isDatabaseFile(folder.filePath(c.path), database), c.database);
+        EXPECT_EQ(landsOnDatabase(folder.filePath(c.path), database), c.database);
     }
-    EXPECT_FALSE(platform::isDatabaseFile(QString(), database));
-    EXPECT_FALSE(platform::isDatabaseFile(database, QString())) << "no database open";
+    EXPECT_FALSE(landsOnDatabase(QString(), database));
+    EXPECT_FALSE(landsOnDatabase(database, QString())) << "no database open";
 }
 
 // SQLite names its journal and its log after the file the database's path leads to: when that path
@@ -96,6 +107,6 @@ TEST(DatabaseFiles, TheSideFilesAreThoseBesideTheFileTheDatabaseLinkLeadsTo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(platform::isDatabaseFile(folder.filePath(c.path), database), c.database);
+        EXPECT_EQ(landsOnDatabase(folder.filePath(c.path), database), c.database);
     }
 }

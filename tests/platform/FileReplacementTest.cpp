@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 #include "platform/FileReplacement.h"
-#include "platform/TextFile.h"
 #include "support/FullDisk.h"
 #include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
@@ -42,6 +42,11 @@ struct stat statusOf(const QString& path)
     struct stat status {};
     ::lstat(QFile::encodeName(path).constData(), &status);
     return status;
+}
+
+bool replace(const QString& path, const QString& text)
+{
+    return platform::FileReplacement(path).commit(text.toUtf8()).isWritten();
 }
 
 mode_t newFileMode()
@@ -78,13 +83,13 @@ TEST(FileReplacement, WhatIsBeingWrittenIsNeverMoreReadableThanTheFileItReplaces
         const mode_t expected = c.mode ? c.mode : newFileMode();
 
         platform::FileReplacement replacement(chosen);
-        ASSERT_TRUE(replacement.canWrite());
+        ASSERT_TRUE(replacement.check().isWritten());
         EXPECT_EQ(contentOf(file), c.mode ? "old" : "<unreadable>") << "the check touches nothing";
         const QMap<QString, mode_t> during = fileModesIn(dir.path());
         for (auto it = during.begin(); it != during.end(); ++it) {
             EXPECT_EQ(it.value() & ~expected, 0u) << it.key().toStdString() << " " << std::oct << it.value();
         }
-        ASSERT_TRUE(replacement.commit("new"));
+        ASSERT_TRUE(replacement.commit("new").isWritten());
 
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), expected) << std::oct << modeOf(file);
@@ -111,8 +116,8 @@ TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace
     {
         OrdinaryUser user;
         if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        EXPECT_TRUE(platform::TextFile::writeAtomically(own, "new text"));
-        EXPECT_FALSE(platform::TextFile::writeAtomically(fresh, "new text")) << "no file is made there";
+        EXPECT_TRUE(replace(own, "new text"));
+        EXPECT_FALSE(replace(fresh, "new text")) << "no file is made there";
     }
     EXPECT_EQ(contentOf(own), "new text");
     EXPECT_EQ(modeOf(own), 0640u);
@@ -126,19 +131,24 @@ TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace
 // leaves the old content as it was, and a shorter one leaves nothing of the old behind.
 TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
 {
-    const QByteArray old = QByteArray("old content ").repeated(9);  // 108 bytes
+    const QByteArray small = QByteArray("old content ").repeated(9);  // 108 bytes
+    const QByteArray large = QByteArray("old content ").repeated(900);
     const struct {
         const char* what;
+        QByteArray old;
         QByteArray written;
         rlim_t limit;  // 0: none
         bool replaced;
     } cases[] = {
-        {"a longer content under a size limit", QByteArray(10000, 'n'), 4096, false},
-        {"a longer content", QByteArray(10000, 'n'), 0, true},
-        {"a shorter content", "new", 0, true},
+        {"a longer content under a size limit", small, QByteArray(10000, 'n'), 4096, false},
+        // The file need not grow, so no room is asked for: the limit is what stops it.
+        {"a shorter content over an old one beyond a size limit", large, QByteArray(6000, 'n'), 4096, false},
+        {"a longer content", small, QByteArray(10000, 'n'), 0, true},
+        {"a shorter content", small, "new", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const QByteArray& old = c.old;
         QTemporaryDir dir;
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QString own = dir.filePath("export.txt");
@@ -152,7 +162,7 @@ TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
                 disk.emplace(c.limit);
                 ASSERT_TRUE(disk->ok());
             }
-            EXPECT_EQ(platform::TextFile::writeAtomically(own, QString::fromLatin1(c.written)), c.replaced);
+            EXPECT_EQ(replace(own, QString::fromLatin1(c.written)), c.replaced);
         }
         EXPECT_TRUE(contentOf(own) == (c.replaced ? c.written : old)) << "byte for byte";
         EXPECT_EQ(modeOf(own), 0640u);
@@ -178,43 +188,123 @@ TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLe
         ASSERT_TRUE(full ? disk.fill() : disk.empty());
         OrdinaryUser user;
         if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        EXPECT_EQ(platform::TextFile::writeAtomically(own, longer), !full);
+        EXPECT_EQ(replace(own, longer), !full);
         const QByteArray now = contentOf(own);
         EXPECT_TRUE(now == (full ? old : longer.toLatin1())) << "byte for byte, " << now.size() << " bytes";
     }
 }
 
-// The replaced file is the user's file still: its group and its mode, to the bit, even where the
-// superuser would be allowed more.
-TEST(FileReplacement, AReplacedFileKeepsItsGroupAndItsModeExactly)
+// A file system that makes room by writing it (ext2 reserves none) reads the file to do so: written
+// in place, the file is open for reading too.
+TEST(FileReplacement, WrittenInPlaceOnAFileSystemThatCannotReserveRoomTheFileIsWritten)
+{
+    SmallDisk disk(512, QStringLiteral("ext2"));
+    if (!disk.ok()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QString folder = QDir(disk.path()).filePath("shared");
+    ASSERT_TRUE(QDir(disk.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString own = QDir(folder).filePath("export.txt");
+    // Long enough that the room made over it is read first.
+    write(own, QByteArray(10000, 'o'), 0640);
+    ASSERT_TRUE(OrdinaryUser::give(own));
+    const QString longer(20000, QLatin1Char('n'));
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(own, longer));
+    }
+    EXPECT_TRUE(contentOf(own) == longer.toLatin1()) << contentOf(own).size() << " bytes";
+}
+
+// In a folder where anyone makes files but only a file's owner may rename over it (as /tmp), a file
+// the user may write but does not own is written in place: a file made beside it could not take
+// its name.
+TEST(FileReplacement, InAStickyFolderAFileTheUserMayWriteButDoesNotOwnIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString shared = dir.filePath("shared.txt");
+    write(shared, "old content", 0666);
+    const ino_t inode = statusOf(shared).st_ino;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(shared, "new"));
+    }
+    EXPECT_EQ(contentOf(shared), "new");
+    EXPECT_EQ(statusOf(shared).st_ino, inode) << "written in place";
+    EXPECT_EQ(statusOf(shared).st_uid, 0u);
+    EXPECT_EQ(modeOf(shared), 0666u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"shared.txt"});
+}
+
+// The replaced file is the user's file still: its owner, its group and its mode, to the bit, even
+// where the superuser would be allowed more.
+TEST(FileReplacement, AReplacedFileKeepsItsOwnerItsGroupAndItsModeExactly)
 {
     const struct {
         const char* what;
         mode_t mode;
+        uid_t owner;
         gid_t group;
     } cases[] = {
-        {"a read-only file", 0444, 0},
-        {"a file of a shared group", 0660, 4321},
-        {"a private file of another group", 0600, 4321},
+        {"a read-only file", 0444, 0, 0},
+        {"a file of a shared group", 0660, 0, 4321},
+        {"a private file of another group", 0600, 0, 4321},
+        {"a file of another user", 0640, OrdinaryUser::id, OrdinaryUser::id},
+        {"a set-user-id file of another user", 04755, OrdinaryUser::id, 4321},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString file = dir.filePath("export.txt");
         write(file, "old", c.mode);
-        if (c.group && ::chown(QFile::encodeName(file).constData(), uid_t(-1), c.group) != 0)
-            GTEST_SKIP() << "the tests may not give a file a group";
+        if ((c.owner || c.group) && ::chown(QFile::encodeName(file).constData(), c.owner, c.group) != 0)
+            GTEST_SKIP() << "the tests may not give a file an owner or a group";
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
-        EXPECT_TRUE(platform::TextFile::writeAtomically(file, "new"));
+        EXPECT_TRUE(replace(file, "new"));
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), c.mode) << std::oct << modeOf(file);
+        EXPECT_EQ(statusOf(file).st_uid, c.owner);
         EXPECT_EQ(statusOf(file).st_gid, c.group);
     }
+}
+
+// A file whose group the user may not give (the user is not in it) is written in place rather
+// than replaced by a file of the user's own group, which that group could read.
+TEST(FileReplacement, AFileOfAGroupTheUserIsNotInKeepsItsGroupWrittenInPlace)
+{
+    QTemporaryDir dir;
+    // A folder the user may write: a file could be made beside it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    gid_t group = 4321;
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    while (std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0)) ++group;
+    const QString file = dir.filePath("export.txt");
+    write(file, "old content", 0640);
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), OrdinaryUser::id, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    const ino_t inode = statusOf(file).st_ino;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_TRUE(replace(file, "new"));
+    }
+    EXPECT_EQ(contentOf(file), "new");
+    EXPECT_EQ(statusOf(file).st_ino, inode) << "written in place";
+    EXPECT_EQ(statusOf(file).st_uid, OrdinaryUser::id);
+    EXPECT_EQ(statusOf(file).st_gid, group);
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"export.txt"});
 }
 
 // A device, a pipe or a folder is not replaced by a regular file, and a pipe is not waited on.
 TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
 {
+    using Refusal = platform::WriteOutcome::Refusal;
     QTemporaryDir dir;
     const QString pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
@@ -224,22 +314,36 @@ TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
     const QString folder = dir.filePath("folder");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     ASSERT_TRUE(QFile::link(pipe, dir.filePath("link-to-pipe")));
+    ASSERT_TRUE(QFile::link(dir.filePath("round"), dir.filePath("loop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("loop"), dir.filePath("round")));
+    const QString longName = dir.filePath(QString(300, QLatin1Char('n')));
     const struct {
         const char* what;
         QString path;
-        mode_t type;
+        mode_t type;  // 0: nothing there
+        Refusal why;
     } cases[] = {
-        {"a pipe", pipe, S_IFIFO},
-        {"a device", device, S_IFCHR},
-        {"a folder", folder, S_IFDIR},
-        {"a link to a pipe", dir.filePath("link-to-pipe"), S_IFLNK},
+        {"a pipe", pipe, S_IFIFO, Refusal::NotRegular},
+        {"a device", device, S_IFCHR, Refusal::NotRegular},
+        {"a folder", folder, S_IFDIR, Refusal::NotRegular},
+        {"a link to a pipe", dir.filePath("link-to-pipe"), S_IFLNK, Refusal::NotRegular},
+        {"the root folder", "/", S_IFDIR, Refusal::NotRegular},
+        {"a loop of links", dir.filePath("loop"), S_IFLNK, Refusal::LinkLoop},
+        {"a file in a loop of links", dir.filePath("loop/file"), 0, Refusal::LinkLoop},
+        {"a name too long", longName, 0, Refusal::NameTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.type == S_IFCHR && !withDevice) continue;
-        EXPECT_FALSE(platform::TextFile::writeAtomically(c.path, "new"));
+        for (const platform::WriteOutcome& outcome :
+             {platform::FileReplacement(c.path).check(), platform::FileReplacement(c.path).commit("new")}) {
+            EXPECT_TRUE(outcome.isRefused());
+            EXPECT_EQ(outcome.refusal, c.why);
+        }
         EXPECT_EQ(statusOf(c.path).st_mode & S_IFMT, c.type);
     }
     EXPECT_EQ(statusOf(pipe).st_mode & S_IFMT, mode_t(S_IFIFO));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"full", "link-to-pipe", "loop", "pipe", "round"}).mid(withDevice ? 0 : 1));
 }

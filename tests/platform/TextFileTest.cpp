@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/FileReplacement.h"
 #include "platform/TextFile.h"
 #include "support/FullDisk.h"
 #include "support/QtPrinters.h"
@@ -46,8 +47,8 @@ TEST(TextFile, AWriteThatFailsOnAFullDiskKeepsTheOldFileAndSaysSo)
         {
             FullDisk full(100);
             ASSERT_TRUE(full.ok());
-            EXPECT_FALSE(platform::TextFile::writeAtomically(existing, text));
-            EXPECT_FALSE(platform::TextFile::writeAtomically(newName, text));
+            EXPECT_FALSE(platform::FileReplacement(existing).commit(text.toUtf8()).isWritten());
+            EXPECT_FALSE(platform::FileReplacement(newName).commit(text.toUtf8()).isWritten());
         }
         QFile f(existing);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -55,5 +56,5 @@ TEST(TextFile, AWriteThatFailsOnAFullDiskKeepsTheOldFileAndSaysSo)
         EXPECT_FALSE(QFile::exists(newName));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"}) << "no temporary left";
     }
-    EXPECT_TRUE(platform::TextFile::writeAtomically(existing, "n"));
+    EXPECT_TRUE(platform::FileReplacement(existing).commit("n").isWritten());
 }

@@ -29,6 +29,7 @@
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
 #include "support/FullDisk.h"
+#include "support/HardLink.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -837,8 +838,8 @@ TEST_F(PrintToFile, AFileTheUserMayNotWriteStopsThePrintAtOnceAndIsLeftAsItWas)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(others).fileName()});
 }
 
-// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
-// no regular file.
+// Every name of the patient file is refused alike (see the table of DatabaseFiles), and so is the
+// preferences file; so is what is no regular file. Each is refused for what it is.
 TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     code(form, "BBACBABCCAABBCABCAAABCBA");
@@ -856,7 +857,16 @@ TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
          QString::fromUtf8("appartient à la base des patients ouverte")},
         {"a pipe", pipe,
          QString::fromUtf8("n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier")},
+        {"the preferences file", home->preferencesFile(),
+         QString::fromUtf8("est le fichier des préférences de Tavelor Pro")},
+        {"a loop of links", elsewhere.filePath("loop.pdf"),
+         QString::fromUtf8("passe par des liens symboliques qui tournent en boucle")},
+        {"a name too long", elsewhere.filePath(QString(300, QLatin1Char('n')) + ".pdf"),
+         QString::fromUtf8("a un nom ou un chemin trop long pour le système")},
     };
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("loop.pdf"), elsewhere.filePath("round.pdf")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("round.pdf"), elsewhere.filePath("loop.pdf")));
+    const QByteArray settings = contentOf(home->preferencesFile());
     const QByteArray before = contentOf(database);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -869,10 +879,57 @@ TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
         EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
     }
     EXPECT_TRUE(contentOf(database) == before) << "byte for byte";
+    EXPECT_TRUE(contentOf(home->preferencesFile()) == settings);
     EXPECT_TRUE(QFileInfo(elsewhere.filePath("link.pdf")).isSymLink());
     struct stat status {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
+    EXPECT_TRUE(app->BaseAG->commit());
+}
+
+// The file is looked at again when it is written: one swapped for a link or a second name of a file
+// the program keeps, while the small page is warned of, is refused then, and nothing lands there.
+TEST_F(PrintToFile, AFileSwappedWhileTheSmallPageIsWarnedOfIsRefusedWhenWritten)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    const QString database = app->databaseFilePath();
+    const QString preferences = home->preferencesFile();
+    const QString path = QDir(home->path()).filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    const struct {
+        const char* what;
+        std::function<bool()> swap;
+        QString problem;
+    } cases[] = {
+        {"a link to the patient file", [&] { return QFile::link(database, path); },
+         QString::fromUtf8("appartient à la base des patients ouverte")},
+        {"a second name of the patient file", [&] { return hardLink(database, path); },
+         QString::fromUtf8("appartient à la base des patients ouverte")},
+        {"a link to the preferences file", [&] { return QFile::link(preferences, path); },
+         QString::fromUtf8("est le fichier des préférences de Tavelor Pro")},
+    };
+    const QByteArray patients = contentOf(database);
+    const QByteArray settings = contentOf(preferences);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        ASSERT_TRUE(writeEarlierPrint(path));
+        ui->messages.clear();
+        // "Oui" to replacing the earlier print; then, while the message shows, the swap.
+        bool swapped = false;
+        dialog->whileMessage = [&] { swapped = QFile::remove(path) && c.swap(); };
+        printTo(path, QPageLayout::Landscape);
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(ui->messages,
+                  (QStringList{kSmallPage, QString::fromUtf8("Le fichier « ") + path +
+                                               QString::fromUtf8(" » ") + c.problem +
+                                               QString::fromUtf8(" : rien n'y a été écrit. "
+                                                                 "Choisissez un autre fichier.")}));
+        EXPECT_TRUE(contentOf(database) == patients) << "byte for byte";
+        EXPECT_TRUE(contentOf(preferences) == settings);
+        EXPECT_TRUE(platform::Window::findOpen<PrintWindow>()->isHidden());
+    }
+    dialog->whileMessage = nullptr;
     EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
     EXPECT_TRUE(app->BaseAG->commit());
 }

@@ -16,13 +16,14 @@
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
 #include "platform/CheckBox.h"
+#include "platform/FileLock.h"
+#include "platform/FileReplacement.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
-#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "stats/StatFigures.h"
 #include "stats/Stat_W.h"
@@ -88,7 +89,7 @@ protected:
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
     }
-    void TearDown() override { platform::TextFile::hooks() = {}; }
+    void TearDown() override { platform::FileReplacement::failureHook() = nullptr; }
 
     Stat_W* open(bool filled = true)
     {
@@ -439,12 +440,12 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(readFile(path), first);
 
-    platform::TextFile::hooks().failWrite = [](const QString&) { return true; };
+    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
     EXPECT_EQ(readFile(path), first);
-    platform::TextFile::hooks() = {};
+    platform::FileReplacement::failureHook() = nullptr;
 
     // A disk that fills after a few bytes, over the file and to a new name.
     const QString fresh = home->path() + "/fresh.txt";
@@ -509,8 +510,8 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
     }
 }
 
-// Every name of the patient file is refused alike (see the table of DatabaseFiles); so is what is
-// no regular file.
+// Every name of the patient file is refused alike (see the table of DatabaseFiles), and so is the
+// preferences file; so is what is no regular file. Each is refused for what it is.
 TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
     Stat_W* w = open();
@@ -525,7 +526,17 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
         // A change under way: SQLite's journal exists.
         {"its journal, while it exists", database + "-journal", "appartient à la base des patients ouverte"},
         {"a pipe", pipe, "n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier"},
+        {"the preferences file", home->preferencesFile(), "est le fichier des préférences de Tavelor Pro"},
+        // Replaced, it would let a second copy of the program in.
+        {"the lock of the open database", app->lockFile(), "appartient à la base des patients ouverte"},
+        {"a loop of links", home->path() + "/loop.txt",
+         "passe par des liens symboliques qui tournent en boucle"},
+        {"a name too long", home->path() + "/" + QString(300, 'n') + ".txt",
+         "a un nom ou un chemin trop long pour le système"},
     };
+    ASSERT_TRUE(QFile::link(home->path() + "/loop.txt", home->path() + "/round.txt"));
+    ASSERT_TRUE(QFile::link(home->path() + "/round.txt", home->path() + "/loop.txt"));
+    const QByteArray settings = readFile(home->preferencesFile());
     ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
     ASSERT_TRUE(QFile::exists(database + "-journal"));
     const QByteArray before = readFile(database);
@@ -539,9 +550,12 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
                                             " : rien n'y a été écrit. Choisissez un autre fichier."});
         EXPECT_EQ(readFile(database), before) << "byte for byte";
         EXPECT_EQ(readFile(database + "-journal"), journal);
+        EXPECT_EQ(readFile(home->preferencesFile()), settings);
     }
     app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
+    platform::FileLock second;
+    EXPECT_EQ(second.take(app->lockFile()), platform::FileLock::Outcome::HeldByOther) << "still locked";
     struct stat status {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

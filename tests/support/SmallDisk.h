@@ -8,15 +8,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-// A real ext4 file system of a few hundred kilobytes, made and mounted for one test, unmounted
-// when it goes. It shows what a size limit cannot: how the file system itself fails when full
-// (ext4 grows a file to the end of its last block before it refuses room). Making it needs the
-// right to mount a loop device; ok() says whether it could be made.
+// A real ext4 file system (or another of that family: ext2) of a few hundred kilobytes, made and
+// mounted for one test, unmounted when it goes. It shows what a size limit cannot: how the file system itself
+// fails when full (ext4 grows a file to the end of its last block before it refuses room). Making it needs
+// the right to mount a loop device; ok() says whether it could be made.
 class SmallDisk {
 public:
-    explicit SmallDisk(int kilobytes = 512)
+    explicit SmallDisk(int kilobytes = 512, const QString& type = QStringLiteral("ext4"))
     {
-        const QString mkfs = tool("mkfs.ext4");
+        const QString mkfs = tool(QStringLiteral("mkfs.") + type);
         const QString mount = tool("mount");
         const QString image = dir_.filePath("disk.img");
         mountPoint_ = dir_.filePath("disk");

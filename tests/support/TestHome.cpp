@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 
@@ -22,6 +23,7 @@ TestHome::~TestHome()
 {
     platform::Folders::clearOverrides();
     platform::TextFile::hooks() = {};
+    platform::FileReplacement::failureHook() = nullptr;
 }
 
 QString TestHome::preferences() const { return QDir(dir_.path()).filePath(QStringLiteral("config")); }
