@@ -483,26 +483,41 @@ void Window::resizeEvent(QResizeEvent* event)
     }
 }
 
-void Window::keepAboveWhileInUse()
+bool Window::keepAboveWhileInUse()
 {
     // A window manager may stack a window owned by a modal window below it, and restack it there
     // on the next click (openbox does): a raise does not hold, a layer does. Above only while the
-    // program is in use, so that it never covers another program's windows. The flag is changed
-    // on the shown handle, which the window system updates in place: a widget's flags would
-    // remap the window.
+    // program is in use, so that it never covers another program's windows, and not while a
+    // window modal over the whole program shows (an alert, a question, a dialog), which it would
+    // cover. The flag is changed on the shown handle, which the window system updates in place: a
+    // widget's flags would remap the window.
     static const bool followed = [] {
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [] {
+        const auto update = [] {
+            bool dropped = false;
             for (Window* w : openWindows()) {
-                if (w->passive() && w->windowHandle()) w->keepAboveWhileInUse();
+                if (w->passive() && w->windowHandle()) dropped = w->keepAboveWhileInUse() || dropped;
             }
-        });
+            // Out of its layer, a window stays where it was: above the modal window that made it
+            // leave, which is raised over it.
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (dropped && modal && modal->modality() == Qt::ApplicationModal &&
+                QGuiApplication::applicationState() == Qt::ApplicationActive)
+                modal->raise();
+        };
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, update);
+        // A modal window takes the keyboard when it shows and gives it back when it goes.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, update);
         return true;
     }();
     Q_UNUSED(followed);
     QWindow* handle = windowHandle();
-    if (!handle) return;
-    const bool inUse = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    handle->setFlag(Qt::WindowStaysOnTopHint, inUse);
+    if (!handle) return false;
+    const QWindow* modal = QGuiApplication::modalWindow();
+    const bool inUse = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                       !(modal && modal->isVisible() && modal->modality() == Qt::ApplicationModal);
+    const bool above = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    if (above != inUse) handle->setFlag(Qt::WindowStaysOnTopHint, inUse);
+    return above && !inUse;
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <functional>
@@ -98,8 +99,9 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
                      ASSERT_TRUE(desktop::isShown(alert));
                      desktop::settle();
                      if (!seen) {
+                         // The alert is not covered by the guide.
                          seen = true;
-                         expectAbove(guide, w);
+                         expectAbove(alert, guide);
                      }
                      desktop::click(alert->PushButton1());
                      EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
@@ -134,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(EachRoad, Stacking, ::testing::Values(Road::NewPatient,
 
 using FloatingHelp = DesktopFixture;
 
-// The statistics help stays above the dashboard through a click in the dashboard, on its title and
-// inside the help then in the dashboard.
+// The statistics help stays above the dashboard through a click in the dashboard, on its title,
+// inside the help then in the dashboard, and the export's file dialog, which it does not cover.
 TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
 {
     desktop::control("s");  // "Statistiques"
@@ -157,6 +159,17 @@ TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
              ASSERT_TRUE(desktop::clickContent(help, nullptr));
              desktop::settle();
              ASSERT_TRUE(desktop::clickContent(dashboard, help));
+         }},
+        {"during the export's file dialog and after it",
+         [&] {
+             ModalAnswerer<QFileDialog> dialog([&](QFileDialog* d) {
+                 ASSERT_TRUE(desktop::isShown(d));
+                 // The dialog is not covered by the help.
+                 expectAbove(d, help);
+                 d->reject();
+             });
+             desktop::click(dashboard->ExportExcelPB());
+             EXPECT_TRUE(waitFor([&] { return dialog.answered() == 1 && !platform::Ui::blocking(); }));
          }},
     };
     for (const auto& step : steps) {
