@@ -100,7 +100,7 @@ bool App::readPreferences()
     platform::Question q;
     q.icon = platform::Icon::Caution;
     q.message = QStringLiteral(
-        "Voulez-vous vérifier si une nouvelle version d'Tavelor Pro est disponible à chaque lancement ?");
+        "Voulez-vous vérifier si une nouvelle version de Tavelor Pro est disponible à chaque lancement ?");
     q.explanation = QStringLiteral("NB : Allez dans le menu Préférences si vous changez d'avis.");
     q.actionCaption = QStringLiteral("Oui");
     q.alternateCaption = QStringLiteral("Non");
@@ -176,8 +176,11 @@ bool App::FichierFermer_Action()
 
 bool App::AProposdeTavelorPro_Action()
 {
-    // Modal by its kind: shown as every modal window is, over the window in front.
-    platform::Ui::current().showModal(About_W::Instance(), platform::Modality::Application, nullptr);
+    // Modal by its kind: shown as every modal window is, over the window in front, and only there:
+    // made hidden, it maps once, owned.
+    platform::Ui::current().showModal(
+        platform::Window::instance<About_W>(platform::Window::Showing::ByCaller),
+        platform::Modality::Application, nullptr);
     return true;
 }
 

@@ -72,7 +72,7 @@ void CheckVersionCL::Event_PageReceived(const QString& url, int status, const He
 
     platform::Question q;
     q.icon = platform::Icon::Caution;
-    q.message = QStringLiteral("Une version plus récente d'TavelorPro est disponible sur le site ") +
+    q.message = QStringLiteral("Une version plus récente de TavelorPro est disponible sur le site ") +
                 constants::webHost + QStringLiteral(". Voulez-vous aller la télécharger maintenant ?");
     q.explanation =
         QStringLiteral("Cette vérification sera à nouveau faite au prochain lancement de l'application.");

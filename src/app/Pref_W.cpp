@@ -46,7 +46,7 @@ void Pref_W::CreateControls0()
           .width = 318,
           .height = 43,
           .tabIndex = 0,
-          .caption = QStringLiteral("Vérifier la disponibilité d'une nouvelle version d'TavelorPro au "
+          .caption = QStringLiteral("Vérifier la disponibilité d'une nouvelle version de TavelorPro au "
                                     "démarrage de l'application")}},
         {"FermerBTN",
          ControlKind::PushButton,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMap>
 #include <QTimer>
@@ -383,6 +384,11 @@ void Window::applyTabOrder()
 void Window::showWindow(QWidget* owner)
 {
     if (owner) own(owner->window());
+    if (passive()) {
+        // Its handle before it maps, so that it maps in the layer it belongs to.
+        if (!windowHandle()) QWidget::create();
+        keepAboveWhileInUse();
+    }
     noteShown(this);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -423,7 +429,7 @@ void Window::closeEvent(QCloseEvent* event)
     // The keyboard goes back to the window the user worked in before this one, never to a help
     // window beside it, which a window manager may choose.
     if (!active) return;
-    if (Window* w = lastShown([](const Window* w) { return !w->passive(); })) {
+    if (Window* w = lastShown([](const Window* candidate) { return !candidate->passive(); })) {
         QTimer::singleShot(0, w, [w] {
             if (!w->isHidden()) w->activateWindow();
         });
@@ -477,10 +483,80 @@ void Window::resizeEvent(QResizeEvent* event)
     }
 }
 
+bool Window::keepAboveWhileInUse()
+{
+    // A window manager may stack a window owned by a modal window below it, and restack it there
+    // on the next click (openbox does): a raise does not hold, a layer does. Above only while the
+    // program is in use, so that it never covers another program's windows, and not while a
+    // window modal over the whole program shows (an alert, a question, a dialog), which it would
+    // cover. The flag is changed on the shown handle, which the window system updates in place: a
+    // widget's flags would remap the window.
+    static const bool followed = [] {
+        const auto update = [] {
+            bool dropped = false;
+            for (Window* w : openWindows()) {
+                if (w->passive() && w->windowHandle()) dropped = w->keepAboveWhileInUse() || dropped;
+            }
+            // Out of its layer, a window stays where it was: above the modal window that made it
+            // leave, which is raised over it.
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (dropped && modal && modal->modality() == Qt::ApplicationModal &&
+                QGuiApplication::applicationState() == Qt::ApplicationActive)
+                modal->raise();
+        };
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, update);
+        // A modal window takes the keyboard when it shows and gives it back when it goes.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, update);
+        return true;
+    }();
+    Q_UNUSED(followed);
+    QWindow* handle = windowHandle();
+    if (!handle) return false;
+    const QWindow* modal = QGuiApplication::modalWindow();
+    const bool inUse = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                       !(modal && modal->isVisible() && modal->modality() == Qt::ApplicationModal);
+    const bool above = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    if (above != inUse) handle->setFlag(Qt::WindowStaysOnTopHint, inUse);
+    return above && !inUse;
+}
+
+namespace {
+
+// The window-modal window that blocks `window` (one it owns, however far down), the last one of a
+// chain of such windows; none when no such window shows.
+QWidget* windowModalOver(const QWidget* window)
+{
+    const QWindow* blocked = window->windowHandle();
+    if (!blocked) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || w->isHidden() || w->windowModality() != Qt::WindowModal || !w->windowHandle())
+            continue;
+        for (const QWindow* owner = w->windowHandle()->transientParent(); owner;
+             owner = owner->transientParent()) {
+            if (owner != blocked) continue;
+            QWidget* further = windowModalOver(w);
+            return further ? further : w;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Window::changeEvent(QEvent* event)
 {
-    // The window in use comes last in the shown order, as the window the keyboard goes back to.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) noteShown(this);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Qt hands the keyboard back to an application-modal window when a window manager gives it
+        // to a window that the modal one blocks (a click on its content or on its title), but not
+        // to a window-modal one: that is done here.
+        if (QWidget* modal = windowModalOver(this)) {
+            modal->activateWindow();
+        } else {
+            // The window in use comes last in the shown order, as the window the keyboard goes
+            // back to.
+            noteShown(this);
+        }
+    }
     QWidget::changeEvent(event);
 }
 

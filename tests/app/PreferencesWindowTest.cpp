@@ -49,7 +49,7 @@ TEST_F(PreferencesWindow, ItsBoxShowsTheSettingWhenItOpens)
         EXPECT_EQ(window->windowTitle(), "Préférences");
         EXPECT_EQ(
             window->majautoCB()->text(),
-            "Vérifier la disponibilité d'une nouvelle version d'TavelorPro au démarrage de l'application");
+            "Vérifier la disponibilité d'une nouvelle version de TavelorPro au démarrage de l'application");
         EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
         window->close();

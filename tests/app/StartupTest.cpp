@@ -92,9 +92,9 @@ TEST_F(Startup, FirstStartAsksOnceThenWritesTheAnswerAndCreatesTheDatabase)
         ASSERT_EQ(ui->questions.size(), 1);
         const platform::Question& q = ui->questions.first();
         EXPECT_EQ(q.icon, platform::Icon::Caution);
-        EXPECT_EQ(
-            q.message,
-            "Voulez-vous vérifier si une nouvelle version d'Tavelor Pro est disponible à chaque lancement ?");
+        EXPECT_EQ(q.message,
+                  "Voulez-vous vérifier si une nouvelle version de Tavelor Pro est disponible à chaque "
+                  "lancement ?");
         EXPECT_EQ(q.explanation, "NB : Allez dans le menu Préférences si vous changez d'avis.");
         EXPECT_EQ(q.actionCaption, "Oui");
         EXPECT_EQ(q.alternateCaption, "Non");

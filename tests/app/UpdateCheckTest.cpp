@@ -135,7 +135,7 @@ TEST_F(UpdateCheck, ANewerVersionAsksOnceAndOuiOpensTheDownloadPage)
     const platform::Question& q = ui->questions.first();
     EXPECT_EQ(q.icon, platform::Icon::Caution);
     EXPECT_EQ(q.message,
-              "Une version plus récente d'TavelorPro est disponible sur le site www.tavelorpro.example. "
+              "Une version plus récente de TavelorPro est disponible sur le site www.tavelorpro.example. "
               "Voulez-vous aller la télécharger maintenant ?");
     EXPECT_EQ(q.explanation,
               "Cette vérification sera à nouveau faite au prochain lancement de l'application.");

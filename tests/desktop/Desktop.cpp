@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,7 @@
 // Xlib's macros clash with Qt's names: its headers come last, and the clashing macros go.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef KeyPress
@@ -103,6 +105,13 @@ void printLog(const std::string& path)
         while (std::fgets(line, sizeof line, f)) std::fputs(line, stderr);
         std::fclose(f);
     }
+}
+
+// The connection of another program's window, while one shows.
+Display*& other()
+{
+    static Display* d = nullptr;
+    return d;
 }
 
 Atom atom(const char* name) { return XInternAtom(state().display, name, False); }
@@ -326,6 +335,123 @@ bool clickTitle(const QWidget* window, const QWidget* clear)
     XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
     XSync(state().display, False);
     return true;
+}
+
+namespace {
+// Nothing there reacts to a click: the window's background, a label, a frame.
+bool inert(const QWidget* child)
+{
+    for (const QWidget* w = child; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->focusPolicy() != Qt::NoFocus || w->inherits("platform::Canvas") ||
+            w->inherits("QAbstractButton"))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool clickContent(const QWidget* window, const QWidget* clear)
+{
+    const QRect inside = window->geometry();
+    const QRect covered = clear ? clear->frameGeometry() : QRect();
+    for (int y = inside.top() + 10; y < inside.bottom() - 10; y += 10) {
+        for (int x = inside.left() + 10; x < inside.right() - 10; x += 10) {
+            const QPoint p(x, y);
+            if (covered.contains(p) || !inert(window->childAt(window->mapFromGlobal(p)))) continue;
+            XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
+            XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
+            XSync(state().display, False);
+            return true;
+        }
+    }
+    return false;
+}
+
+void uncover(const QWidget* control)
+{
+    QWidget* target = control->window();
+    const QPoint point = globalPoint(control, QPoint(-1, -1));
+    const auto covering = [&] {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != target && w->isVisible() && w->frameGeometry().contains(point)) found.append(w);
+        }
+        return found;
+    };
+    if (covering().isEmpty()) return;
+    // Brought to the front first, by a click on its title; what still covers it then is moved away.
+    if (clickTitle(target)) settle();
+    const QRect screen(0, 0, 1280, 1024);
+    for (QWidget* w : covering()) {
+        const QSize size = w->frameGeometry().size();
+        for (const QPoint corner : {QPoint(screen.right() - size.width(), screen.bottom() - size.height()),
+                                    QPoint(screen.right() - size.width(), 0),
+                                    QPoint(0, screen.bottom() - size.height()), QPoint(0, 0)}) {
+            if (QRect(corner, size).intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+                continue;
+            w->move(corner);
+            waitUntil([w, corner] { return w->frameGeometry().topLeft() == corner; }, 5000);
+            break;
+        }
+    }
+    settle();
+}
+
+OtherProgram::OtherProgram(const QRect& area)
+{
+    // Its own connection: to the window manager, another client.
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), area.x(), area.y(), area.width(), area.height(), 0,
+                                  0, 0xffffff);
+    XStoreName(d, window_, "Another program");
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = area.x();
+    hints.y = area.y();
+    hints.width = area.width();
+    hints.height = area.height();
+    XSetWMNormalHints(d, window_, &hints);
+    XMapWindow(d, window_);
+    XSync(d, False);
+    other() = d;
+    const unsigned long id = window_;
+    if (!waitUntil([id] { return stacking().contains(id); }, 5000)) return;
+    settle();
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    XGetWindowAttributes(d, window_, &attributes);
+    XTranslateCoordinates(d, window_, DefaultRootWindow(d), attributes.width / 2, attributes.height / 2, &x,
+                          &y, &child);
+    XTestFakeMotionEvent(state().display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
+    XSync(state().display, False);
+    waitUntil([id] { return activeWindow() == id; }, 5000);
+    // The program learns that it is no longer in use after a short delay of Qt's own.
+    waitUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000);
+    settle();
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (Display* d = other()) {
+        XCloseDisplay(d);
+        other() = nullptr;
+    }
+    settle();
+}
+
+bool OtherProgram::inUse() const { return window_ && activeWindow() == window_; }
+
+bool OtherProgram::isBelow(const QWidget* window) const
+{
+    const QList<unsigned long> order = stacking();
+    const qsizetype up = order.indexOf(xWindow(window));
+    const qsizetype low = order.indexOf(window_);
+    return up >= 0 && low >= 0 && up > low;
 }
 
 void type(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -38,6 +39,12 @@ void click(const QWidget* control, QPoint at = QPoint(-1, -1));
 // A click on the window's title bar, drawn by the window manager, where `clear` (a window above
 // it) does not cover it; false when no such place is left.
 bool clickTitle(const QWidget* window, const QWidget* clear = nullptr);
+// A click on a point of the window's content, where `clear` (a window above it) does not cover it
+// and nothing reacts to a click; false when no such place is left.
+bool clickContent(const QWidget* window, const QWidget* clear);
+// Moves every other window of the program that covers the control aside, as the user would before
+// clicking it.
+void uncover(const QWidget* control);
 // Typed key by key, as the keyboard sends them (letters, digits and spaces).
 void type(const QString& text);
 // A key with the Control key held, such as a menu shortcut: "w" for Ctrl+W.
@@ -45,6 +52,23 @@ void control(const char* keysym);
 // The window to which a key typed now goes, as Qt receives it (the Shift key alone, which
 // changes nothing); none when no window of the program takes it within the deadline.
 QWidget* keyboardWindow();
+
+// A window of another program (a client of its own on the X server), mapped over `area` with the
+// keyboard given to it by a click in it, as the user turns to another program; closed with it.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QRect& area);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    // Mapped, managed and active.
+    bool inUse() const;
+    // True when the window manager stacks `window` above this program's window.
+    bool isBelow(const QWidget* window) const;
+
+private:
+    unsigned long window_ = 0;
+};
 
 // A window's title, or a word for none, for failure messages.
 QString describe(const QWidget* window);

@@ -1,26 +1,23 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <ostream>
 
 #include "app/TestWait.h"
 #include "desktop/Desktop.h"
+#include "form/Window1.h"
+#include "patients/RechercheW.h"
+#include "platform/Database.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
 #include "support/AppFixture.h"
+#include "support/ModalAnswerer.h"
 #include "support/RealUi.h"
-
-// A started program on the suite's desktop, with the real Ui: its windows, messages and dialogs
-// are real windows that the window manager places, stacks and activates.
-class DesktopFixture : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        App::InstallMenuBar();
-        ASSERT_TRUE(startApp());
-    }
-
-    RealUi real;
-};
 
 namespace desktop {
 
@@ -43,4 +40,137 @@ inline bool becomesActive(const QWidget* window)
         [window] { return activeWindow() == xWindow(window) && QApplication::activeWindow() == window; });
 }
 
+// The roads by which the user reaches the evaluation window from the patient file.
+enum class Road {
+    NewPatient,  // "Créer un nouveau patient et une nouvelle grille": modal over the patient file
+    NewGrid,     // "Créer une nouvelle grille" for the selected patient: modal over the patient file
+    Stored,      // "Visualiser la grille sélectionnée…": on its own
+};
+
+inline const char* roadName(Road road)
+{
+    switch (road) {
+        case Road::NewPatient:
+            return "new patient";
+        case Road::NewGrid:
+            return "new grid";
+        case Road::Stored:
+            break;
+    }
+    return "stored evaluation";
+}
+
+// Names the road in a test's name and in failure messages.
+inline void PrintTo(Road road, std::ostream* out) { *out << roadName(road); }
+
 }  // namespace desktop
+
+// A started program on the suite's desktop, with the real Ui: its windows, messages and dialogs
+// are real windows that the window manager places, stacks and activates. The patient file shows
+// as the program shows it at start-up, one patient with one stored evaluation in the database.
+class DesktopFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        App::InstallMenuBar();
+        ASSERT_TRUE(startApp());
+        ASSERT_TRUE(app->BaseAG->execute(
+            "insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
+            "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85)"));
+        QString column = QStringLiteral("0");
+        for (int row = 1; row < 24; ++row) column += QStringLiteral(";0");
+        const QString ticked = QString(column).replace(QLatin1Char('0'), QLatin1Char('1'));
+        ASSERT_TRUE(
+            app->BaseAG->execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                                 "GIRLettre, nefaitpas, "
+                                 "spontanement, totalement, correctement, habituellement, aucunpb) "
+                                 "values (1, 1, 'Martin', '2024-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
+                                 {column, column, column, column, column, ticked}));
+        ASSERT_TRUE(app->BaseAG->commit());
+        // As the program shows it at start-up.
+        patients = RechercheW::Instance();
+        ASSERT_TRUE(desktop::isShown(patients));
+        ASSERT_TRUE(desktop::becomesActive(patients));
+    }
+
+    // Finds the stored patient and selects it, and its evaluation when `evaluationToo`.
+    void selectStored(bool evaluationToo)
+    {
+        if (patients->Listbox1()->rowCount() == 0) {
+            desktop::uncover(patients->RecherchePB());
+            desktop::click(patients->RecherchePB());
+            ASSERT_TRUE(waitFor([this] { return patients->Listbox1()->rowCount() == 1; }))
+                << "the patient is found";
+        }
+        // A row already selected is left as it is, as the user leaves it.
+        platform::ListBox* list = patients->Listbox1();
+        if (list->listIndex() != 0) {
+            const QPoint first = list->visualRect(list->listModel()->index(0, 0)).center();
+            desktop::uncover(list);
+            desktop::click(list->viewport(), first);
+            desktop::settle();
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return list->listIndex() == 0 && patients->NewgrillePatientPB()->isEnabled();
+        })) << "the patient is selected";
+        if (!evaluationToo) return;
+        platform::ListBox* grids = patients->Listbox2();
+        ASSERT_TRUE(waitFor([&] { return grids->rowCount() > 0; }));
+        if (grids->listIndex() != 0 || !patients->VisugrillePatientPB()->isEnabled()) {
+            desktop::uncover(grids);
+            desktop::click(grids->viewport(), grids->visualRect(grids->listModel()->index(0, 0)).center());
+            desktop::settle();
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return grids->listIndex() == 0 && patients->VisugrillePatientPB()->isEnabled();
+        })) << "the evaluation is selected";
+    }
+
+    // Walks `road` from the patient file to the evaluation window, runs `inside` once that window is
+    // shown and in use, then closes it if `inside` left it open, and returns once it is closed.
+    void inEvaluation(desktop::Road road, const std::function<void(Window1*)>& inside)
+    {
+        using desktop::Road;
+        if (road != Road::NewPatient) {
+            selectStored(road == Road::Stored);
+            if (HasFatalFailure()) return;
+        }
+        const auto run = [&inside](Window1* w) {
+            ASSERT_TRUE(desktop::isShown(w));
+            ASSERT_TRUE(desktop::becomesActive(w));
+            const QPointer<Window1> open(w);
+            inside(w);
+            if (open && !open->isHidden()) open->close();
+        };
+        QWidget* button = road == Road::NewPatient ? patients->PushButton2()
+                          : road == Road::NewGrid  ? patients->NewgrillePatientPB()
+                                                   : patients->VisugrillePatientPB();
+        desktop::uncover(button);
+        if (road == Road::Stored) {
+            desktop::click(button);
+            Window1* w = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (w = platform::Window::findOpen<Window1>()) != nullptr; }))
+                << "the evaluation window showed";
+            run(w);
+        } else {
+            ModalAnswerer<Window1> answer(run);
+            desktop::click(button);
+            ASSERT_TRUE(waitFor([&] { return answer.answered() == 1; })) << "the evaluation window showed";
+        }
+        EXPECT_TRUE(waitFor([] { return !platform::Window::findOpen<Window1>(); })) << "it closed";
+        // Gone from the screen too: a click sent before would reach its frame.
+        desktop::settle();
+    }
+
+    static QStringList openClasses()
+    {
+        QStringList names;
+        for (const platform::Window* w : platform::Window::openWindows())
+            names << QString::fromLatin1(w->metaObject()->className());
+        names.sort();
+        return names;
+    }
+
+    RealUi real;
+    RechercheW* patients = nullptr;
+};

@@ -10,6 +10,14 @@
 // The desktop suite: the program's real windows on an X server and a window manager of its own,
 // which decide, as on a user's desktop, which window has the keyboard and which stays above which.
 // Listing the tests needs neither.
+//
+// Each test starts from the patient file as the program shows it at start-up and reaches its
+// windows as the user does, by every road the program shows them (the evaluation window modal over
+// the patient file for a new patient or a new evaluation, on its own for a stored one): a window
+// reached another way may be shown with another owner or modality, and a test on that road proves
+// nothing about the user's. Code that handles a window manager is removed only when the tests that
+// guard it reach the window by every such road and still pass without it; each test is seen to
+// fail with its fix undone. Every wait ends at a deadline with a failure.
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {

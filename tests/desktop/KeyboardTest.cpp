@@ -16,19 +16,23 @@
 #include "stats/Stat_W.h"
 #include "support/ModalAnswerer.h"
 
+using desktop::Road;
+
 namespace {
 
-class Keyboard : public DesktopFixture {};
+class Keyboard : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
-// An evaluation window in front, the guide's box ticked.
-
-Window1* evaluationTypingInNom()
+std::string roadTestName(const ::testing::TestParamInfo<Road>& info)
 {
-    Window1* w = Window1::Instance();
-    w->showWindow();
-    if (!desktop::isShown(w)) return nullptr;
-    w->AideFlottantCB()->setValue(true);
-    return w;
+    switch (info.param) {
+        case Road::NewPatient:
+            return "NewPatient";
+        case Road::NewGrid:
+            return "NewGrid";
+        case Road::Stored:
+            break;
+    }
+    return "Stored";
 }
 
 }  // namespace
@@ -36,110 +40,67 @@ Window1* evaluationTypingInNom()
 // The pointer rests on a variable's name: the floating guide shows beside the evaluation window,
 // and what the user types next still goes into the field in use. So it goes the first time the
 // guide shows, when it shows again with another text, and when an open guide goes over to a new
-// evaluation window.
-TEST_F(Keyboard, TheFloatingGuideLeavesTheKeyboardInTheFieldInUse)
+// evaluation window, on each road to it.
+TEST_P(Keyboard, TheFloatingGuideLeavesTheKeyboardInTheFieldInUse)
 {
-    QPointer<Window1> w = evaluationTypingInNom();
-    ASSERT_TRUE(w);
-    const struct {
-        const char* when;
-        std::function<void()> before;
-        int variable;
-    } steps[] = {
-        {"first show", [] {}, 0},
-        {"shown again", [] {}, 12},
-        {"given to a new evaluation window",
-         [&w] {
-             w->QuitPB()->push();
-             waitFor([&w] { return !w; });
-             w = evaluationTypingInNom();
-         },
-         0},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.when);
-        step.before();
-        ASSERT_TRUE(w);
-        w->NomEF()->setText(QString());
-        desktop::click(w->NomEF());
-        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == w->NomEF(); }));
-        HelpFlottant_W* before = platform::Window::findOpen<HelpFlottant_W>();
-        const QString earlierText = before ? before->aideEF()->text() : QString();
-        // Names the guide does not cover where it stands.
-        platform::Label* name = w->VariableST(step.variable);
-        desktop::moveTo(name, QPoint(4, name->height() / 2));
-        ASSERT_TRUE(waitFor([&] {
-            HelpFlottant_W* guide = platform::Window::findOpen<HelpFlottant_W>();
-            return guide && guide->aideEF()->text() != earlierText && desktop::shownNow(guide);
-        })) << "the guide shows";
-        desktop::settle();
-        desktop::type(QStringLiteral("xyz"));
-        EXPECT_TRUE(waitFor(
-            [&] { return w->NomEF()->text().compare(QLatin1String("xyz"), Qt::CaseInsensitive) == 0; }, 2000))
-            << "Nom holds \"" << qPrintable(w->NomEF()->text()) << "\"; the keyboard is in "
-            << qPrintable(desktop::describe(QApplication::activeWindow()));
-        EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(w));
+    for (const char* when : {"first evaluation window", "a new evaluation window"}) {
+        SCOPED_TRACE(when);
+        inEvaluation(GetParam(), [](Window1* w) {
+            w->AideFlottantCB()->setValue(true);
+            for (const int variable : {0, 12}) {
+                SCOPED_TRACE(variable);
+                w->NomEF()->setText(QString());
+                desktop::click(w->NomEF());
+                ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == w->NomEF(); }));
+                HelpFlottant_W* before = platform::Window::findOpen<HelpFlottant_W>();
+                const QString earlierText = before ? before->aideEF()->text() : QString();
+                // Names the guide does not cover where it stands.
+                platform::Label* name = w->VariableST(variable);
+                desktop::moveTo(name, QPoint(4, name->height() / 2));
+                ASSERT_TRUE(waitFor([&] {
+                    HelpFlottant_W* guide = platform::Window::findOpen<HelpFlottant_W>();
+                    return guide && guide->aideEF()->text() != earlierText && desktop::shownNow(guide);
+                })) << "the guide shows";
+                desktop::settle();
+                desktop::type(QStringLiteral("xyz"));
+                EXPECT_TRUE(waitFor(
+                    [&] {
+                        return w->NomEF()->text().compare(QLatin1String("xyz"), Qt::CaseInsensitive) == 0;
+                    },
+                    2000))
+                    << "Nom holds \"" << qPrintable(w->NomEF()->text()) << "\"; the keyboard is in "
+                    << qPrintable(desktop::describe(QApplication::activeWindow()));
+                EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(w));
+            }
+        });
     }
 }
 
-// A help and the print template show beside the window in use without taking its keyboard: a key
-// typed next goes to that window.
-TEST_F(Keyboard, AHelpOrTheTemplateShowsWithoutTakingTheKeyboard)
+// The print template shows beside the evaluation window without taking its keyboard: a key typed
+// next goes to that window, on each road to it.
+TEST_P(Keyboard, ThePrintTemplateShowsWithoutTakingTheKeyboard)
 {
-    const struct {
-        const char* shown;
-        std::function<platform::Window*()> openInUse;
-        std::function<void(platform::Window*)> show;
-        std::function<QWidget*()> shownWindow;
-    } cases[] = {
-        {"the statistics help",
-         [] {
-             Stat_W* dashboard = Stat_W::Instance();
-             dashboard->showWindow();
-             return dashboard;
-         },
-         [](platform::Window* dashboard) { desktop::click(static_cast<Stat_W*>(dashboard)->StaticText1()); },
-         [] { return platform::Window::findOpen<HelpStat_W>(); }},
-        {"the print template",
-         [] {
-             Window1* w = Window1::Instance();
-             w->NomEF()->setText(QStringLiteral("DUPONT"));
-             w->showWindow();
-             return w;
-         },
-         [this](platform::Window* w) {
-             // Printed into the PDF file the dialog proposes.
-             ModalAnswerer<QPrintDialog> answer([](QPrintDialog* dialog) { dialog->accept(); });
-             desktop::click(static_cast<Window1*>(w)->PrintPB());
-             ASSERT_TRUE(waitFor([&] {
-                 return !QDir(home->documents()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
-             })) << "the page was printed";
-         },
-         [] { return platform::Window::findOpen<PrintWindow>(); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        platform::Window* inUse = c.openInUse();
-        ASSERT_TRUE(desktop::isShown(inUse));
-        ASSERT_TRUE(desktop::becomesActive(inUse));
-        c.show(inUse);
-        ASSERT_TRUE(waitFor([&] { return c.shownWindow() != nullptr; })) << "it was made";
+    inEvaluation(GetParam(), [this](Window1* w) {
+        w->NomEF()->setText(QStringLiteral("DUPONT"));
+        // Printed into the PDF file the dialog proposes.
+        ModalAnswerer<QPrintDialog> answer([](QPrintDialog* dialog) { dialog->accept(); });
+        desktop::click(w->PrintPB());
+        ASSERT_TRUE(waitFor([&] {
+            return !QDir(home->documents()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+        })) << "the page was printed";
+        ASSERT_NE(platform::Window::findOpen<PrintWindow>(), nullptr) << "the template was made";
         desktop::settle();
         QWidget* typedIn = desktop::keyboardWindow();
-        EXPECT_EQ(typedIn, inUse) << "a key goes to " << qPrintable(desktop::describe(typedIn));
-        EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(inUse));
-        closeAllWindows();
-    }
+        EXPECT_EQ(typedIn, w) << "a key goes to " << qPrintable(desktop::describe(typedIn));
+        EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(w));
+    });
 }
 
-// The evaluation window, shown over the patient file as the program shows it, closes each way the
-// user has while the floating guide is open beside it: the keyboard goes back to the patient file,
-// where a search typed next belongs, and the guide stays open.
-TEST_F(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowCloses)
+// The evaluation window closes each way the user has while the floating guide is open beside it:
+// the keyboard goes back to the patient file, where a search typed next belongs, and the guide
+// stays open, on each road to the evaluation window.
+TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowCloses)
 {
-    RechercheW* patients = RechercheW::Instance();
-    patients->showWindow();
-    ASSERT_TRUE(desktop::becomesActive(patients));
     const struct {
         const char* way;
         std::function<void(Window1*)> close;
@@ -155,8 +116,7 @@ TEST_F(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        ModalAnswerer<Window1> inEvaluation([&](Window1* w) {
-            ASSERT_TRUE(desktop::becomesActive(w));
+        inEvaluation(GetParam(), [&](Window1* w) {
             w->AideFlottantCB()->setValue(true);
             platform::Label* name = w->VariableST(0);
             desktop::moveTo(name, QPoint(4, name->height() / 2));
@@ -168,10 +128,6 @@ TEST_F(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
             way.close(w);
             EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); })) << "it closes";
         });
-        desktop::click(patients->PushButton2());
-        ASSERT_TRUE(waitFor([&] {
-            return inEvaluation.answered() == 1 && !platform::Window::findOpen<Window1>();
-        })) << "the evaluation window closed";
         desktop::settle();
         QWidget* typedIn = desktop::keyboardWindow();
         EXPECT_EQ(typedIn, patients) << "a key goes to " << qPrintable(desktop::describe(typedIn));
@@ -182,4 +138,25 @@ TEST_F(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
         guide->close();
         ASSERT_TRUE(desktop::becomesActive(patients));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoad, Keyboard, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
+                         roadTestName);
+
+// The statistics help shows beside the dashboard without taking its keyboard: a key typed next goes
+// to the dashboard.
+using StatisticsHelp = DesktopFixture;
+
+TEST_F(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
+{
+    desktop::control("s");  // "Statistiques"
+    Stat_W* dashboard = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
+    ASSERT_TRUE(desktop::becomesActive(dashboard));
+    desktop::click(dashboard->StaticText1());
+    ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpStat_W>() != nullptr; })) << "it was made";
+    desktop::settle();
+    QWidget* typedIn = desktop::keyboardWindow();
+    EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));
+    EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(dashboard));
 }

@@ -1,182 +1,208 @@
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <functional>
 
-#include "app/About_W.h"
 #include "app/HelpFlottant_W.h"
 #include "app/HelpStat_W.h"
 #include "coherence/AlerteWindow.h"
 #include "desktop/DesktopFixture.h"
 #include "form/Window1.h"
 #include "grid/GridTables.h"
-#include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
+#include "platform/TextField.h"
 #include "platform/Ui.h"
 #include "stats/Stat_W.h"
-#include "support/ModalAnswerer.h"
+
+using desktop::Road;
 
 namespace {
 
-class Stacking : public DesktopFixture {};
+class Stacking : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
-// A click on the owner's title, then the owned window is still above it. Where the owned window
-// hides that title, it is first moved aside, as a user would.
-void expectAboveAfterAClickOn(QWidget* owned, QWidget* owner)
+// The floating guide, shown as the pointer rests on "1- Transferts".
+HelpFlottant_W* showGuide(Window1* w)
 {
-    ASSERT_TRUE(desktop::isShown(owned));
-    if (owned->frameGeometry().contains(owner->frameGeometry().center().x(),
-                                        owner->frameGeometry().top() + 2)) {
-        const QPoint aside(owner->frameGeometry().left() + 300, owner->frameGeometry().top() + 60);
+    w->AideFlottantCB()->setValue(true);
+    platform::Label* name = w->VariableST(0);
+    desktop::moveTo(name, QPoint(4, name->height() / 2));
+    HelpFlottant_W* guide = nullptr;
+    waitFor([&] { return desktop::shownNow(guide = platform::Window::findOpen<HelpFlottant_W>()); });
+    desktop::settle();
+    return desktop::shownNow(guide) ? guide : nullptr;
+}
+
+// A click on the owner's title where `owned` leaves it clear; where it hides that title, it is
+// first moved aside, as a user would.
+bool clickTitleBeside(QWidget* window, QWidget* owned)
+{
+    if (owned->frameGeometry().intersects(QRect(window->frameGeometry().left() + 40,
+                                                window->frameGeometry().top(),
+                                                window->frameGeometry().width() - 120, 4))) {
+        const QPoint aside(window->frameGeometry().right() - owned->frameGeometry().width() + 40,
+                           window->frameGeometry().top() + 60);
         owned->move(aside);
-        ASSERT_TRUE(waitFor([&] { return owned->frameGeometry().topLeft() == aside; })) << "moved aside";
+        if (!waitFor([&] { return owned->frameGeometry().topLeft() == aside; })) return false;
         desktop::settle();
     }
-    ASSERT_TRUE(desktop::clickTitle(owner, owned)) << "the title is covered";
-    desktop::settle();
-    EXPECT_TRUE(desktop::isAbove(owned, owner))
-        << qPrintable(desktop::describe(owned)) << " is below " << qPrintable(desktop::describe(owner));
+    return desktop::clickTitle(window, owned);
 }
 
-}  // namespace
-
-// A window shown over another stays above it when the user clicks the one below: the floating guide
-// over the evaluation window, the statistics help over the dashboard, a new patient's evaluation
-// window over the patient file it blocks.
-TEST_F(Stacking, AnOwnedWindowStaysAboveItsOwnerAfterAClickOnIt)
+void expectAbove(QWidget* upper, QWidget* lower)
 {
-    const struct {
-        const char* owned;
-        std::function<void()> run;
-    } cases[] = {
-        {"the floating guide",
-         [] {
-             Window1* w = Window1::Instance();
-             w->showWindow();
-             ASSERT_TRUE(desktop::isShown(w));
-             w->AideFlottantCB()->setValue(true);
-             platform::Label* name = w->VariableST(0);
-             desktop::moveTo(name, QPoint(4, name->height() / 2));
-             ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpFlottant_W>() != nullptr; }));
-             expectAboveAfterAClickOn(platform::Window::findOpen<HelpFlottant_W>(), w);
-         }},
-        {"the statistics help",
-         [] {
-             Stat_W* dashboard = Stat_W::Instance();
-             dashboard->showWindow();
-             ASSERT_TRUE(desktop::isShown(dashboard));
-             desktop::click(dashboard->StaticText1());
-             ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpStat_W>() != nullptr; }));
-             expectAboveAfterAClickOn(platform::Window::findOpen<HelpStat_W>(), dashboard);
-         }},
-        {"a new patient's evaluation window",
-         [] {
-             RechercheW* patients = RechercheW::Instance();
-             patients->showWindow();
-             ASSERT_TRUE(desktop::isShown(patients));
-             ModalAnswerer<Window1> inEvaluation([&](Window1* w) {
-                 expectAboveAfterAClickOn(w, patients);
-                 QPointer<Window1> open(w);
-                 w->close();
-                 EXPECT_TRUE(waitFor([&] { return !open; }));
-             });
-             desktop::click(patients->PushButton2());
-             EXPECT_TRUE(waitFor([&] { return inEvaluation.answered() == 1; }));
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.owned);
-        c.run();
-        closeAllWindows();
+    desktop::settle();
+    EXPECT_TRUE(desktop::isAbove(upper, lower))
+        << qPrintable(desktop::describe(upper)) << " is below " << qPrintable(desktop::describe(lower));
+}
+
+// Orientation and Cohérence at C, all else at A: incoherent.
+void codeIncoherently(Window1* w)
+{
+    for (int v = 0; v < grid::kVariableCount; ++v) {
+        const grid::VariableRows& rows = grid::kVariables[v];
+        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
+            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
     }
 }
 
-namespace {
-
-QStringList openClasses()
-{
-    QStringList names;
-    for (const platform::Window* w : platform::Window::openWindows())
-        names << QString::fromLatin1(w->metaObject()->className());
-    names.sort();
-    return names;
-}
-
-// The user clicks the window that `modal` blocks, then types three menu shortcuts: the modal window
-// keeps the keyboard and stays above, and no command runs behind it. Then its button closes it.
-void expectItHoldsTheKeyboard(platform::Window* modal, QWidget* blocked, platform::PushButton* button)
-{
-    const QPointer<platform::Window> open(modal);
-    ASSERT_TRUE(desktop::becomesActive(modal));
-    ASSERT_TRUE(desktop::clickTitle(blocked, modal)) << "the title is covered";
-    desktop::settle();
-    QWidget* typedIn = desktop::keyboardWindow();
-    EXPECT_EQ(typedIn, modal) << "a key goes to " << qPrintable(desktop::describe(typedIn));
-    EXPECT_TRUE(desktop::isAbove(modal, blocked));
-    const QStringList before = openClasses();
-    // "Fermer la fenêtre", "Statistiques", "Fichier Patients".
-    for (const char* key : {"w", "s", "g"}) desktop::control(key);
-    desktop::settle();
-    EXPECT_EQ(openClasses(), before) << "a command ran";
-    ASSERT_TRUE(open && !open->isHidden()) << "it was closed";
-    desktop::click(button);
-    EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
-}
-
 }  // namespace
 
-// A window modal over the program keeps the keyboard when the user clicks the window it blocks, and
-// a menu shortcut typed then runs nothing behind it: an alert of "Vérifier le codage" over the
-// evaluation window, the about box over the patient file.
-TEST_F(Stacking, AModalWindowKeepsTheKeyboardAndRunsNoMenuCommandBehindIt)
+// The floating guide stays above the evaluation window through what the user does beside it: a
+// click in a field of the evaluation window, on the patient file's title, inside the guide then in
+// "Prénom", and an alert of "Vérifier le codage", on each road to the evaluation window.
+TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
 {
-    const struct {
-        const char* modal;
-        std::function<void()> run;
-    } cases[] = {
-        {"an alert",
-         [] {
-             Window1* w = Window1::Instance();
-             // Orientation and Cohérence at C, all else at A: incoherent.
-             for (int v = 0; v < grid::kVariableCount; ++v) {
-                 const grid::VariableRows& rows = grid::kVariables[v];
-                 for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
-                     (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
-             }
-             w->showWindow();
-             ASSERT_TRUE(desktop::becomesActive(w));
-             bool checked = false;
-             ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
-                 if (!checked) {
-                     checked = true;
-                     expectItHoldsTheKeyboard(alert, w, alert->PushButton1());
-                     return;
-                 }
-                 const QPointer<AlerteWindow> open(alert);
-                 ASSERT_TRUE(desktop::isShown(alert));
+    inEvaluation(GetParam(), [this](Window1* w) {
+        HelpFlottant_W* guide = showGuide(w);
+        ASSERT_NE(guide, nullptr) << "the guide shows";
+        expectAbove(guide, w);
+        const struct {
+            const char* click;
+            std::function<void()> run;
+        } steps[] = {
+            {"in a field", [&] { desktop::click(w->PrenomEF()); }},
+            {"on the patient file's title", [&] { ASSERT_TRUE(clickTitleBeside(patients, guide)); }},
+            {"inside the guide, then in Prénom",
+             [&] {
+                 desktop::click(guide->aideEF());
                  desktop::settle();
-                 desktop::click(alert->PushButton1());
-                 EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
-             });
-             ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
-             desktop::click(w->VerifCodagePB());
-             EXPECT_TRUE(waitFor([&] { return checked && !platform::Ui::blocking(); }));
+                 desktop::click(w->PrenomEF());
+             }},
+            {"during an alert and after it",
+             [&] {
+                 codeIncoherently(w);
+                 bool seen = false;
+                 ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
+                     const QPointer<AlerteWindow> open(alert);
+                     ASSERT_TRUE(desktop::isShown(alert));
+                     desktop::settle();
+                     if (!seen) {
+                         // The alert is not covered by the guide.
+                         seen = true;
+                         expectAbove(alert, guide);
+                     }
+                     desktop::click(alert->PushButton1());
+                     EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+                 });
+                 ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
+                 desktop::click(w->VerifCodagePB());
+                 EXPECT_TRUE(waitFor([&] { return seen && !platform::Ui::blocking(); }, 30000));
+             }},
+        };
+        const QPointer<HelpFlottant_W> open(guide);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.click);
+            step.run();
+            ASSERT_TRUE(open && !open->isHidden()) << "the guide closed";
+            expectAbove(guide, w);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoad, Stacking, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             switch (info.param) {
+                                 case Road::NewPatient:
+                                     return "NewPatient";
+                                 case Road::NewGrid:
+                                     return "NewGrid";
+                                 case Road::Stored:
+                                     break;
+                             }
+                             return "Stored";
+                         });
+
+using FloatingHelp = DesktopFixture;
+
+// The statistics help stays above the dashboard through a click in the dashboard, on its title,
+// inside the help then in the dashboard, and the export's file dialog, which it does not cover.
+TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
+{
+    desktop::control("s");  // "Statistiques"
+    Stat_W* dashboard = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
+    ASSERT_TRUE(desktop::becomesActive(dashboard));
+    desktop::click(dashboard->StaticText1());
+    HelpStat_W* help = nullptr;
+    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+    expectAbove(help, dashboard);
+    const struct {
+        const char* click;
+        std::function<void()> run;
+    } steps[] = {
+        {"in the dashboard", [&] { ASSERT_TRUE(desktop::clickContent(dashboard, help)); }},
+        {"on the dashboard's title", [&] { ASSERT_TRUE(clickTitleBeside(dashboard, help)); }},
+        {"inside the help, then in the dashboard",
+         [&] {
+             ASSERT_TRUE(desktop::clickContent(help, nullptr));
+             desktop::settle();
+             ASSERT_TRUE(desktop::clickContent(dashboard, help));
          }},
-        {"the about box",
-         [this] {
-             RechercheW* patients = RechercheW::Instance();
-             patients->showWindow();
-             ASSERT_TRUE(desktop::becomesActive(patients));
-             ModalAnswerer<About_W> about(
-                 [&](About_W* box) { expectItHoldsTheKeyboard(box, patients, box->PushButton1()); });
-             app->AProposdeTavelorPro_Action();
-             EXPECT_EQ(about.answered(), 1);
+        {"during the export's file dialog and after it",
+         [&] {
+             ModalAnswerer<QFileDialog> dialog([&](QFileDialog* d) {
+                 ASSERT_TRUE(desktop::isShown(d));
+                 // The dialog is not covered by the help.
+                 expectAbove(d, help);
+                 d->reject();
+             });
+             desktop::click(dashboard->ExportExcelPB());
+             EXPECT_TRUE(waitFor([&] { return dialog.answered() == 1 && !platform::Ui::blocking(); }));
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.modal);
-        c.run();
-        closeAllWindows();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.click);
+        step.run();
+        expectAbove(help, dashboard);
     }
+}
+
+// While the user works in another program, neither the guide nor the statistics help stays above
+// its window; back in the program, they are above their windows again.
+TEST_F(FloatingHelp, NoHelpStaysAboveAnotherProgramInUse)
+{
+    desktop::control("s");  // "Statistiques"
+    Stat_W* dashboard = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
+    ASSERT_TRUE(desktop::becomesActive(dashboard));
+    desktop::click(dashboard->StaticText1());
+    HelpStat_W* help = nullptr;
+    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+    inEvaluation(Road::NewPatient, [&](Window1* w) {
+        HelpFlottant_W* guide = showGuide(w);
+        ASSERT_NE(guide, nullptr) << "the guide shows";
+        const QRect everything = help->frameGeometry() | guide->frameGeometry() | w->frameGeometry();
+        {
+            desktop::OtherProgram other(everything.adjusted(-20, -20, 20, 20));
+            ASSERT_TRUE(other.inUse());
+            EXPECT_FALSE(other.isBelow(guide)) << "the guide is above another program";
+            EXPECT_FALSE(other.isBelow(help)) << "the statistics help is above another program";
+        }
+        desktop::click(w->PrenomEF());
+        ASSERT_TRUE(desktop::becomesActive(w));
+        expectAbove(guide, w);
+        expectAbove(help, dashboard);
+    });
 }

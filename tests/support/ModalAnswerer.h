@@ -4,38 +4,54 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 
 // Answers modal windows as the user would, from inside their event loop: the modal window in
 // front, when it is a T, goes to `answer`, which closes it (a button, the close box, reject...).
-// One that `answer` left open fails the test and is closed, so that no test waits forever. A
-// modal window that `answer` itself shows needs an answerer of its own, made inside `answer`: Qt
-// never runs a timer's handler inside itself.
+// A modal window without an owner while another window shows fails the test: a window manager
+// may put it anywhere. One that
+// `answer` left open fails the test and is closed, and so does a T shown since the answerer was
+// made that is not answered by the deadline (one shown without modality, say), so that no test
+// waits forever in a modal loop. A modal window that `answer` itself shows needs an answerer of
+// its own, made inside `answer`: Qt never runs a timer's handler inside itself.
 template <class T = QWidget>
 class ModalAnswerer {
 public:
-    explicit ModalAnswerer(std::function<void(T*)> answer) : answer_(std::move(answer))
+    explicit ModalAnswerer(std::function<void(T*)> answer, int deadline = 15000)
+        : answer_(std::move(answer)), deadline_(deadline)
     {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) before_.append(QPointer<QWidget>(w));
+        }
+        waited_.start();
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* front = QApplication::activeModalWidget();
             T* shown = front && front->isVisible() ? qobject_cast<T*>(front) : nullptr;
-            if (!shown) return;
+            if (!shown) {
+                if (waited_.elapsed() > deadline_) closeUnanswered();
+                return;
+            }
             if (shown == last_) {
                 ADD_FAILURE() << "a modal window left open: " << qPrintable(shown->windowTitle());
-                if (auto* dialog = qobject_cast<QDialog*>(shown))
-                    dialog->reject();
-                else
-                    shown->close();
+                close(shown);
                 return;
             }
             last_ = shown;
             ++answered_;
+            const QWindow* handle = shown->windowHandle();
+            EXPECT_TRUE(!anotherShows(shown) || (handle && handle->transientParent()))
+                << "a modal window without an owner: " << qPrintable(shown->windowTitle());
             answer_(shown);
+            waited_.restart();
         });
         timer_.start();
     }
@@ -46,7 +62,38 @@ public:
     int answered() const { return answered_; }
 
 private:
+    static void close(QWidget* window)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+
+    static bool anotherShows(const QWidget* window)
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [window](const QWidget* w) { return w != window && w->isVisible(); });
+    }
+
+    void closeUnanswered()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            T* shown = qobject_cast<T*>(w);
+            if (!shown || !shown->isVisible() || shown == last_ || before_.contains(QPointer<QWidget>(w)))
+                continue;
+            ADD_FAILURE() << "shown but not answered as a modal window within " << deadline_
+                          << " ms: " << qPrintable(shown->windowTitle());
+            close(shown);
+        }
+        waited_.restart();
+    }
+
     std::function<void(T*)> answer_;
+    int deadline_;
+    QList<QPointer<QWidget>> before_;
+    QElapsedTimer waited_;
     QTimer timer_;
     QPointer<QWidget> last_;
     int answered_ = 0;
