@@ -4,9 +4,18 @@
 #include <QElapsedTimer>
 #include <functional>
 
-// Runs the event loop until the condition holds or the time is up; true when it holds.
-inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+// How long waitFor waits when not told: a suite whose windows go through a real X server and
+// window manager sets more, since a loaded machine may take seconds to show a window.
+inline int& waitForDefault()
 {
+    static int milliseconds = 5000;
+    return milliseconds;
+}
+
+// Runs the event loop until the condition holds or the time is up; true when it holds.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = -1)
+{
+    if (milliseconds < 0) milliseconds = waitForDefault();
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

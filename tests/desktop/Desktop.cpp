@@ -500,7 +500,7 @@ QWidget* keyboardWindow()
     key(XK_Shift_L, true);
     key(XK_Shift_L, false);
     XSync(state().display, False);
-    waitUntil([&] { return first.seen; }, 1500);
+    waitUntil([&] { return first.seen; }, 5000);
     qApp->removeEventFilter(&first);
     return first.window.data();
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstring>
 
+#include "app/TestWait.h"
 #include "desktop/Desktop.h"
 #include "support/TestRun.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     // Before any thread: the server and the window manager are started with fork.
     if (!desktop::start()) return 1;
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The suite runs beside every other test program: a window may take seconds to show.
+    waitForDefault() = 20000;
     const int status = runGuiTests(argc, argv);
     desktop::stop();
     return status;
