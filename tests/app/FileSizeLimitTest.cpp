@@ -1,7 +1,6 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,15 +14,10 @@
 #include <cstring>
 
 #include "support/AppFixture.h"
+#include "support/ProcessState.h"
 
 // The real program, started under a file-size limit as some hosted desktops set one.
 namespace {
-
-QByteArray fileContent(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Whether a signal is in a set of a process's status ("SigIgn:\t0000000000001000").
 bool inSignalSet(const QByteArray& status, const QByteArray& set, int signal)
@@ -88,19 +82,8 @@ public:
         if (inSignalSet(status, "SigIgn", signal)) return QStringLiteral("ignored");
         return inSignalSet(status, "SigCgt", signal) ? QStringLiteral("caught") : QStringLiteral("default");
     }
-    // Whether its main thread sleeps in its event loop, waiting for the user: it is blocked in
-    // poll, as its status of system calls says.
-    bool waitsForTheUser() const
-    {
-        const QByteArray call = fileContent(QStringLiteral("/proc/%1/syscall").arg(pid_)).split(' ').value(0);
-        bool number = false;
-        const long id = call.toLong(&number);
-        if (!number) return false;
-#ifdef SYS_poll
-        if (id == SYS_poll) return true;
-#endif
-        return id == SYS_ppoll;
-    }
+    // Whether its main thread sleeps in its event loop, waiting for the user.
+    bool waitsForTheUser() const { return sleepsInPoll(pid_); }
     // Whether it has ended, collecting how.
     bool ended()
     {

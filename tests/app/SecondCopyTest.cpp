@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,15 +12,10 @@
 #include "platform/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/ProcessState.h"
 
 // The real program started twice on one database, as a user starts it twice.
 namespace {
-
-QByteArray fileContent(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The program in a process of its own, on a home of the test's (its Documents folder in it).
 class RunningProgram {
@@ -89,18 +83,7 @@ public:
     }
 
 private:
-    bool inPoll() const
-    {
-        const QByteArray call =
-            fileContent(QStringLiteral("/proc/%1/syscall").arg(process_.processId())).split(' ').value(0);
-        bool number = false;
-        const long id = call.toLong(&number);
-        if (!number) return false;
-#ifdef SYS_poll
-        if (id == SYS_poll) return true;
-#endif
-        return id == SYS_ppoll;
-    }
+    bool inPoll() const { return sleepsInPoll(process_.processId()); }
 
     QProcess process_;
 };

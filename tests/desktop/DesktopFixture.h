@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <QWindow>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "app/TestWait.h"
 #include "desktop/Desktop.h"
@@ -60,8 +63,22 @@ inline const char* roadName(Road road)
     return "stored evaluation";
 }
 
-// Names the road in a test's name and in failure messages.
+// Names the road in failure messages.
 inline void PrintTo(Road road, std::ostream* out) { *out << roadName(road); }
+
+// Names the road in a test's name.
+inline std::string roadTestName(const ::testing::TestParamInfo<Road>& info)
+{
+    switch (info.param) {
+        case Road::NewPatient:
+            return "NewPatient";
+        case Road::NewGrid:
+            return "NewGrid";
+        case Road::Stored:
+            break;
+    }
+    return "Stored";
+}
 
 }  // namespace desktop
 

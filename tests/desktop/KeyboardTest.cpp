@@ -22,19 +22,6 @@ namespace {
 
 class Keyboard : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
-std::string roadTestName(const ::testing::TestParamInfo<Road>& info)
-{
-    switch (info.param) {
-        case Road::NewPatient:
-            return "NewPatient";
-        case Road::NewGrid:
-            return "NewGrid";
-        case Road::Stored:
-            break;
-    }
-    return "Stored";
-}
-
 }  // namespace
 
 // The pointer rests on a variable's name: the floating guide shows beside the evaluation window,
@@ -141,7 +128,7 @@ TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, Keyboard, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
-                         roadTestName);
+                         desktop::roadTestName);
 
 // The statistics help shows beside the dashboard without taking its keyboard: a key typed next goes
 // to the dashboard.

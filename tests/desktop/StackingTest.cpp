@@ -122,17 +122,21 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, Stacking, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
-                         [](const ::testing::TestParamInfo<Road>& info) {
-                             switch (info.param) {
-                                 case Road::NewPatient:
-                                     return "NewPatient";
-                                 case Road::NewGrid:
-                                     return "NewGrid";
-                                 case Road::Stored:
-                                     break;
-                             }
-                             return "Stored";
-                         });
+                         desktop::roadTestName);
+
+namespace {
+
+// The dashboard through its shortcut, then its help through a click on the dashboard's heading.
+void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help)
+{
+    desktop::control("s");  // "Statistiques"
+    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
+    ASSERT_TRUE(desktop::becomesActive(dashboard));
+    desktop::click(dashboard->StaticText1());
+    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+}
+
+}  // namespace
 
 using FloatingHelp = DesktopFixture;
 
@@ -140,13 +144,9 @@ using FloatingHelp = DesktopFixture;
 // inside the help then in the dashboard, and the export's file dialog, which it does not cover.
 TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
 {
-    desktop::control("s");  // "Statistiques"
     Stat_W* dashboard = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
-    ASSERT_TRUE(desktop::becomesActive(dashboard));
-    desktop::click(dashboard->StaticText1());
     HelpStat_W* help = nullptr;
-    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
     expectAbove(help, dashboard);
     const struct {
         const char* click;
@@ -183,13 +183,9 @@ TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
 // its window; back in the program, they are above their windows again.
 TEST_F(FloatingHelp, NoHelpStaysAboveAnotherProgramInUse)
 {
-    desktop::control("s");  // "Statistiques"
     Stat_W* dashboard = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
-    ASSERT_TRUE(desktop::becomesActive(dashboard));
-    desktop::click(dashboard->StaticText1());
     HelpStat_W* help = nullptr;
-    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
     inEvaluation(Road::NewPatient, [&](Window1* w) {
         HelpFlottant_W* guide = showGuide(w);
         ASSERT_NE(guide, nullptr) << "the guide shows";
