@@ -235,10 +235,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshHome();
-        ui.reset();
-        ui = std::make_unique<ScriptedUi>();
-        freshApp();
+        freshStart();
         c.arrange(*home);
         EXPECT_FALSE(startLikeMain(*app));
         EXPECT_EQ(ui->messages, QStringList{c.message});
@@ -440,10 +437,7 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshHome();
-        ui.reset();
-        ui = std::make_unique<ScriptedUi>();
-        freshApp();
+        freshStart();
         home->writePreferences("recherchemaj;non\n");
         {
             platform::Database made;
@@ -534,10 +528,7 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshHome();
-        ui.reset();
-        ui = std::make_unique<ScriptedUi>();
-        freshApp();
+        freshStart();
         home->writePreferences("recherchemaj;non\n");
         const QString file = home->databaseFile();
         std::atomic<bool> done = false;

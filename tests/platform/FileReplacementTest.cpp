@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <optional>
 
 #include "platform/FileReplacement.h"
 #include "support/FullDisk.h"
@@ -157,11 +156,8 @@ TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
         {
             OrdinaryUser user;
             if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-            std::optional<FullDisk> disk;
-            if (c.limit) {
-                disk.emplace(c.limit);
-                ASSERT_TRUE(disk->ok());
-            }
+            FullDisk disk(c.limit);
+            ASSERT_TRUE(disk.ok());
             EXPECT_EQ(replace(own, QString::fromLatin1(c.written)), c.replaced);
         }
         EXPECT_TRUE(contentOf(own) == (c.replaced ? c.written : old)) << "byte for byte";

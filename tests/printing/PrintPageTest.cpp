@@ -792,11 +792,8 @@ TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNe
         {
             OrdinaryUser user;
             if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-            std::optional<FullDisk> disk;
-            if (c.limit) {
-                disk.emplace(c.limit);
-                ASSERT_TRUE(disk->ok());
-            }
+            FullDisk disk(c.limit);
+            ASSERT_TRUE(disk.ok());
             printTo(path, c.orientation);
         }
         EXPECT_EQ(ui->messages, QStringList{c.message});
@@ -1014,11 +1011,8 @@ TEST_F(PrintToFile, AFailedPrintSaysSoAndTheNextPrintIsWhole)
         SCOPED_TRACE(c.path.toStdString());
         ui->messages.clear();
         {
-            std::optional<FullDisk> disk;
-            if (c.diskBytes) {
-                disk.emplace(c.diskBytes);
-                ASSERT_TRUE(disk->ok());
-            }
+            FullDisk disk(c.diskBytes);
+            ASSERT_TRUE(disk.ok());
             printTo(c.path);
         }
         EXPECT_EQ(ui->messages, QStringList{c.message});

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <optional>
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
@@ -493,11 +492,8 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
         {
             OrdinaryUser user;
             if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-            std::optional<FullDisk> disk;
-            if (full) {
-                disk.emplace(100);
-                ASSERT_TRUE(disk->ok());
-            }
+            FullDisk disk(full ? 100 : 0);
+            ASSERT_TRUE(disk.ok());
             w->ExportExcelPB()->push();
         }
         if (full) {

@@ -43,6 +43,14 @@ void AppFixture::freshHome(bool withDocuments)
     home = std::make_unique<TestHome>(withDocuments);
 }
 
+void AppFixture::freshStart()
+{
+    freshHome();
+    ui.reset();
+    ui = std::make_unique<ScriptedUi>();
+    freshApp();
+}
+
 void AppFixture::freshApp()
 {
     closeAllWindows();

@@ -23,6 +23,8 @@ protected:
     // A new temporary home (the old one's clean-up must not undo the new one's folders).
     void freshHome(bool withDocuments = true);
     void freshApp();
+    // A start from nothing, for each case of a table: a new home, a new scripted Ui, a new App.
+    void freshStart();
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedUi> ui;
