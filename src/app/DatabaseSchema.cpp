@@ -112,17 +112,9 @@ std::optional<QString> keyProblem(platform::Database& db, const Table& table)
 {
     // A new row gets its number only when the key stands for SQLite's row id; any other key
     // would leave it empty, and an evaluation would be filed under another patient's number.
+    // SQLite says which column that is: a declaration may look like it and not be it.
     const QString key = table.columns.first().name;
-    int keys = 0;
-    bool rowId = false;
-    db.select(QStringLiteral("select name, type, pk from pragma_table_info(?)"), {table.name},
-              [&](const platform::Row& r) {
-                  if (r.integer(2) == 0) return;
-                  ++keys;
-                  rowId = r.text(0).compare(key, Qt::CaseInsensitive) == 0 &&
-                          r.text(1).compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0;
-              });
-    if (keys == 1 && rowId) return std::nullopt;
+    if (db.rowIdColumn(table.name).compare(key, Qt::CaseInsensitive) == 0) return std::nullopt;
     return QStringLiteral(
                "La colonne %1 de la table %2 n'est pas déclarée « integer primary key » : "
                "une nouvelle ligne n'y recevrait pas de numéro.")

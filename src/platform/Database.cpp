@@ -250,6 +250,33 @@ QStringList Database::columns(const QString& table)
     return names;
 }
 
+QString Database::rowIdColumn(const QString& table)
+{
+    const QStringList names = columns(table);
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // The row id answers to three names, each hidden by a column of that name.
+    for (const char* rowId : {"rowid", "_rowid_", "oid"}) {
+        if (names.contains(QLatin1String(rowId), Qt::CaseInsensitive)) continue;
+        // A table name cannot be bound; this one is quoted as a name. Prepared, never run: SQLite
+        // names the column the row id comes from, a column that stands for it or the row id itself.
+        sqlite3_stmt* statement = nullptr;
+        if (!prepare(QStringLiteral("select %1 from \"%2\"").arg(QLatin1String(rowId), quoted), {},
+                     &statement)) {
+            // No row id to select: an answer, not a failure.
+            clearError();
+            return QString();
+        }
+        // "rowid" when no column stands for it (a view names none).
+        const char* origin = sqlite3_column_origin_name(statement, 0);
+        QString column;
+        if (origin && qstricmp(origin, "rowid") != 0) column = QString::fromUtf8(origin);
+        sqlite3_finalize(statement);
+        return column;
+    }
+    return QString();
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);

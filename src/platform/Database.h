@@ -58,6 +58,11 @@ public:
 
     // The names of a table's columns; empty when there is no such table.
     QStringList columns(const QString& table);
+    // The column that SQLite itself takes for the table's row id (an "integer primary key", as
+    // SQLite reads the declaration), by its declared name; empty when it has none (another kind of
+    // key, a table without row ids, a view, no such table) or when its name is "rowid" or columns
+    // hide all three names of the row id.
+    QString rowIdColumn(const QString& table);
     // The file was opened read only (SQLite falls back to it for a write-protected file).
     bool isReadOnly() const;
     // Whether the connection may write: false, with the error set, for a file opened read

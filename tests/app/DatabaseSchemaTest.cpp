@@ -82,6 +82,19 @@ bool keepsWhatIsWritten(platform::Database& db, const Column& column)
     return db.commit();
 }
 
+// Whether SQLite gives a new row of the table, inserted without its key, the row id as key: what
+// the program needs of a key, asked of SQLite rather than read from the declaration.
+bool keyIsTheRowId(platform::Database& db, const QString& table, const QString& key)
+{
+    const QString other = table == "Patients" ? "Nom" : "Evaluateur";
+    if (!db.execute("insert into " + table + " (" + other + ") values ('NOUVEAU')")) return false;
+    bool numbered = false;
+    db.select("select typeof(" + key + ") from " + table + " where " + key + " = last_insert_rowid()", {},
+              [&](const platform::Row& r) { numbered = r.text(0) == "integer"; });
+    db.rollback();
+    return numbered;
+}
+
 }  // namespace
 
 // The rule is checked against SQLite itself: a file is refused for a column's type exactly when
@@ -117,4 +130,62 @@ TEST(DatabaseSchema, AColumnTypeIsRefusedExactlyWhenSQLiteWouldChangeWhatTheProg
     EXPECT_EQ(databaseschema::tableProblem(made), std::nullopt);
     for (const Column& column : columns)
         EXPECT_TRUE(keepsWhatIsWritten(made, column)) << column.name.toStdString();
+}
+
+// The rule is checked against SQLite itself: a key is refused exactly when SQLite does not make it
+// the row id of a new row, however it is declared.
+TEST(DatabaseSchema, AKeyIsRefusedExactlyWhenSQLiteDoesNotMakeItTheRowId)
+{
+    // The key's column, then what ends the table's definition; %1 is the key's name.
+    const struct {
+        const char* key;
+        const char* end;
+    } declarations[] = {
+        {"%1 integer NOT NULL PRIMARY KEY", ")"},
+        {"%1 INTEGER PRIMARY KEY", ")"},
+        {"%1 integer primary key asc", ")"},
+        {"%1 Integer Primary Key Autoincrement", ")"},
+        {"\"%1\" \"INTEGER\" primary key", ")"},
+        {"%1 integer", ", primary key (%1))"},
+        {"%1 integer", ", primary key (%1 desc))"},
+        {"%1 integer primary key", ", rowid text)"},
+        {"%1 integer PRIMARY KEY DESC", ")"},
+        {"%1 int primary key", ")"},
+        {"%1 bigint primary key", ")"},
+        {"%1 integer(10) primary key", ")"},
+        {"%1 integer primary key", ") without rowid"},
+        {"%1 integer", ", primary key (%1, Nom)) without rowid"},
+        {"%1 integer", ", primary key (%1, Nom))"},
+        {"%1 integer unique", ")"},
+        {"%1 integer", ")"},
+    };
+    const QString columns[] = {
+        "Nom text, Prenom text, Adresse text, Dossier text, DateNaissance date, Age integer",
+        "IDPatient integer, Evaluateur text, DateEvaluation date, GIR integer, GIRLettre text, nefaitpas "
+        "text, spontanement text, totalement text, correctement text, habituellement text, aucunpb text"};
+    for (const auto& d : declarations) {
+        for (const QString table : {"Patients", "Grilles"}) {
+            const QString key = table == "Patients" ? "IDPat" : "IDGrille";
+            const QString rest = table == "Patients" ? columns[0] : columns[1];
+            const QString end =
+                QString(d.end).arg(key).replace("Nom", table == "Patients" ? "Nom" : "Evaluateur");
+            const QString create =
+                "create table " + table + " (" + QString(d.key).arg(key) + ", " + rest + end;
+            SCOPED_TRACE(create.toStdString());
+            platform::Database db;
+            ASSERT_TRUE(db.create(":memory:"));
+            ASSERT_TRUE(db.execute(create));
+            ASSERT_TRUE(db.execute(table == "Patients" ? databaseschema::createGrilles
+                                                       : databaseschema::createPatients));
+            ASSERT_TRUE(db.commit());
+            const std::optional<QString> problem = databaseschema::tableProblem(db);
+            const bool rowId = keyIsTheRowId(db, table, key);
+            EXPECT_EQ(!problem.has_value(), rowId) << (problem ? problem->toStdString() : "accepted");
+            if (problem) {
+                EXPECT_EQ(*problem, "La colonne " + key + " de la table " + table +
+                                        " n'est pas déclarée « integer primary key » : une nouvelle ligne "
+                                        "n'y recevrait pas de numéro.");
+            }
+        }
+    }
 }
