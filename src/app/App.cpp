@@ -1,8 +1,6 @@
 #include "app/App.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/About_W.h"
@@ -42,6 +40,8 @@ App::~App()
 {
     // A request still under way dies with its App: its answer must reach no other one.
     delete updateCheck_.data();
+    // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
+    if (BaseAG) BaseAG->close();
     if (current == this) current = nullptr;
 }
 
@@ -205,22 +205,20 @@ bool App::openDatabase()
         return fatal(QStringLiteral("Il n'y a pas de dossier Document ni Préférence sur cette machine"));
     databaseFile_ = QDir(documents ? *documents : *preferences).filePath(constants::databaseFileName);
 
-    // Patients saved while there was no Documents folder stay in the Preferences folder;
-    // they are not left behind for a new empty file once the desktop makes Documents.
-    if (documents && preferences && !QFile::exists(databaseFile_)) {
+    // Patients saved while there was no Documents folder stay in the Preferences folder; they are
+    // not left behind for a new empty file once the desktop makes Documents. A file there is the
+    // user's database whatever its state, judged by its presence: nothing is opened before the lock.
+    if (documents && preferences && !platform::mayExist(databaseFile_)) {
         const QString earlier = QDir(*preferences).filePath(constants::databaseFileName);
-        if (QFile::exists(earlier) && holdsPatients(earlier)) databaseFile_ = earlier;
+        if (platform::mayExist(earlier)) databaseFile_ = earlier;
     }
 
-    // Before the file is opened or made: a second copy must leave it as it is.
+    // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
+    if (lock_->made()) return CreateDatabaseFile();
 
-    if (!QFile::exists(databaseFile_)) return CreateDatabaseFile();
-
-    if (!BaseAG->connect(databaseFile_)) {
-        DisplayDatabaseError(false);
-        return fatal(QString());
-    }
+    if (!BaseAG->connect(databaseFile_)) return refuseDatabase(unreadable(BaseAG->errorMessage()));
+    if (!openedTheLockedFile()) return false;
     // Refused now rather than at the first save, which would lose the coded grid.
     if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
     // A file left with no table by an interrupted first start is given its tables.
@@ -234,20 +232,12 @@ bool App::openDatabase()
     return true;
 }
 
-bool App::holdsPatients(const QString& path)
-{
-    platform::Database probe;
-    return probe.connect(path) && databaseschema::hasPatientTables(probe);
-}
-
 bool App::lockDatabase()
 {
-    // A file of its own, not the database: SQLite's POSIX locks on the database belong to the
-    // whole process and any close of the file drops them, and the lock comes before the database
-    // exists. Named after the file the database's path leads to, as SQLite names its own.
-    lockFile_ = lockFileOf(databaseFile_);
+    // The database file itself, by whatever name, link or mount it is reached; made empty first
+    // when missing, so that two first starts at once lock one file.
     lock_ = std::make_unique<platform::FileLock>();
-    switch (lock_->take(lockFile_)) {
+    switch (lock_->take(databaseFile_)) {
         case platform::FileLock::Outcome::Held:
             return true;
         case platform::FileLock::Outcome::HeldByOther:
@@ -255,17 +245,32 @@ bool App::lockDatabase()
                 QStringLiteral("Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : ") +
                 QStringLiteral("chacun y écrirait par-dessus les modifications de l'autre. ") +
                 QStringLiteral("Fermez l'autre exemplaire, puis relancez Tavelor Pro."));
+        case platform::FileLock::Outcome::CannotMake:
+            return fatal(creationFailed());
         case platform::FileLock::Outcome::Failed:
             break;
     }
-    return refuseDatabase(QStringLiteral("Le fichier de verrou %1 ne peut pas être ouvert : %2")
-                              .arg(QDir::toNativeSeparators(lockFile_), lock_->error()));
+    return refuseDatabase(unreadable(lock_->error()));
 }
 
-QString App::lockFileOf(const QString& databaseFile)
+bool App::openedTheLockedFile()
 {
-    const QFileInfo database(platform::realPath(databaseFile));
-    return database.dir().filePath(QLatin1Char('.') + database.fileName() + QStringLiteral(".verrou"));
+    // SQLite opens the file by its name, which may lead elsewhere since the lock was taken.
+    if (lock_ && lock_->openElsewhereHere()) return true;
+    return refuseDatabase(
+        QStringLiteral("Le fichier a été remplacé pendant son ouverture. Relancez Tavelor Pro."));
+}
+
+QString App::unreadable(const QString& why)
+{
+    return QStringLiteral("Le fichier ne peut pas être lu : ") + why;
+}
+
+QString App::creationFailed()
+{
+    const QString eol = platform::TextFile::lineEnd();
+    return QStringLiteral("Database Error") + eol + eol +
+           QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données.");
 }
 
 bool App::refuseDatabase(const QString& problem)
@@ -278,13 +283,9 @@ bool App::refuseDatabase(const QString& problem)
 bool App::CreateDatabaseFile()
 {
     if (!BaseAG) BaseAG = std::make_unique<platform::Database>();
-    if (!BaseAG->create(databaseFile_)) {
-        // Nothing is removed: another program may have made the file meanwhile and filled it.
-        const QString eol = platform::TextFile::lineEnd();
-        return fatal(
-            QStringLiteral("Database Error") + eol + eol +
-            QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données."));
-    }
+    // Nothing is removed: another program may have made the file meanwhile and filled it.
+    if (!BaseAG->create(databaseFile_)) return fatal(creationFailed());
+    if (!openedTheLockedFile()) return false;
     return createTables();
 }
 
@@ -331,8 +332,6 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (!databaseFile_.isEmpty()) {
         const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
         kept.append({{databaseFile_, true}, problem});
-        // Replaced, the lock would be held on a file no other copy opens.
-        if (!lockFile_.isEmpty()) kept.append({{lockFile_, false}, problem});
     } else {
         // Before the database is found (the first start's preferences), wherever it may be.
         const QString problem = QString::fromUtf8(" appartient à la base des patients");
@@ -340,7 +339,6 @@ QList<App::Kept> App::keptFiles(Target target) const
             if (!folder) continue;
             const QString database = QDir(*folder).filePath(constants::databaseFileName);
             kept.append({{database, true}, problem});
-            kept.append({{lockFileOf(database), false}, problem});
         }
     }
     if (target != Target::Preferences && !preferencesFile_.isEmpty())

@@ -73,12 +73,9 @@ public:
 
     // Where the files are, once Event_Open has found them.
     QString preferencesFilePath() const { return preferencesFile_; }
+    // The program holds a lock on this file itself while it has it open, so that no second copy
+    // opens it too, by whatever name.
     QString databaseFilePath() const { return databaseFile_; }
-    // The file beside the database whose lock this program holds while it has the database
-    // open, so that no second copy opens it too; a file the program keeps.
-    QString lockFile() const { return lockFile_; }
-    // The lock a copy of the program holds while it has `databaseFile` open.
-    static QString lockFileOf(const QString& databaseFile);
     // What a file the program replaces is: one the user chose, who may choose another, or the
     // preferences file.
     enum class Target { Chosen, Preferences };
@@ -122,14 +119,15 @@ private:
     bool fatal(const QString& message);
     bool readPreferences();
     bool openDatabase();
-    static bool holdsPatients(const QString& path);
     bool lockDatabase();
+    bool openedTheLockedFile();
+    static QString unreadable(const QString& why);
+    static QString creationFailed();
     bool refuseDatabase(const QString& problem);
     bool createTables();
 
     QString preferencesFile_;
     QString databaseFile_;
-    QString lockFile_;
     std::unique_ptr<platform::FileLock> lock_;
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.

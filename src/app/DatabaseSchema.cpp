@@ -123,14 +123,6 @@ std::optional<QString> keyProblem(platform::Database& db, const Table& table)
 
 }  // namespace
 
-bool hasPatientTables(platform::Database& db)
-{
-    for (const Table& table : tables) {
-        if (db.columns(table.name).isEmpty()) return false;
-    }
-    return true;
-}
-
 std::optional<QString> tableProblem(platform::Database& db)
 {
     for (const Table& table : tables) {

@@ -19,9 +19,6 @@ extern const QString createGrilles;
 extern const QString patientIndexName;
 extern const QString createPatientIndex;
 
-// True when the file holds both tables, whatever their columns.
-bool hasPatientTables(platform::Database& db);
-
 // What keeps the program from using the file, in French, or none.
 // A missing table or column (extra ones are allowed), a key that is not the row id, or a column
 // whose declared type would change what the program writes in it:

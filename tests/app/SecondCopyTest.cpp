@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "platform/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/HardLink.h"
 #include "support/ProcessState.h"
 
 // The real program started twice on one database, as a user starts it twice.
@@ -65,13 +68,17 @@ public:
         }
         return calm >= 20;
     }
-    // Whether it has the file open now.
+    // Whether it has the file open now, by whatever name.
     bool hasOpen(const QString& path) const
     {
-        const QString wanted = QFileInfo(path).canonicalFilePath();
+        struct stat wanted {};
+        if (::stat(QFile::encodeName(path).constData(), &wanted) != 0) return false;
         const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-            if (fd.symLinkTarget() == wanted) return true;
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
+                open.st_dev == wanted.st_dev && open.st_ino == wanted.st_ino)
+                return true;
         }
         return false;
     }
@@ -88,7 +95,66 @@ private:
     QProcess process_;
 };
 
-using SecondCopy = AppFixture;
+// Another account's home, whose program runs on its database.
+class OtherHome {
+public:
+    OtherHome()
+    {
+        const QDir home(dir_.path());
+        home.mkpath("config");
+        home.mkpath("Documents");
+        QFile preferences(home.filePath("config/tavelorpro.pref"));
+        if (preferences.open(QIODevice::WriteOnly)) preferences.write("recherchemaj;non\n");
+    }
+    QString path() const { return dir_.path(); }
+    QString preferences() const { return dir_.filePath("config"); }
+    QString database() const { return dir_.filePath("Documents/TavelorProDB.rsd"); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The file mounted on another name for as long as it lives.
+class BindMount {
+public:
+    BindMount(const QString& file, const QString& name) : name_(QFile::encodeName(name))
+    {
+        QFile(name).open(QIODevice::WriteOnly);
+        mounted_ =
+            ::mount(QFile::encodeName(file).constData(), name_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (mounted_) ::umount2(name_.constData(), MNT_DETACH);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray name_;
+    bool mounted_ = false;
+};
+
+class SecondCopy : public AppFixture {
+protected:
+    // What a second copy started on this test's home does while the first runs on `database`: the
+    // real program sits at its message without the database open, and in this process the start
+    // says why and ends.
+    void expectTheSecondCopyLeavesIt(const QString& database)
+    {
+        {
+            RunningProgram second(*home);
+            ASSERT_TRUE(second.waitForTheUser()) << "the second copy ended without a word";
+            EXPECT_FALSE(second.hasOpen(database)) << "the second copy works on the first one's database";
+        }
+        EXPECT_FALSE(startApp());
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("déjà ouvert par un autre exemplaire"))
+            << ui->messages.first().toStdString();
+        EXPECT_FALSE(app->BaseAG->isOpen());
+    }
+};
 
 }  // namespace
 
@@ -138,40 +204,83 @@ TEST_F(SecondCopy, ASecondCopyOnOneDatabaseSaysSoAndLeavesItAndAKilledCopyLeaves
     EXPECT_TRUE(next.hasOpen(database));
 }
 
-// Reached by another name, a link, the database is the same one: so is its lock.
-TEST_F(SecondCopy, ADatabaseReachedThroughALinkIsStillInUse)
+// Reached by another name, a link or a second name in another folder, the database is the same
+// one: so is its lock.
+TEST_F(SecondCopy, ADatabaseReachedByAnotherNameIsStillInUse)
 {
-    // Another account's home, whose database is in use; this one's is a link to it.
-    QTemporaryDir other;
-    const QDir otherHome(other.path());
-    ASSERT_TRUE(otherHome.mkpath("config") && otherHome.mkpath("Documents"));
-    {
-        QFile preferences(otherHome.filePath("config/tavelorpro.pref"));
-        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-        preferences.write("recherchemaj;non\n");
+    const struct {
+        const char* road;
+        std::function<bool(const QString&, const QString&)> reach;
+    } roads[] = {
+        {"a symbolic link", [](const QString& file, const QString& name) { return QFile::link(file, name); }},
+        {"a second name in another folder", hardLink},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        freshStart();
+        OtherHome other;
+        RunningProgram first(other.path(), other.preferences());
+        ASSERT_TRUE(first.waitForTheUser());
+        ASSERT_TRUE(first.hasOpen(other.database()));
+        ASSERT_TRUE(r.reach(other.database(), home->databaseFile()));
+        expectTheSecondCopyLeavesIt(other.database());
     }
-    const QString database = otherHome.filePath("Documents/TavelorProDB.rsd");
-    RunningProgram first(other.path(), otherHome.filePath("config"));
-    ASSERT_TRUE(first.waitForTheUser());
-    ASSERT_TRUE(first.hasOpen(database));
-    ASSERT_TRUE(QFile::link(database, home->databaseFile()));
-
-    EXPECT_FALSE(startApp());
-    ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_TRUE(ui->messages.first().contains("déjà ouvert par un autre exemplaire"))
-        << ui->messages.first().toStdString();
-    EXPECT_FALSE(app->BaseAG->isOpen());
 }
 
-TEST_F(SecondCopy, ALockFileThatCannotBeOpenedIsRefusedWithItsReason)
+TEST_F(SecondCopy, ADatabaseMountedOnAnotherNameIsStillInUse)
 {
-    // A pipe in its place would also hold an ordinary open until someone writes to it.
-    const QString lock = home->documents() + "/.TavelorProDB.rsd.verrou";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    OtherHome other;
+    RunningProgram first(other.path(), other.preferences());
+    ASSERT_TRUE(first.waitForTheUser());
+    ASSERT_TRUE(first.hasOpen(other.database()));
+    const BindMount mount(other.database(), home->databaseFile());
+    if (!mount.mounted()) GTEST_SKIP() << "files cannot be mounted here (the tests do not run as root)";
+    expectTheSecondCopyLeavesIt(other.database());
+}
+
+// The lock is the database file's own: whatever is beside it may go while the first copy runs.
+TEST_F(SecondCopy, WhatIsBesideTheDatabaseRemovedWhileTheFirstRunsLetsNoSecondIn)
+{
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    const QString database = home->databaseFile();
+    RunningProgram first(*home);
+    ASSERT_TRUE(first.waitForTheUser());
+    ASSERT_TRUE(first.hasOpen(database));
+    const QDir documents(home->documents());
+    for (const QString& name : documents.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == "TavelorProDB.rsd") continue;
+        ASSERT_TRUE(QFile::remove(documents.filePath(name))) << name.toStdString();
+    }
+    freshApp();
+    expectTheSecondCopyLeavesIt(database);
+}
+
+// SQLite opens the file by its name after the lock is taken: a file put under that name meanwhile
+// is not the one locked, and is refused.
+TEST_F(SecondCopy, AFilePutUnderTheNameOnceLockedIsRefused)
+{
+    ASSERT_TRUE(startApp());
+    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    app->Event_Close();
+    const QString database = home->databaseFile();
+    const QString other = home->path() + "/other.rsd";
+    ASSERT_TRUE(QFile::copy(database, other));
+    freshApp();
+    bool swapped = false;
+    platform::Database::globalFailureHook() = [&](const QString& operation) {
+        if (operation == "CONNECT" && !swapped)
+            swapped =
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(database).constData()) == 0;
+        return 0;
+    };
     EXPECT_FALSE(startApp());
-    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
-                                        home->databaseFile() + "\n\nLe fichier de verrou " + lock +
-                                        " ne peut pas être ouvert : ce n'est pas un fichier ordinaire"});
+    platform::Database::globalFailureHook() = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +
+                                        "\n\nLe fichier a été remplacé pendant son ouverture. Relancez "
+                                        "Tavelor Pro."});
     EXPECT_EQ(ui->quitRequests, 1);
-    EXPECT_FALSE(QFile::exists(home->databaseFile())) << "the database is made only once locked";
+    EXPECT_FALSE(app->BaseAG->isOpen());
 }

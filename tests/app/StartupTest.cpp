@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,9 +20,11 @@
 #include "platform/Database.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
+#include "platform/RealPath.h"
 #include "platform/TextFile.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -38,6 +42,21 @@ QStringList tablesOf(const QString& path)
     db.select("select name from sqlite_master where type = 'table' order by name", {},
               [&](const platform::Row& r) { names << r.text(0); });
     return names;
+}
+
+// Whether another process would find the file locked now. Asked from a child process: a descriptor
+// of this one closed on the file would drop the locks SQLite holds on it here.
+bool lockedForOthers(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // Starts as main does: the patient-file window opens only after a good Open event.
@@ -224,14 +243,6 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
          "Une erreur est survenue, Création table grilles : database or disk is full\rVeuillez envoyer le "
          "message d'erreur ci-dessus à support@tavelorpro.example",
          true},
-        {"existing database cannot be connected",
-         [](TestHome& h) {
-             h.writePreferences("recherchemaj;non\n");
-             QFile f(h.databaseFile());
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(2048, 'x'));
-         },
-         "Erreur Base de données : 26\n\nfile is not a database", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,11 +312,15 @@ TEST_F(Startup, PatientsKeptInPreferencesAreFoundOnceADocumentsFolderExists)
     EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
 }
 
-TEST_F(Startup, AnyOtherFileOfThatNameInPreferencesIsIgnored)
+// A file of the database's name where the program looks is the user's database whatever its
+// state: used or refused with its reason, never passed over for a new one beside, and never opened
+// by SQLite, even to look, before it is locked.
+TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
 {
     struct Case {
         const char* name;
         std::function<void(const QString&)> make;
+        QString problem;  // none: the program starts on it
     };
     const Case cases[] = {
         {"not a database",
@@ -313,28 +328,140 @@ TEST_F(Startup, AnyOtherFileOfThatNameInPreferencesIsIgnored)
              QFile f(path);
              f.open(QIODevice::WriteOnly);
              f.write(QByteArray(2048, 'x'));
-         }},
-        {"an empty database", [](const QString& path) { platform::Database().create(path); }},
+         },
+         "Le fichier ne peut pas être lu : file is not a database"},
+        // Neither is waited on, nor taken for a missing file.
+        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         "Le fichier ne peut pas être lu : ce n'est pas un fichier ordinaire"},
+        {"a folder", [](const QString& path) { QDir().mkpath(path); },
+         "Le fichier ne peut pas être lu : ce n'est pas un fichier ordinaire"},
         {"only one of the tables",
          [](const QString& path) {
              platform::Database db;
              db.create(path);
-             db.execute("create table Patients (IDPat integer primary key, Nom)");
+             db.execute(databaseschema::createPatients);
              db.commit();
-         }},
+         },
+         "La table Grilles est absente."},
+        {"an empty database", [](const QString& path) { platform::Database().create(path); }, QString()},
+        {"an empty file", [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); }, QString()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshHome();
-        freshApp();
-        const QString other = home->preferences() + "/TavelorProDB.rsd";
-        c.make(other);
-        const QByteArray before = fileContent(other);
-        ASSERT_TRUE(startApp());
-        EXPECT_EQ(app->databaseFilePath(), home->databaseFile());
-        EXPECT_EQ(tablesOf(home->databaseFile()), (QStringList{"Grilles", "Patients"}));
-        EXPECT_EQ(fileContent(other), before);
-        EXPECT_TRUE(ui->messages.isEmpty());
+    for (const bool inPreferences : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inPreferences ? " in Preferences" : " in Documents"));
+            freshStart();
+            home->writePreferences("recherchemaj;non\n");
+            const QString file =
+                inPreferences ? home->preferences() + "/TavelorProDB.rsd" : home->databaseFile();
+            c.make(file);
+            QStringList openedUnlocked;
+            platform::Database::globalFailureHook() = [&](const QString& operation) {
+                if ((operation == "CONNECT" || operation == "CREATE") && !lockedForOthers(file))
+                    openedUnlocked << operation;
+                return 0;
+            };
+            const bool started = startLikeMain(*app);
+            platform::Database::globalFailureHook() = nullptr;
+            EXPECT_TRUE(openedUnlocked.isEmpty()) << openedUnlocked.join(", ").toStdString();
+            EXPECT_EQ(app->databaseFilePath(), file);
+            if (inPreferences) {
+                EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made beside";
+            }
+            if (c.problem.isEmpty()) {
+                EXPECT_TRUE(started);
+                EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+                app->Event_Close();
+                EXPECT_EQ(tablesOf(file), (QStringList{"Grilles", "Patients"}));
+            } else {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
+                                                    file + "\n\n" + c.problem});
+                EXPECT_EQ(ui->quitRequests, 1);
+                EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+                EXPECT_FALSE(app->BaseAG->isOpen());
+            }
+        }
+    }
+}
+
+// Another program holds the user's database in Preferences in an exclusive transaction: the start
+// waits for it as for any file, then says so, and makes no new one in Documents.
+TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
+{
+    home->writePreferences("recherchemaj;non\n");
+    const QString file = home->preferences() + "/TavelorProDB.rsd";
+    {
+        platform::Database made;
+        ASSERT_TRUE(made.create(file));
+        ASSERT_TRUE(made.execute(databaseschema::createPatients) &&
+                    made.execute(databaseschema::createGrilles));
+        ASSERT_TRUE(made.commit());
+    }
+    std::promise<void> locked;
+    std::promise<void> started;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        started.get_future().wait();
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    const auto begin = std::chrono::steady_clock::now();
+    const bool opened = startLikeMain(*app);
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    started.set_value();
+    other.join();
+    EXPECT_FALSE(opened);
+    EXPECT_GE(waited, std::chrono::milliseconds(platform::Database::busyTimeoutMs * 9 / 10));
+    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                                        "\n\nLe fichier ne peut pas être lu : database is locked"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made in Documents";
+}
+
+// A file its user may not read (as an ordinary user: root reads everything) is the user's
+// database all the same, in either folder.
+TEST_F(Startup, AnUnreadableDatabaseIsRefusedWithItsReason)
+{
+    for (const bool inPreferences : {false, true}) {
+        SCOPED_TRACE(inPreferences ? "in Preferences" : "in Documents");
+        freshStart();
+        home->writePreferences("recherchemaj;non\n");
+        const QString file = inPreferences ? home->preferences() + "/TavelorProDB.rsd" : home->databaseFile();
+        {
+            platform::Database made;
+            ASSERT_TRUE(made.create(file));
+            ASSERT_TRUE(made.execute(databaseschema::createPatients) &&
+                        made.execute(databaseschema::createGrilles));
+            ASSERT_TRUE(made.commit());
+        }
+        // The user's own home, where a new database could be made.
+        ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ReadOther |
+                                                            QFile::ExeOther));
+        for (const QString& path : {home->preferences(), home->documents(), home->preferencesFile(), file})
+            ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+        const QByteArray before = fileContent(file);
+        bool opened = false;
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            opened = startLikeMain(*app);
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(ui->messages,
+                  QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                              "\n\nLe fichier ne peut pas être lu : " + qt_error_string(EACCES)});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+        if (inPreferences) {
+            EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made beside";
+        }
+        EXPECT_EQ(fileContent(file), before);
     }
 }
 
@@ -407,6 +534,13 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
         // Keys that are not the row id would leave a new row without a number.
         {"IDPat not the row id",
          {QString(patients).replace("IDPat integer NOT NULL PRIMARY KEY", "IDPat int PRIMARY KEY"), grilles},
+         false,
+         "La colonne IDPat de la table Patients n'est pas déclarée « integer primary key » : une nouvelle "
+         "ligne n'y recevrait pas de numéro."},
+        // Declared as the row id is, and yet not the row id for SQLite.
+        {"IDPat integer primary key desc",
+         {QString(patients).replace("IDPat integer NOT NULL PRIMARY KEY", "IDPat integer PRIMARY KEY DESC"),
+          grilles},
          false,
          "La colonne IDPat de la table Patients n'est pas déclarée « integer primary key » : une nouvelle "
          "ligne n'y recevrait pas de numéro."},

@@ -9,33 +9,49 @@
 #include <string>
 
 #include "platform/FileLock.h"
+#include "support/HardLink.h"
+#include "support/OrdinaryUser.h"
 
 using Outcome = platform::FileLock::Outcome;
 
-TEST(FileLock, OneHolderAtATimeAndOnlyTheLockDecidesNotTheFile)
+TEST(FileLock, OneHolderAtATimeByWhateverNameAndOnlyTheLockDecides)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("base.verrou");
+    const QString path = dir.filePath("base.rsd");
     // Left by an earlier run that ended well: it stops nobody.
     {
         QFile left(path);
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("patients");
     }
+    ASSERT_TRUE(QFile::link(path, dir.filePath("link.rsd")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
+    ASSERT_TRUE(hardLink(path, dir.filePath("other/base.rsd")));
     platform::FileLock first;
-    platform::FileLock second;
     EXPECT_EQ(first.take(path), Outcome::Held);
     EXPECT_TRUE(first.held());
-    // Another open of the file, even in this process, finds it held.
-    EXPECT_EQ(second.take(path), Outcome::HeldByOther);
-    EXPECT_FALSE(second.held());
+    EXPECT_FALSE(first.made());
+    // Another open of the file, even in this process and by another name, finds it held.
+    for (const QString name : {"base.rsd", "link.rsd", "other/base.rsd"}) {
+        platform::FileLock second;
+        EXPECT_EQ(second.take(dir.filePath(name)), Outcome::HeldByOther) << name.toStdString();
+        EXPECT_FALSE(second.held());
+    }
     first.release();
-    EXPECT_TRUE(QFile::exists(path)) << "removing it would let two holders lock two files";
-    EXPECT_EQ(second.take(path), Outcome::Held);
+    platform::FileLock second;
+    EXPECT_EQ(second.take(dir.filePath("other/base.rsd")), Outcome::Held);
+    second.release();
+    EXPECT_EQ(QFile(path).size(), 8) << "the file is left as it was";
 
-    // Made when missing.
+    // Made empty when missing, where a link leads as SQLite makes it.
+    ASSERT_TRUE(QFile::link(dir.filePath("new.rsd"), dir.filePath("to-new.rsd")));
     platform::FileLock made;
-    EXPECT_EQ(made.take(dir.filePath("new.verrou")), Outcome::Held);
-    EXPECT_TRUE(QFileInfo(dir.filePath("new.verrou")).isFile());
+    EXPECT_EQ(made.take(dir.filePath("to-new.rsd")), Outcome::Held);
+    EXPECT_TRUE(made.made());
+    EXPECT_TRUE(QFileInfo(dir.filePath("new.rsd")).isFile());
+    EXPECT_EQ(QFileInfo(dir.filePath("new.rsd")).size(), 0);
+    platform::FileLock again;
+    EXPECT_EQ(again.take(dir.filePath("new.rsd")), Outcome::HeldByOther);
 }
 
 // A program that the holder starts (a browser for a link) must not keep the lock once the holder
@@ -43,7 +59,7 @@ TEST(FileLock, OneHolderAtATimeAndOnlyTheLockDecidesNotTheFile)
 TEST(FileLock, AProgramStartedByTheHolderDoesNotKeepIt)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("base.verrou");
+    const QString path = dir.filePath("base.rsd");
     platform::FileLock holder;
     ASSERT_EQ(holder.take(path), Outcome::Held);
     QProcess started;
@@ -63,25 +79,76 @@ TEST(FileLock, WhatCannotBeLockedFailsWithItsReasonAndWaitsForNothing)
     const struct {
         const char* name;
         std::function<void(const QString&)> make;
+        Outcome outcome;
     } cases[] = {
-        {"a folder", [](const QString& path) { QDir().mkpath(path); }},
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }, Outcome::Failed},
         // A pipe would block an ordinary open until someone writes to it.
-        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }},
-        // No file is made where the link leads.
-        {"a link", [&](const QString& path) { QFile::link(dir.filePath("elsewhere"), path); }},
-        {"in a missing folder", [](const QString&) {}},
+        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         Outcome::Failed},
+        {"in a missing folder", [](const QString&) {}, Outcome::CannotMake},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path =
-            dir.filePath(c.name == std::string("in a missing folder") ? "missing/x.verrou" : "x.verrou");
+            dir.filePath(c.name == std::string("in a missing folder") ? "missing/x.rsd" : "x.rsd");
         c.make(path);
         platform::FileLock lock;
-        EXPECT_EQ(lock.take(path), Outcome::Failed);
+        EXPECT_EQ(lock.take(path), c.outcome);
         EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.made());
         EXPECT_FALSE(lock.error().isEmpty());
-        EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
         QFile::remove(path);
         QDir(path).removeRecursively();
     }
+}
+
+TEST(FileLock, AFileItsUserCannotReadIsNotLockedNorMadeAnew)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::WriteOther |
+                                                      QFile::ExeOther));
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("patients");
+    }
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    platform::FileLock lock;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_EQ(lock.take(path), Outcome::Failed);
+    }
+    EXPECT_EQ(lock.error(), qt_error_string(EACCES));
+    EXPECT_EQ(QFile(path).size(), 8);
+}
+
+// What SQLite opens by the name after the lock is taken is the file held only when it is the
+// same file, not one of the same name.
+TEST(FileLock, AnotherOpenOfTheFileHeldIsToldFromAFileOfTheSameName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    platform::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    EXPECT_FALSE(lock.openElsewhereHere());
+    {
+        QFile same(dir.filePath("base.rsd"));
+        ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(lock.openElsewhereHere());
+    }
+    EXPECT_FALSE(lock.openElsewhereHere());
+    {
+        QFile other(dir.filePath("other.rsd"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("other.rsd")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+    QFile swapped(path);
+    ASSERT_TRUE(swapped.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(lock.openElsewhereHere());
 }

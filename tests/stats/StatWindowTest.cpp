@@ -523,8 +523,6 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
         {"its journal, while it exists", database + "-journal", "appartient à la base des patients ouverte"},
         {"a pipe", pipe, "n'est pas un fichier ordinaire mais un périphérique, un tube ou un dossier"},
         {"the preferences file", home->preferencesFile(), "est le fichier des préférences de Tavelor Pro"},
-        // Replaced, it would let a second copy of the program in.
-        {"the lock of the open database", app->lockFile(), "appartient à la base des patients ouverte"},
         {"a loop of links", home->path() + "/loop.txt",
          "passe par des liens symboliques qui tournent en boucle"},
         {"a name too long", home->path() + "/" + QString(300, 'n') + ".txt",
@@ -551,7 +549,7 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
     app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
     platform::FileLock second;
-    EXPECT_EQ(second.take(app->lockFile()), platform::FileLock::Outcome::HeldByOther) << "still locked";
+    EXPECT_EQ(second.take(database), platform::FileLock::Outcome::HeldByOther) << "still locked";
     struct stat status {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
