@@ -143,6 +143,8 @@ protected:
     // says why and ends.
     void expectTheSecondCopyLeavesIt(const QString& database)
     {
+        // Past the first start's question, the copy goes straight to the database.
+        home->writePreferences("recherchemaj;non\n");
         {
             RunningProgram second(*home);
             ASSERT_TRUE(second.waitForTheUser()) << "the second copy ended without a word";
