@@ -102,12 +102,11 @@ TEST(FileLock, WhatCannotBeLockedFailsWithItsReasonAndWaitsForNothing)
     }
 }
 
-TEST(FileLock, AFileItsUserCannotReadIsNotLockedNorMadeAnew)
+TEST(FileLock, AFileItsUserCannotReadFailsWithItsReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                      QFile::ReadOther | QFile::WriteOther |
-                                                      QFile::ExeOther));
+                                                      QFile::ReadOther | QFile::ExeOther));
     const QString path = dir.filePath("base.rsd");
     {
         QFile file(path);
