@@ -13,6 +13,7 @@
 #include "app/PreferencesMessages.h"
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
+#include "platform/FailedWrite.h"
 #include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
@@ -111,7 +112,7 @@ bool App::readPreferences()
     // Decided now, on what the name is after the question: it may have been changed meanwhile.
     const platform::WriteOutcome written = WritePreferences();
     if (written.isRefused()) return fatal(refusalMessage(preferencesFile_, written, Target::Preferences));
-    if (!written.isWritten()) return fatal(cannotCreate);
+    if (!written.isWritten()) return fatal(platform::failedWriteMessage(cannotCreate, written));
     return true;
 }
 
@@ -388,12 +389,9 @@ QString App::refusalMessage(const QString& path, const platform::WriteOutcome& o
                                     : "Les préférences n'ont pas été enregistrées.");
 }
 
-bool App::refuseTarget(const QString& path, Target target) const
+platform::WriteOutcome App::lookAt(const QString& path, Target target) const
 {
-    const QString refusal = refusalMessage(path, replacementOf(path, target).check(), target);
-    if (refusal.isEmpty()) return false;
-    platform::Ui::current().message(refusal);
-    return true;
+    return replacementOf(path, target).check();
 }
 
 QString App::FrenchDate(const QString& date) const { return platform::frenchDate(date); }

@@ -79,18 +79,21 @@ public:
     // What a file the program replaces is: one the user chose, who may choose another, or the
     // preferences file.
     enum class Target { Chosen, Preferences };
-    // The one road by which the program writes a file, decided at the moment of writing on what
-    // is there: never over a file the program keeps (see keptFiles), by whatever name, nor over
-    // what is no regular file (a device, a pipe, a folder). The caller tells the user of a
-    // refusal (refusalMessage) or of a failure.
+    // The road by which the program writes the files the user chooses and the preferences,
+    // decided at the moment of writing on what is there: never over a file the program keeps (see
+    // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).
+    // The caller tells the user of a refusal (refusalMessage) or of a failure
+    // (platform::failedWriteMessage). Made outside it: the empty preferences file of the first
+    // start, only where none stands, and the database with what keeps it locked.
     platform::WriteOutcome writeFile(const QString& path, const QByteArray& bytes,
                                      Target target = Target::Chosen) const;
     // What the user is told of a refused write: the file, why, and that nothing was written there;
     // empty when `outcome` is no refusal.
     QString refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const;
-    // A courtesy before a dialog or a long task: true, once the user has been told, when a write
-    // to `path` would be refused now. It proves nothing about the write itself, which decides again.
-    bool refuseTarget(const QString& path, Target target = Target::Chosen) const;
+    // A courtesy before a dialog or a long task: what a write to `path` would meet now, with the
+    // files the program keeps, opening nothing for writing. It proves nothing about the write
+    // itself, which decides again.
+    platform::WriteOutcome lookAt(const QString& path, Target target = Target::Chosen) const;
 
     // Makes the menu bar and binds the six commands to its items; the commands act on the
     // current App, whichever it is when they run.

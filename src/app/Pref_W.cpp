@@ -6,6 +6,7 @@
 #include "app/Constants.h"
 #include "app/PreferencesMessages.h"
 #include "app/WrappingCheckBox.h"
+#include "platform/FailedWrite.h"
 #include "platform/Folders.h"
 #include "platform/Layout.h"
 #include "platform/TextFile.h"
@@ -111,7 +112,7 @@ void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
         return;
     }
     if (!written.isWritten()) {
-        ui.message(preferencesmessages::cannotCreate);
+        ui.message(platform::failedWriteMessage(preferencesmessages::cannotCreate, written));
         return;
     }
     close();

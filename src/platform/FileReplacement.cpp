@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -71,15 +72,17 @@ int keptAt(const QList<KeptFile>& kept, const Place& written)
     return -1;
 }
 
-WriteOutcome fromError(int error)
+using OldFile = WriteOutcome::OldFile;
+
+WriteOutcome fromError(int error, OldFile old)
 {
     if (error == ELOOP) return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);
     if (error == ENAMETOOLONG) return WriteOutcome::refused(WriteOutcome::Refusal::NameTooLong);
-    return WriteOutcome::failed(error);
+    return WriteOutcome::failed(error, old);
 }
 
 // What a write to a path meets, found once: its folder open, the name in it, and the file there,
-// open for writing, or none for a free name.
+// open for writing (for a commit only), or none for a free name.
 struct Target {
     Descriptor folder;
     struct stat folderStatus {};
@@ -88,11 +91,14 @@ struct Target {
     struct stat old {};
 };
 
+// A look changes nothing and opens nothing for writing: a watcher of the file sees no write.
+enum class Purpose { Look, Commit };
+
 // The one look at a target that decides whether it is written: written meaning that it may be.
 // A name made a link after it was resolved is resolved again, a few times only: a loop stays one.
-WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Target& target)
+WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose purpose, Target& target)
 {
-    if (path.isEmpty()) return WriteOutcome::failed(ENOENT);
+    if (path.isEmpty()) return WriteOutcome::failed(ENOENT, OldFile::None);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const QFileInfo real(realPath(path));
         const QByteArray folder = QFile::encodeName(real.absolutePath());
@@ -102,32 +108,40 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Target& t
         int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A folder the user may enter but not list.
         if (fd < 0 && errno == EACCES) fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return fromError(errno);
+        if (fd < 0) return fromError(errno, errno == ENOENT ? OldFile::None : OldFile::Unreached);
         target.folder = Descriptor(fd);
-        if (::fstat(fd, &target.folderStatus) != 0) return WriteOutcome::failed(errno);
+        if (::fstat(fd, &target.folderStatus) != 0) return WriteOutcome::failed(errno, OldFile::Unreached);
 
         const char* name = target.name.constData();
         struct stat status {};
         if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) return fromError(errno);
+            if (errno != ENOENT) return fromError(errno, OldFile::Unreached);
             const int k =
                 keptAt(kept, Place{target.folderStatus.st_dev, target.folderStatus.st_ino, target.name});
             if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
-            if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) return WriteOutcome::failed(errno);
+            if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+                return WriteOutcome::failed(errno, OldFile::None);
             return WriteOutcome::written();
         }
         if (S_ISLNK(status.st_mode)) continue;
         if (!S_ISREG(status.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        if (purpose == Purpose::Look) {
+            const int k = keptAt(kept, Place{status.st_dev, status.st_ino, {}});
+            if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+            if (::faccessat(fd, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+                return fromError(errno, OldFile::Kept);
+            return WriteOutcome::written();
+        }
         // Opened, not emptied nor changed; for reading too, which a file system that makes room by
         // writing needs. Nothing that is no regular file is waited on.
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         int file = ::openat(fd, name, O_RDWR | flags);
         if (file < 0 && errno == EACCES) file = ::openat(fd, name, O_WRONLY | flags);
         if (file < 0 && (errno == ELOOP || errno == ENOENT)) continue;
-        if (file < 0) return fromError(errno);
+        if (file < 0) return fromError(errno, OldFile::Kept);
         target.file = Descriptor(file);
         // Decided on what is open, whatever the name shows now.
-        if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno);
+        if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
         if (!S_ISREG(target.old.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
         const int k = keptAt(kept, Place{target.old.st_dev, target.old.st_ino, {}});
         if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
@@ -179,40 +193,105 @@ WriteOutcome writeInPlace(const Target& target, const QByteArray& bytes)
     const int fd = target.file.get();
     const off_t oldLength = target.old.st_size;
     const off_t newLength = bytes.size();
-    auto giveBackOldLength = [&] {
+    auto giveBackOldLength = [&](OldFile old) {
         const int error = errno;
         // A file system may grow the file to the end of its last block before it refuses.
         struct stat now {};
         if (::fstat(fd, &now) == 0 && now.st_size > oldLength) (void)::ftruncate(fd, oldLength);
-        return WriteOutcome::failed(error);
+        return WriteOutcome::failed(error, old);
     };
     if (newLength > 0) {
         if (const int error = ::posix_fallocate(fd, 0, newLength); error != 0) {
             errno = error;
-            return giveBackOldLength();
+            return giveBackOldLength(OldFile::Kept);
         }
     }
     if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
-        if (newLength > oldLength) return giveBackOldLength();
-        return WriteOutcome::failed(errno);
+        if (newLength > oldLength) return giveBackOldLength(OldFile::MaybeChanged);
+        return WriteOutcome::failed(errno, OldFile::MaybeChanged);
     }
-    if (::ftruncate(fd, newLength) != 0 || ::fsync(fd) != 0) return WriteOutcome::failed(errno);
+    if (::ftruncate(fd, newLength) != 0 || ::fsync(fd) != 0)
+        return WriteOutcome::failed(errno, OldFile::MaybeChanged);
     return WriteOutcome::written();
 }
 
+// An extended attribute of a file: its name and its value.
+struct Attribute {
+    QByteArray name;
+    QByteArray value;
+};
+
+const char* const accessList = "system.posix_acl_access";
+
+// Asks the size first, then reads; again if the value grew in between.
+template <typename Read>
+std::optional<QByteArray> readSized(Read read)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        const ssize_t got = read(bytes.data(), size_t(bytes.size()));
+        if (got >= 0) return bytes.left(got);
+        if (errno != ERANGE) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The attributes a replaced file keeps: its access list and those its users set (user.*). The
+// security modules' own (security.*) are the system's to give a new file, as a label, or to take
+// from a written one, as file capabilities; trusted.* are no user's. None when they cannot be read.
+std::optional<QList<Attribute>> keptAttributes(int fd)
+{
+    const auto names = readSized([fd](char* list, size_t size) { return ::flistxattr(fd, list, size); });
+    // A file system without attributes has none to keep.
+    if (!names) return errno == ENOTSUP ? std::optional<QList<Attribute>>(QList<Attribute>{}) : std::nullopt;
+    QList<Attribute> kept;
+    for (const QByteArray& name : names->split('\0')) {
+        if (name != accessList && !name.startsWith("user.")) continue;
+        const auto value = readSized(
+            [&](char* bytes, size_t size) { return ::fgetxattr(fd, name.constData(), bytes, size); });
+        if (value)
+            kept.append({name, *value});
+        else if (errno != ENODATA)
+            return std::nullopt;
+    }
+    return kept;
+}
+
+// Gives the new file the old one's attributes, and its access list exactly: none where it had none,
+// whatever the folder's default list gave the new file.
+bool giveAttributes(int fd, const QList<Attribute>& attributes)
+{
+    bool withAccessList = false;
+    for (const Attribute& a : attributes) {
+        if (::fsetxattr(fd, a.name.constData(), a.value.constData(), size_t(a.value.size()), 0) != 0)
+            return false;
+        withAccessList = withAccessList || a.name == accessList;
+    }
+    return withAccessList || ::fremovexattr(fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
 // A new file beside the target takes its place once whole. It is made as private as the old file
-// at most, then given the old file's owner, group and mode. Where no file can be made there, or
-// the owner or the group cannot be given, an existing file is written in place.
+// at most, then given the old file's owner, group, attributes and mode. Where no file can be made
+// there, or the owner, the group or an attribute cannot be given, an existing file is written in
+// place.
 WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
 {
     const bool existing = target.file.ok();
+    const OldFile untouched = existing ? OldFile::Kept : OldFile::None;
     const struct stat& old = target.old;
+    std::optional<QList<Attribute>> attributes;
+    if (existing) {
+        attributes = keptAttributes(target.file.get());
+        if (!attributes) return writeInPlace(target, bytes);
+    }
     QByteArray name;
     // A new file gets the mode the user's mask and the folder give it.
     const Descriptor fd(makeBeside(target, existing ? old.st_mode & 0600 : 0666, name));
     if (!fd.ok()) {
         if (existing && (errno == EACCES || errno == EPERM)) return writeInPlace(target, bytes);
-        return WriteOutcome::failed(errno);
+        return WriteOutcome::failed(errno, untouched);
     }
     const int folder = target.folder.get();
     auto removeBeside = [&] {
@@ -224,14 +303,15 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
         struct stat mine {};
         if (::fstat(fd.get(), &mine) != 0) {
             removeBeside();
-            return WriteOutcome::failed(errno);
+            return WriteOutcome::failed(errno, untouched);
         }
         // The owner and group first: changing them clears the set-user and set-group bits. A file
         // the user does not own keeps its owner only in place, and a sticky folder (/tmp) would
-        // refuse a file beside it its name anyway.
+        // refuse a file beside it its name anyway. The attributes before the content: it is never
+        // readable by more than the old file.
         const bool ownersKept = (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) ||
                                 ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
-        if (!ownersKept) {
+        if (!ownersKept || !giveAttributes(fd.get(), *attributes)) {
             removeBeside();
             return writeInPlace(target, bytes);
         }
@@ -240,7 +320,7 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
         ::fsync(fd.get()) != 0 ||
         ::renameat(folder, name.constData(), folder, target.name.constData()) != 0) {
         removeBeside();
-        return WriteOutcome::failed(errno);
+        return WriteOutcome::failed(errno, untouched);
     }
     (void)::fsync(folder);
     return WriteOutcome::written();
@@ -262,17 +342,19 @@ std::function<bool(const QString&)>& FileReplacement::failureHook()
 WriteOutcome FileReplacement::check() const
 {
     Target target;
-    return analyse(path_, kept_, target);
+    return analyse(path_, kept_, Purpose::Look, target);
 }
 
 WriteOutcome FileReplacement::commit(const QByteArray& bytes) const
 {
-    if (failureHook() && failureHook()(path_)) return WriteOutcome::failed(EIO);
+    if (failureHook() && failureHook()(path_))
+        return WriteOutcome::failed(EIO, QFileInfo::exists(path_) ? OldFile::Kept : OldFile::None);
     Target target;
-    const WriteOutcome analysis = analyse(path_, kept_, target);
+    const WriteOutcome analysis = analyse(path_, kept_, Purpose::Commit, target);
     if (!analysis.isWritten()) return analysis;
     // Met half way, a size limit would leave a file written in place part new, part old.
-    if (beyondSizeLimit(bytes.size())) return WriteOutcome::failed(EFBIG);
+    if (beyondSizeLimit(bytes.size()))
+        return WriteOutcome::failed(EFBIG, target.file.ok() ? OldFile::Kept : OldFile::None);
     return replaceBeside(target, bytes);
 }
 

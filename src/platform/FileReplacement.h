@@ -19,12 +19,13 @@ namespace platform {
 //
 // The new content goes to a file of its own beside the target, which takes the place of the old
 // one only once complete, so that a failure leaves the old file as it was. That file is never
-// more readable than the one it replaces, and the replaced file keeps its owner, its group and
-// its mode to the bit; through a link, the file the link leads to is replaced.
+// more readable than the one it replaces, and the replaced file keeps its owner, its group, its
+// mode to the bit, its access list exactly and the attributes its users set (user.*); through a
+// link, the file the link leads to is replaced.
 //
-// Where that road cannot keep the file as it was (no file can be made in the folder, or the owner
-// or the group cannot be given to the new file, as for a file of another user in /tmp), the file
-// is written in place instead: the size limit is checked and the room for the new
+// Where that road cannot keep the file as it was (no file can be made in the folder, or the owner,
+// the group or an attribute cannot be given to the new file, as for a file of another user in
+// /tmp), the file is written in place instead: the size limit is checked and the room for the new
 // content made first, and the file is only then written over and cut to its new length, so that a
 // full disk or a size limit stops the write while the old content is still whole. What that road
 // cannot promise: a crash, a kill or an input-output error in the middle of the write itself
@@ -34,10 +35,12 @@ class FileReplacement {
 public:
     explicit FileReplacement(const QString& path, QList<KeptFile> kept = {});
 
-    // What a commit would meet now, found without changing anything: written meaning that it may
-    // be. A courtesy before a dialog or a long task, never a promise: the commit decides again.
+    // What a commit would meet now, found without changing anything nor opening the file: written
+    // meaning that it may be. A courtesy before a dialog or a long task, never a promise: the
+    // commit decides again.
     WriteOutcome check() const;
-    // Writes the whole content and puts it in place; on refusal or failure the old file is kept.
+    // Writes the whole content and puts it in place; the outcome says what became of the old file
+    // on a failure: kept as it was, unless a write in place had begun.
     WriteOutcome commit(const QByteArray& bytes) const;
 
     // Tests run as root, where permissions stop nothing: a path for which this answers true fails

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/App.h"
 #include "app/Constants.h"
 #include "app/Pictures.h"
 #include "form/Window1.h"

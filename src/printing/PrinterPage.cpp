@@ -3,9 +3,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include "app/App.h"
 #include "platform/Design.h"
-#include "platform/FileReplacement.h"
+#include "platform/FailedWrite.h"
 #include "platform/Window.h"
 #include "printing/EvaluationPage.h"
 
@@ -65,18 +64,17 @@ void PrinterPage::setScale(double factor, QPointF offset)
     painter_.setTransform(QTransform(factor, 0, 0, factor, offset.x(), offset.y()));
 }
 
-std::unique_ptr<Page> PrinterPage::open(QPrinter& printer)
+std::unique_ptr<Page> PrinterPage::open(QPrinter& printer, FileDestination destination)
 {
     printer.setResolution(72);
     std::unique_ptr<PrinterPage> page(new PrinterPage);
     page->printer_ = &printer;
     QPaintDevice* device = &printer;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // A file that cannot be written stops the print before anything is drawn; the file itself
-        // is touched only once the whole page is ready. Qt's PDF writer keeps its write errors to
-        // itself: in memory it meets none, and the one write to the file is checked.
+        // The file is touched only once the whole page is ready. Qt's PDF writer keeps its write
+        // errors to itself: in memory it meets none, and the one write to the file is checked.
         page->file_ = printer.outputFileName();
-        if (!platform::FileReplacement(page->file_).check().isWritten()) return nullptr;
+        page->destination_ = std::move(destination);
         page->pdfBytes_.open(QIODevice::WriteOnly);
         page->pdf_ = std::make_unique<QPdfWriter>(&page->pdfBytes_);
         page->pdf_->setPageLayout(printer.pageLayout());
@@ -96,10 +94,11 @@ QString PrinterPage::finish()
     if (!painter_.isActive() || !painter_.end()) return cannotFinishMessage(*printer_);
     if (pdf_) {
         // Decided now, on what the file is after any message shown while the page was drawn.
-        const App* app = App::Instance();
-        const platform::WriteOutcome written = app->writeFile(file_, pdfBytes_.data());
-        if (written.isRefused()) return app->refusalMessage(file_, written, App::Target::Chosen);
-        return written.isWritten() ? QString() : cannotFinishMessage(*printer_);
+        const platform::WriteOutcome written = destination_.write(file_, pdfBytes_.data());
+        if (written.isRefused()) return destination_.refusalMessage(file_, written);
+        if (!written.isWritten())
+            return platform::failedWriteMessage(cannotFinishMessage(*printer_), written);
+        return QString();
     }
     return printer_->printerState() != QPrinter::Error ? QString() : cannotFinishMessage(*printer_);
 }
@@ -110,10 +109,10 @@ PrinterPage::~PrinterPage()
     if (painter_.isActive()) painter_.end();
 }
 
-std::unique_ptr<Page> openPage(QPrinter& printer)
+std::unique_ptr<Page> openPage(QPrinter& printer, FileDestination destination)
 {
     if (installedOpener()) return installedOpener()(printer);
-    return PrinterPage::open(printer);
+    return PrinterPage::open(printer, std::move(destination));
 }
 
 void overridePageOpener(PageOpener opener) { installedOpener() = std::move(opener); }

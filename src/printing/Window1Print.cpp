@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/PageSetupText.h"
 #include "form/Window1.h"
+#include "platform/FailedWrite.h"
 #include "platform/Folders.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
@@ -14,9 +15,10 @@
 namespace {
 
 // Draws the page and sends the job; what the user is told when that fails, else nothing.
-QString printPage(const Window1& form, const PrintWindow& tpl, QPrinter& printer, const QDateTime& moment)
+QString printPage(const Window1& form, const PrintWindow& tpl, QPrinter& printer, const QDateTime& moment,
+                  printing::FileDestination destination)
 {
-    std::unique_ptr<printing::Page> page = printing::openPage(printer);
+    std::unique_ptr<printing::Page> page = printing::openPage(printer, std::move(destination));
     if (!page) return printing::cannotPrintMessage(printer);
     const QString warning = printing::smallPageWarning(page->Width(), page->Height(), tpl.settings().width,
                                                        tpl.settings().height);
@@ -44,11 +46,26 @@ void Window1::PrintPB_Action(platform::PushButton*)
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
     if (!ui.printDialog(printer, this, pdfFile)) return;
-    // Nothing is drawn for a file refused now; the write itself decides again.
-    if (!printer.outputFileName().isEmpty() && app->refuseTarget(printer.outputFileName())) return;
+    // Nothing is drawn for a file that would not be written now; the write itself decides again.
+    if (const QString file = printer.outputFileName(); !file.isEmpty()) {
+        const platform::WriteOutcome look = app->lookAt(file);
+        if (look.isRefused()) {
+            ui.message(app->refusalMessage(file, look, App::Target::Chosen));
+            return;
+        }
+        if (look.isFailed()) {
+            ui.message(platform::failedWriteMessage(printing::cannotPrintMessage(printer), look));
+            return;
+        }
+    }
+    const printing::FileDestination destination{
+        [app](const QString& path, const QByteArray& bytes) { return app->writeFile(path, bytes); },
+        [app](const QString& path, const platform::WriteOutcome& refusal) {
+            return app->refusalMessage(path, refusal, App::Target::Chosen);
+        }};
 
     PrintWindow* tpl = PrintWindow::Instance();
-    const QString failure = printPage(*this, *tpl, printer, moment);
+    const QString failure = printPage(*this, *tpl, printer, moment, destination);
     tpl->hide();
     if (!failure.isEmpty()) ui.message(failure);
 }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/App.h"
+#include "platform/FailedWrite.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -56,8 +57,9 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     if (written.isRefused())
         platform::Ui::current().message(app->refusalMessage(path, written, App::Target::Chosen));
     else if (!written.isWritten())
-        platform::Ui::current().message(QStringLiteral("Le fichier n'a pas pu être enregistré : ") +
-                                        QDir::toNativeSeparators(path));
+        platform::Ui::current().message(platform::failedWriteMessage(
+            QStringLiteral("Le fichier n'a pas pu être enregistré : ") + QDir::toNativeSeparators(path),
+            written));
 }
 
 void Stat_W::CopyPB_Action(platform::PushButton*)

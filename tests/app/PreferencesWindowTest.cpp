@@ -139,7 +139,8 @@ TEST_F(PreferencesWindow, FailuresToSave)
         // Not specified: reported like the start-up's creation failure; the window stays
         // open and the program goes on.
         {"file cannot be written",
-         [] { platform::FileReplacement::failureHook() = [](const QString&) { return true; }; }, cannotCreate,
+         [] { platform::FileReplacement::failureHook() = [](const QString&) { return true; }; },
+         cannotCreate + "\rCause : une erreur d'entrée-sortie. L'ancien fichier est resté tel qu'il était.",
          false},
     };
     for (const auto& c : cases) {

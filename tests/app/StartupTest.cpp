@@ -739,7 +739,8 @@ TEST_F(Startup, AFailedPreferencesWriteIsReportedNotTakenForSuccess)
     ui->answer("Non");
     EXPECT_FALSE(app->Event_Open());
     EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de "
-                                        "préférence ne peut être créé."});
+                                        "préférence ne peut être créé.\rCause : une erreur d'entrée-sortie. "
+                                        "L'ancien fichier est resté tel qu'il était."});
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 #include "platform/FileReplacement.h"
 #include "support/FullDisk.h"
@@ -166,7 +168,8 @@ TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
 }
 
 // On a disk that is really full, the file system may grow the file before it refuses the room: the
-// file gets its old length back.
+// file gets its old length back. The old file spans pages of its own, which a write over it without
+// the room made first would change before it met the full disk.
 TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLength)
 {
     SmallDisk disk;
@@ -175,7 +178,7 @@ TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLe
     ASSERT_TRUE(QDir(disk.path()).mkdir("shared"));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     const QString own = QDir(folder).filePath("export.txt");
-    const QByteArray old = QByteArray("old content ").repeated(9);
+    const QByteArray old = QByteArray("old content ").repeated(900);  // 10,800 bytes
     write(own, old, 0640);
     ASSERT_TRUE(OrdinaryUser::give(own));
     const QString longer(20000, QLatin1Char('n'));
@@ -184,7 +187,12 @@ TEST(FileReplacement, WrittenInPlaceOnAFullDiskTheOldFileKeepsItsContentAndItsLe
         ASSERT_TRUE(full ? disk.fill() : disk.empty());
         OrdinaryUser user;
         if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        EXPECT_EQ(replace(own, longer), !full);
+        const platform::WriteOutcome outcome = platform::FileReplacement(own).commit(longer.toLatin1());
+        EXPECT_EQ(outcome.isWritten(), !full);
+        if (full) {
+            EXPECT_EQ(outcome.error, ENOSPC);
+            EXPECT_EQ(outcome.old, platform::WriteOutcome::OldFile::Kept);
+        }
         const QByteArray now = contentOf(own);
         EXPECT_TRUE(now == (full ? old : longer.toLatin1())) << "byte for byte, " << now.size() << " bytes";
     }
@@ -342,4 +350,59 @@ TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{"full", "link-to-pipe", "loop", "pipe", "round"}).mid(withDevice ? 0 : 1));
+}
+
+// A look before a dialog tells a watcher of the file nothing: the file is neither opened for
+// writing nor changed, whatever the look finds.
+TEST(FileReplacement, ALookOpensNothingForWriting)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("export.txt");
+    write(file, "old", 0644);
+    const QString kept = dir.filePath("kept.txt");
+    write(kept, "kept", 0644);
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    for (const QString& path : {file, kept}) {
+        ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(path).constData(), IN_ALL_EVENTS), 0);
+    }
+    using Result = platform::WriteOutcome::Result;
+    const struct {
+        const char* what;
+        QString path;
+        bool asNobody;
+        Result result;
+    } cases[] = {
+        {"a file that may be written", file, false, Result::Written},
+        {"a file the program keeps", kept, false, Result::Refused},
+        {"a file the user may not write", file, true, Result::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<OrdinaryUser> user;
+        if (c.asNobody) {
+            user.emplace();
+            if (!user->ok()) continue;
+        }
+        EXPECT_EQ(platform::FileReplacement(c.path, {{kept, false}}).check().result, c.result);
+    }
+    uint32_t seen = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            seen |= event->mask;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watcher);
+    EXPECT_EQ(seen & (IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE), 0u) << std::hex << seen;
+    EXPECT_EQ(contentOf(file), "old");
+
+    // The write itself is seen: the watch works.
+    const int second = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(second, QFile::encodeName(dir.path()).constData(), IN_CLOSE_WRITE), 0);
+    ASSERT_TRUE(replace(file, "new"));
+    EXPECT_GT(::read(second, events, sizeof events), 0);
+    ::close(second);
 }

@@ -1,3 +1,4 @@
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -689,8 +690,14 @@ TEST_F(PrintToFile, APrintThatFailsLeavesAnEarlierPdfAsItWasAndNoPartialFile)
             ASSERT_TRUE(disk.ok());
             printTo(path);
         }
-        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("L'impression sur le fichier « ") + path +
-                                            QString::fromUtf8(" » n'a pas pu être achevée.")});
+        EXPECT_EQ(
+            ui->messages,
+            QStringList{QString::fromUtf8("L'impression sur le fichier « ") + path +
+                        QString::fromUtf8(" » n'a pas pu être achevée.\rCause : la taille des fichiers est "
+                                          "limitée. ") +
+                        QString::fromUtf8(existing ? "L'ancien fichier est resté tel qu'il était."
+                                                   : "Il n'y avait pas de fichier de ce nom, et aucun n'a "
+                                                     "été créé.")});
         EXPECT_EQ(filesIn(dir.path()), existing ? QStringList{QFileInfo(path).fileName()} : QStringList{});
         if (existing) {
             EXPECT_TRUE(contentOf(path) == earlier) << "byte for byte";
@@ -779,7 +786,8 @@ TEST_F(PrintToFile, InAFolderTheUserMayNotWriteTheEarlierPdfStaysWholeUntilTheNe
         {"while the small page is warned of", QPageLayout::Landscape, 0, kSmallPage},
         {"under a size limit", QPageLayout::Portrait, 2000,
          QString::fromUtf8("L'impression sur le fichier « ") + path +
-             QString::fromUtf8(" » n'a pas pu être achevée.")},
+             QString::fromUtf8(" » n'a pas pu être achevée.\rCause : la taille des fichiers est limitée. "
+                               "L'ancien fichier est resté tel qu'il était.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -827,15 +835,20 @@ TEST_F(PrintToFile, AFileTheUserMayNotWriteStopsThePrintAtOnceAndIsLeftAsItWas)
             if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
             printTo(path);
         }
-        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8("L'impression n'a pas pu commencer sur le "
-                                                              "fichier « ") +
-                                            path + QString::fromUtf8(" » : rien n'a été imprimé.")});
+        EXPECT_EQ(
+            ui->messages,
+            QStringList{QString::fromUtf8("L'impression n'a pas pu commencer sur le fichier « ") + path +
+                        QString::fromUtf8(" » : rien n'a été imprimé.\rCause : l'accès est refusé. ") +
+                        QString::fromUtf8(path == others ? "L'ancien fichier est resté tel qu'il était."
+                                                         : "Il n'y avait pas de fichier de ce nom, et "
+                                                           "aucun n'a été créé.")});
+        EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
     }
     EXPECT_TRUE(contentOf(others) == earlier) << "byte for byte";
     EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(others).fileName()});
 }
 
-// Every name of the patient file is refused alike (see the table of DatabaseFiles), and so is the
+// Every name of the patient file is refused alike (see the KeptFile tests), and so is the
 // preferences file; so is what is no regular file. Each is refused for what it is.
 TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {
@@ -931,6 +944,35 @@ TEST_F(PrintToFile, AFileSwappedWhileTheSmallPageIsWarnedOfIsRefusedWhenWritten)
     EXPECT_TRUE(app->BaseAG->commit());
 }
 
+// Before the page is drawn, the file is looked at once, and a watcher of an earlier print sees no
+// write to it until the page is whole.
+TEST_F(PrintToFile, AnEarlierPrintIsLookedAtWithoutBeingWrittenUntilThePageIsWhole)
+{
+    code(form, "BBACBABCCAABBCABCAAABCBA");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DUPONT Jean 14-12-2026.pdf"));
+    ASSERT_TRUE(writeEarlierPrint(path));
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(path).constData(), IN_MODIFY | IN_CLOSE_WRITE),
+              0);
+    auto written = [&] {
+        alignas(inotify_event) char events[4096];
+        bool any = false;
+        while (::read(watcher, events, sizeof events) > 0) any = true;
+        return any;
+    };
+    // A landscape page is warned of while it is drawn, once the file has been looked at.
+    bool writtenBeforeTheWrite = true;
+    dialog->whileMessage = [&] { writtenBeforeTheWrite = written(); };
+    printTo(path, QPageLayout::Landscape);
+    ASSERT_EQ(ui->messages, QStringList{kSmallPage});
+    EXPECT_FALSE(writtenBeforeTheWrite);
+    EXPECT_TRUE(contentOf(path).startsWith("%PDF-"));
+    EXPECT_GT(contentOf(path).size(), 2000);
+    ::close(watcher);
+}
+
 TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)
 {
     code(form, "BBACBABCCAABBCABCAAABCBA");
@@ -946,18 +988,19 @@ TEST_F(PrintToFile, ALandscapePagePrintsWholeOnOnePage)
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 }
 
-TEST_F(PrintToFile, APrinterThatCannotStartThePageSaysSoAndHidesTheTemplate)
+TEST_F(PrintToFile, AFileThatCannotBeMadeStopsThePrintBeforeAnythingIsDrawn)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/missing-folder/page.pdf");
     printTo(path);
     ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_EQ(ui->messages[0], QString::fromUtf8("L'impression n'a pas pu commencer sur le fichier « ") +
-                                   path + QString::fromUtf8(" » : rien n'a été imprimé."));
+    EXPECT_EQ(ui->messages[0],
+              QString::fromUtf8("L'impression n'a pas pu commencer sur le fichier « ") + path +
+                  QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + qt_error_string(ENOENT) +
+                  QString::fromUtf8(". Il n'y avait pas de fichier de ce nom, et aucun n'a été "
+                                    "créé."));
     EXPECT_FALSE(QFile::exists(path));
-    const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
-    ASSERT_NE(tpl, nullptr);
-    EXPECT_TRUE(tpl->isHidden());
+    EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
 }
 
 TEST_F(PrintToFile, ACodedEvaluationPrintsOnOnePdfPage)
@@ -1000,11 +1043,13 @@ TEST_F(PrintToFile, AFailedPrintSaysSoAndTheNextPrintIsWhole)
     const Case cases[] = {
         {missing, 0,
          QString::fromUtf8("L'impression n'a pas pu commencer sur ") + where + missing +
-             QString::fromUtf8(" » : rien n'a été imprimé.")},
+             QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + qt_error_string(ENOENT) +
+             QString::fromUtf8(". Il n'y avait pas de fichier de ce nom, et aucun n'a été créé.")},
         // The disk fills once the page has started.
         {full, 2000,
          QString::fromUtf8("L'impression sur ") + where + full +
-             QString::fromUtf8(" » n'a pas pu être achevée.")},
+             QString::fromUtf8(" » n'a pas pu être achevée.\rCause : la taille des fichiers est limitée. Il "
+                               "n'y avait pas de fichier de ce nom, et aucun n'a été créé.")},
     };
     int dialogs = 0;
     for (const Case& c : cases) {
@@ -1016,7 +1061,8 @@ TEST_F(PrintToFile, AFailedPrintSaysSoAndTheNextPrintIsWhole)
             printTo(c.path);
         }
         EXPECT_EQ(ui->messages, QStringList{c.message});
-        EXPECT_TRUE(platform::Window::findOpen<PrintWindow>()->isHidden());
+        const PrintWindow* tpl = platform::Window::findOpen<PrintWindow>();
+        EXPECT_TRUE(!tpl || tpl->isHidden());
 
         ui->messages.clear();
         const QString good = dir.filePath(QStringLiteral("good%1.pdf").arg(dialogs));

@@ -425,8 +425,11 @@ TEST_F(Dashboard, EmptyFileTableauHasEmptyCells)
     EXPECT_EQ(liste[80], "");
 }
 
+// A failed export says why, and what became of the file that stood there.
 TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
 {
+    const QString kept = "L'ancien fichier est resté tel qu'il était.";
+    const QString none = "Il n'y avait pas de fichier de ce nom, et aucun n'a été créé.";
     Stat_W* w = open();
     const QString path = home->path() + "/export.txt";
     ui->chooseFile(path);
@@ -442,7 +445,8 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
-    EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
+    EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path +
+                                        "\rCause : une erreur d'entrée-sortie. " + kept});
     EXPECT_EQ(readFile(path), first);
     platform::FileReplacement::failureHook() = nullptr;
 
@@ -457,7 +461,9 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
             ASSERT_TRUE(full.ok());
             w->ExportExcelPB()->push();
         }
-        EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + target});
+        EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + target +
+                                            "\rCause : la taille des fichiers est limitée. " +
+                                            (target == path ? kept : none)});
     }
     EXPECT_EQ(readFile(path), first);
     EXPECT_FALSE(QFile::exists(fresh));
@@ -466,7 +472,8 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     const QString nowhere = home->path() + "/missing/export.txt";
     ui->chooseFile(nowhere);
     w->ExportExcelPB()->push();
-    EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere});
+    EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere +
+                                        "\rCause : " + qt_error_string(ENOENT) + ". " + none});
 }
 
 // A file of the user's own in a folder where no other file can be made is written over in place,
@@ -497,7 +504,9 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
             w->ExportExcelPB()->push();
         }
         if (full) {
-            EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path});
+            EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path +
+                                                "\rCause : la taille des fichiers est limitée. L'ancien "
+                                                "fichier est resté tel qu'il était."});
             EXPECT_EQ(readFile(path), earlier) << "byte for byte";
         } else {
             EXPECT_TRUE(ui->messages.isEmpty());
@@ -506,7 +515,7 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
     }
 }
 
-// Every name of the patient file is refused alike (see the table of DatabaseFiles), and so is the
+// Every name of the patient file is refused alike (see the KeptFile tests), and so is the
 // preferences file; so is what is no regular file. Each is refused for what it is.
 TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegularFile)
 {

@@ -19,7 +19,7 @@ bool landsOnDatabase(const QString& target, const QString& database)
 
 }  // namespace
 
-TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
+TEST(KeptFile, AFileIsTheDatabaseByWhatItIsNotByItsName)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
@@ -70,7 +70,7 @@ TEST(DatabaseFiles, AFileIsTheDatabaseByWhatItIsNotByItsName)
 
 // SQLite names its journal and its log after the file the database's path leads to: when that path
 // is a link, they are made beside the file, never beside the link.
-TEST(DatabaseFiles, TheSideFilesAreThoseBesideTheFileTheDatabaseLinkLeadsTo)
+TEST(KeptFile, TheSideFilesAreThoseBesideTheFileTheDatabaseLinkLeadsTo)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
