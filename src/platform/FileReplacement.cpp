@@ -91,6 +91,18 @@ struct Target {
     struct stat old {};
 };
 
+// Opens for writing the file that `judged` (an O_PATH handle) stands for, through /proc, where the
+// name cannot lead elsewhere; by its name in `folder` where /proc is missing. Nothing that is no
+// regular file is waited on.
+int openJudged(int folder, const char* name, int judged, int access)
+{
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(judged);
+    const int fd = ::open(handle.constData(), access | flags);
+    if (fd >= 0 || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return fd;
+    return ::openat(folder, name, access | O_NOFOLLOW | flags);
+}
+
 // A look changes nothing and opens nothing for writing: a watcher of the file sees no write.
 enum class Purpose { Look, Commit };
 
@@ -132,19 +144,30 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
                 return fromError(errno, OldFile::Kept);
             return WriteOutcome::written();
         }
-        // Opened, not emptied nor changed; for reading too, which a file system that makes room by
-        // writing needs. Nothing that is no regular file is waited on.
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        int file = ::openat(fd, name, O_RDWR | flags);
-        if (file < 0 && errno == EACCES) file = ::openat(fd, name, O_WRONLY | flags);
+        // Judged through a handle that can neither read nor write: a kept file is never opened.
+        // Closing any other descriptor of the database or of its side files would drop the locks
+        // SQLite holds on them for the whole process.
+        const int seenFd = ::openat(fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (seenFd < 0 && errno == ENOENT) continue;
+        if (seenFd < 0) return fromError(errno, OldFile::Kept);
+        const Descriptor seen(seenFd);
+        struct stat seenStatus {};
+        if (::fstat(seenFd, &seenStatus) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
+        if (S_ISLNK(seenStatus.st_mode)) continue;
+        if (!S_ISREG(seenStatus.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        const int k = keptAt(kept, Place{seenStatus.st_dev, seenStatus.st_ino, {}});
+        if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+        // Then opened, not emptied nor changed, through that handle, so that it is the file judged
+        // whatever the name shows now; for reading too, which a file system that makes room by
+        // writing needs.
+        int file = openJudged(fd, name, seenFd, O_RDWR);
+        if (file < 0 && errno == EACCES) file = openJudged(fd, name, seenFd, O_WRONLY);
         if (file < 0 && (errno == ELOOP || errno == ENOENT)) continue;
         if (file < 0) return fromError(errno, OldFile::Kept);
         target.file = Descriptor(file);
-        // Decided on what is open, whatever the name shows now.
         if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
-        if (!S_ISREG(target.old.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
-        const int k = keptAt(kept, Place{target.old.st_dev, target.old.st_ino, {}});
-        if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+        // Only without /proc can the name lead elsewhere now: looked at again.
+        if (target.old.st_dev != seenStatus.st_dev || target.old.st_ino != seenStatus.st_ino) continue;
         return WriteOutcome::written();
     }
     return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);

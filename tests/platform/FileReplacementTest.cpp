@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -405,4 +408,68 @@ TEST(FileReplacement, ALookOpensNothingForWriting)
     ASSERT_TRUE(replace(file, "new"));
     EXPECT_GT(::read(second, events, sizeof events), 0);
     ::close(second);
+}
+
+namespace {
+
+// Whether some process holds a POSIX lock on `path`, asked from a child process: a process never
+// sees its own locks as in its way.
+bool lockedByAnother(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::_exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// SQLite's locks belong to the whole process and go with any descriptor of the file that closes: a
+// write refused on the database, or on one of its side files, by whatever name, opens none.
+TEST(FileReplacement, AWriteRefusedOnAKeptFileLeavesTheLocksHeldOnIt)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("patients.db");
+    write(database, "database", 0644);
+    const QString journal = database + "-journal";
+    write(journal, "journal", 0644);
+    ASSERT_TRUE(QFile::link(database, dir.filePath("link.db")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(dir.filePath("hard.db")).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString locked;
+        QString written;
+    } cases[] = {
+        {"the database by its name", database, database},
+        {"the database by a link", database, dir.filePath("link.db")},
+        {"the database by a hard link", database, dir.filePath("hard.db")},
+        {"a side file", journal, journal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::open(QFile::encodeName(c.locked).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+        ASSERT_TRUE(lockedByAnother(c.locked));
+        const platform::WriteOutcome outcome =
+            platform::FileReplacement(c.written, {{database, true}}).commit("new");
+        EXPECT_TRUE(outcome.isRefused());
+        EXPECT_TRUE(lockedByAnother(c.locked));
+        ::close(fd);
+    }
+    EXPECT_EQ(contentOf(database), "database");
+    EXPECT_EQ(contentOf(journal), "journal");
 }
