@@ -6,6 +6,7 @@
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
+#include "platform/SideWindows.h"
 #include "platform/Translations.h"
 
 int main(int argc, char* argv[])
@@ -27,6 +28,8 @@ int main(int argc, char* argv[])
     platform::installProgramFont();
     // A push button that has the keyboard says so plainly.
     platform::installProgramStyle();
+    // Windows shown beside another keep above it while it is in use, and only then.
+    platform::SideWindows::install();
 
     App app;
     // The menu bar and its six commands are in place before the application's Open event.

@@ -85,17 +85,17 @@ void CheckVersionCL::Event_PageReceived(const QString& url, int status, const He
 
 double CheckVersionCL::leadingNumber(const QString& text)
 {
-    int i = 0;
-    const int n = text.size();
-    auto isDigit = [&](int at) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto isDigit = [&](qsizetype at) {
         return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
     };
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
-    const int digitsStart = i;
+    const qsizetype digitsStart = i;
     while (isDigit(i)) ++i;
     bool anyDigit = i > digitsStart;
     if (i < n && text[i] == QLatin1Char('.')) {
-        const int point = i++;
+        const qsizetype point = i++;
         while (isDigit(i)) ++i;
         if (i == point + 1) {
             i = point;  // a point with no digit after it ends the number

@@ -2,6 +2,7 @@
 
 #include "platform/Colours.h"
 #include "platform/Layout.h"
+#include "platform/SideWindows.h"
 
 // The tables name only the design values that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -20,6 +21,7 @@ void HelpFlottant_W::Layout()
     s.maximizeButton = false;
     s.resizeable = true;
     applySettings(s);
+    platform::SideWindows::join(this);
 }
 
 void HelpFlottant_W::CreateControls() { CreateControls0(); }

@@ -1,6 +1,7 @@
 #include "app/HelpStat_W.h"
 
 #include "app/HelpTexts.h"
+#include "platform/SideWindows.h"
 
 void HelpStat_W::Layout()
 {
@@ -8,6 +9,7 @@ void HelpStat_W::Layout()
     s.title = QStringLiteral("Aide Statistiques Tavelor Pro");
     s.frame = platform::WindowSettings::Frame::Floating;
     applySettings(s);
+    platform::SideWindows::join(this);
 }
 
 QString HelpStat_W::helpText() const { return StatisticsHelpLines().join(QLatin1Char('\n')); }

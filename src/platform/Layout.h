@@ -59,13 +59,13 @@ inline constexpr Maker TabPanel = ControlKind::TabPanel;
 // One control of a layout: how it is made, the name it is registered under (an array's name
 // for a member), its index (-1 outside an array) and its design values in window coordinates.
 struct Placed {
-    Placed(Maker kind, QString name, int index, Design design)
-        : kind(kind), name(std::move(name)), index(index), design(std::move(design))
+    Placed(Maker maker, QString registeredName, int arrayIndex, Design values)
+        : kind(maker), name(std::move(registeredName)), index(arrayIndex), design(std::move(values))
     {
     }
     // A single control, named first.
-    Placed(const char* name, Maker kind, Design design)
-        : Placed(kind, QString::fromUtf8(name), -1, std::move(design))
+    Placed(const char* controlName, Maker maker, Design values)
+        : Placed(maker, QString::fromUtf8(controlName), -1, std::move(values))
     {
     }
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
@@ -276,12 +277,48 @@ void ListBox::setColumns(const QStringList& headings, const QList<int>& widths)
     changeRows([&] { model_->setColumns(headings); });
     sortDirections_.assign(headings.size(), Qt::AscendingOrder);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    designWidths_.clear();
     for (int c = 0; c < headings.size(); ++c) {
         const int width = widths.value(c, 100);
+        designWidths_.append(width);
         // A column of width 0 holds data the user never sees nor widens.
         setColumnHidden(c, width == 0);
-        if (width > 0) setColumnWidth(c, width);
     }
+    fittedTo_ = -1;
+    fitColumns();
+}
+
+void ListBox::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (viewport()->width() != fittedTo_) fitColumns();
+}
+
+void ListBox::fitColumns()
+{
+    // The design widths fill the list without its scroll bar: where the room is less, what the
+    // columns lack is taken from those with the most room beyond their heading, so that every
+    // heading still shows whole.
+    QHeaderView* headings = horizontalHeader();
+    const int margins = 2 * headings->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, headings);
+    const QFontMetrics metrics = headings->fontMetrics();
+    QList<int> widths = designWidths_;
+    QList<int> spare;
+    for (int c = 0; c < widths.size(); ++c)
+        spare.append(widths[c] > 0 ? widths[c] - metrics.horizontalAdvance(heading(c)) - margins : 0);
+    const int room = viewport()->width();
+    int lack = std::accumulate(widths.cbegin(), widths.cend(), 0) - room;
+    while (lack > 0) {
+        const auto most = std::max_element(spare.begin(), spare.end());
+        if (most == spare.end() || *most <= 0) break;
+        --*most;
+        --widths[static_cast<int>(most - spare.begin())];
+        --lack;
+    }
+    for (int c = 0; c < widths.size(); ++c) {
+        if (widths[c] > 0) setColumnWidth(c, widths[c]);
+    }
+    fittedTo_ = room;
 }
 
 int ListBox::columnCount() const { return model_->columnCount(); }

@@ -121,8 +121,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Also told when the vertical scroll bar shows or goes, which changes the room of the columns.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The design widths, narrowed where the list lacks room for them (its scroll bar shows).
+    void fitColumns();
     void checkSelection();
     void headingClicked(int column);
     // Runs a change of rows with the selection check held until it is over.
@@ -131,6 +135,8 @@ private:
 
     ListModel* model_;
     std::vector<Qt::SortOrder> sortDirections_;
+    QList<int> designWidths_;
+    int fittedTo_ = -1;  // the room the columns were last fitted to
     int sortedColumn_ = -1;
     int lastIndex_ = -1;
     quint64 selectedSerial_ = 0;  // 0: none

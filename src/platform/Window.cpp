@@ -384,11 +384,6 @@ void Window::applyTabOrder()
 void Window::showWindow(QWidget* owner)
 {
     if (owner) own(owner->window());
-    if (passive()) {
-        // Its handle before it maps, so that it maps in the layer it belongs to.
-        if (!windowHandle()) QWidget::create();
-        keepAboveWhileInUse();
-    }
     noteShown(this);
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -481,43 +476,6 @@ void Window::resizeEvent(QResizeEvent* event)
             y += dy;
         w->setGeometry(x, y, width, height);
     }
-}
-
-bool Window::keepAboveWhileInUse()
-{
-    // A window manager may stack a window owned by a modal window below it, and restack it there
-    // on the next click (openbox does): a raise does not hold, a layer does. Above only while the
-    // program is in use, so that it never covers another program's windows, and not while a
-    // window modal over the whole program shows (an alert, a question, a dialog), which it would
-    // cover. The flag is changed on the shown handle, which the window system updates in place: a
-    // widget's flags would remap the window.
-    static const bool followed = [] {
-        const auto update = [] {
-            bool dropped = false;
-            for (Window* w : openWindows()) {
-                if (w->passive() && w->windowHandle()) dropped = w->keepAboveWhileInUse() || dropped;
-            }
-            // Out of its layer, a window stays where it was: above the modal window that made it
-            // leave, which is raised over it.
-            QWindow* modal = QGuiApplication::modalWindow();
-            if (dropped && modal && modal->modality() == Qt::ApplicationModal &&
-                QGuiApplication::applicationState() == Qt::ApplicationActive)
-                modal->raise();
-        };
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, update);
-        // A modal window takes the keyboard when it shows and gives it back when it goes.
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, update);
-        return true;
-    }();
-    Q_UNUSED(followed);
-    QWindow* handle = windowHandle();
-    if (!handle) return false;
-    const QWindow* modal = QGuiApplication::modalWindow();
-    const bool inUse = QGuiApplication::applicationState() == Qt::ApplicationActive &&
-                       !(modal && modal->isVisible() && modal->modality() == Qt::ApplicationModal);
-    const bool above = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
-    if (above != inUse) handle->setFlag(Qt::WindowStaysOnTopHint, inUse);
-    return above && !inUse;
 }
 
 namespace {

@@ -122,9 +122,6 @@ private:
     // Shows without taking the keyboard from the window in use.
     bool passive() const;
     void own(QWidget* owner);
-    // Keeps a window that shows beside the one in use above the program's windows while the
-    // program is in use; true when it has just left that layer.
-    bool keepAboveWhileInUse();
     // The open window last shown or in use that `accepted` takes.
     static Window* lastShown(const std::function<bool(const Window*)>& accepted);
     static void noteShown(Window* window);

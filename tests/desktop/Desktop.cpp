@@ -343,7 +343,7 @@ bool inert(const QWidget* child)
 {
     for (const QWidget* w = child; w && !w->isWindow(); w = w->parentWidget()) {
         if (w->focusPolicy() != Qt::NoFocus || w->inherits("platform::Canvas") ||
-            w->inherits("QAbstractButton"))
+            w->inherits("QAbstractButton") || w->inherits("QMenuBar"))
             return false;
     }
     return true;
@@ -446,12 +446,12 @@ OtherProgram::~OtherProgram()
 
 bool OtherProgram::inUse() const { return window_ && activeWindow() == window_; }
 
-bool OtherProgram::isBelow(const QWidget* window) const
+bool OtherProgram::covers(const QWidget* window) const
 {
     const QList<unsigned long> order = stacking();
-    const qsizetype up = order.indexOf(xWindow(window));
-    const qsizetype low = order.indexOf(window_);
-    return up >= 0 && low >= 0 && up > low;
+    const qsizetype low = order.indexOf(xWindow(window));
+    const qsizetype up = order.indexOf(window_);
+    return window->isVisible() && low >= 0 && up >= 0 && up > low;
 }
 
 void type(const QString& text)

@@ -63,8 +63,9 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
     // Mapped, managed and active.
     bool inUse() const;
-    // True when the window manager stacks `window` above this program's window.
-    bool isBelow(const QWidget* window) const;
+    // True when the window manager shows `window` and stacks this program's window above it; false
+    // for a window not on screen, which covers nothing and is covered by nothing.
+    bool covers(const QWidget* window) const;
 
 private:
     unsigned long window_ = 0;

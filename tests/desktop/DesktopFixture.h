@@ -11,13 +11,18 @@
 #include <ostream>
 #include <string>
 
+#include "app/HelpStat_W.h"
 #include "app/TestWait.h"
 #include "desktop/Desktop.h"
 #include "form/Window1.h"
+#include "grid/GridTables.h"
 #include "patients/RechercheW.h"
+#include "platform/CheckBox.h"
 #include "platform/Database.h"
+#include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
+#include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 #include "support/ModalAnswerer.h"
 #include "support/RealUi.h"
@@ -78,6 +83,16 @@ inline std::string roadTestName(const ::testing::TestParamInfo<Road>& info)
             break;
     }
     return "Stored";
+}
+
+// Orientation and Cohérence at C, all else at A: incoherent, so "Vérifier le codage" shows alerts.
+inline void codeIncoherently(Window1* w)
+{
+    for (int v = 0; v < grid::kVariableCount; ++v) {
+        const grid::VariableRows& rows = grid::kVariables[v];
+        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
+            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
+    }
 }
 
 }  // namespace desktop
@@ -177,6 +192,24 @@ protected:
         EXPECT_TRUE(waitFor([] { return !platform::Window::findOpen<Window1>(); })) << "it closed";
         // Gone from the screen too: a click sent before would reach its frame.
         desktop::settle();
+    }
+
+    // The dashboard through its shortcut ("Statistiques"), in use.
+    static void openDashboard(Stat_W*& dashboard)
+    {
+        desktop::control("s");
+        ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
+        ASSERT_TRUE(desktop::becomesActive(dashboard));
+    }
+
+    // The dashboard, then its help through a click on the dashboard's heading, shown.
+    static void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help)
+    {
+        ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard));
+        desktop::click(dashboard->StaticText1());
+        ASSERT_TRUE(waitFor([&] {
+            return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>());
+        })) << "the statistics help shows";
     }
 
     static QStringList openClasses()

@@ -136,12 +136,9 @@ using StatisticsHelp = DesktopFixture;
 
 TEST_F(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
 {
-    desktop::control("s");  // "Statistiques"
     Stat_W* dashboard = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
-    ASSERT_TRUE(desktop::becomesActive(dashboard));
-    desktop::click(dashboard->StaticText1());
-    ASSERT_TRUE(waitFor([] { return platform::Window::findOpen<HelpStat_W>() != nullptr; })) << "it was made";
+    HelpStat_W* help = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
     desktop::settle();
     QWidget* typedIn = desktop::keyboardWindow();
     EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));

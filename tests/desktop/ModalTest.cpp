@@ -12,7 +12,6 @@
 #include "coherence/AlerteWindow.h"
 #include "desktop/DesktopFixture.h"
 #include "form/Window1.h"
-#include "grid/GridTables.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/TextField.h"
@@ -39,19 +38,10 @@ void PrintTo(const ModalCase& c, std::ostream* out) { *out << c.name; }
 class Modal : public DesktopFixture, public ::testing::WithParamInterface<ModalCase> {
 public:
     using DesktopFixture::inEvaluation;
+    using DesktopFixture::openDashboard;
     using DesktopFixture::patients;
     using DesktopFixture::selectStored;
 };
-
-// Orientation and Cohérence at C, all else at A: incoherent.
-void codeIncoherently(Window1* w)
-{
-    for (int v = 0; v < grid::kVariableCount; ++v) {
-        const grid::VariableRows& rows = grid::kVariables[v];
-        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
-            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
-    }
-}
 
 void showEvaluation(Modal& t, const std::function<void(QWidget*, QWidget*)>& check)
 {
@@ -72,7 +62,7 @@ void showEvaluation(Modal& t, const std::function<void(QWidget*, QWidget*)>& che
 void showAlert(Modal& t, const std::function<void(QWidget*, QWidget*)>& check)
 {
     t.inEvaluation(t.GetParam().road, [&](Window1* w) {
-        codeIncoherently(w);
+        desktop::codeIncoherently(w);
         bool checked = false;
         ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
             const QPointer<AlerteWindow> open(alert);
@@ -137,10 +127,8 @@ void askToDeletePatient(Modal& t, const std::function<void(QWidget*, QWidget*)>&
 
 void exportStatistics(Modal&, const std::function<void(QWidget*, QWidget*)>& check)
 {
-    desktop::control("s");  // "Statistiques"
     Stat_W* dashboard = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
-    ASSERT_TRUE(desktop::becomesActive(dashboard));
+    ASSERT_NO_FATAL_FAILURE(Modal::openDashboard(dashboard));
     ModalAnswerer<QFileDialog> dialog([&](QFileDialog* d) {
         check(d, dashboard);
         d->reject();

@@ -8,7 +8,6 @@
 #include "coherence/AlerteWindow.h"
 #include "desktop/DesktopFixture.h"
 #include "form/Window1.h"
-#include "grid/GridTables.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -57,16 +56,6 @@ void expectAbove(QWidget* upper, QWidget* lower)
         << qPrintable(desktop::describe(upper)) << " is below " << qPrintable(desktop::describe(lower));
 }
 
-// Orientation and Cohérence at C, all else at A: incoherent.
-void codeIncoherently(Window1* w)
-{
-    for (int v = 0; v < grid::kVariableCount; ++v) {
-        const grid::VariableRows& rows = grid::kVariables[v];
-        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
-            (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
-    }
-}
-
 }  // namespace
 
 // The floating guide stays above the evaluation window through what the user does beside it: a
@@ -92,7 +81,7 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
              }},
             {"during an alert and after it",
              [&] {
-                 codeIncoherently(w);
+                 desktop::codeIncoherently(w);
                  bool seen = false;
                  ModalAnswerer<AlerteWindow> alerts([&](AlerteWindow* alert) {
                      const QPointer<AlerteWindow> open(alert);
@@ -121,24 +110,82 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
     });
 }
 
+// Left open when its evaluation window closes, the guide stacks like any window: a click on the
+// patient file comes above it, and so does the next evaluation window. Shown again from a caption
+// of that window, it belongs to it and keeps above it through a click in a field and on the
+// patient file's title. On each road to both evaluation windows.
+TEST_P(Stacking, TheFloatingGuideKeepsAboveOnlyTheEvaluationWindowItShowsBeside)
+{
+    QPointer<HelpFlottant_W> guide;
+    inEvaluation(GetParam(), [&](Window1* w) {
+        guide = showGuide(w);
+        ASSERT_NE(guide, nullptr) << "the guide shows";
+        expectAbove(guide, w);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(guide && desktop::shownNow(guide)) << "the guide stays open";
+    ASSERT_TRUE(desktop::clickContent(patients, guide)) << "the patient file shows";
+    expectAbove(patients, guide);
+    inEvaluation(GetParam(), [&](Window1* w) {
+        expectAbove(w, guide);
+        desktop::click(w->PrenomEF());
+        expectAbove(w, guide);
+        ASSERT_EQ(showGuide(w), guide) << "the open guide shows again";
+        EXPECT_EQ(guide->windowHandle()->transientParent(), w->windowHandle())
+            << "it belongs to the new window";
+        expectAbove(guide, w);
+        desktop::click(w->PrenomEF());
+        expectAbove(guide, w);
+        ASSERT_TRUE(clickTitleBeside(patients, guide));
+        expectAbove(guide, w);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(EachRoad, Stacking, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
                          desktop::roadTestName);
 
-namespace {
+using FloatingHelp = DesktopFixture;
 
-// The dashboard through its shortcut, then its help through a click on the dashboard's heading.
-void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help)
+class StatisticsHelpStacking : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
+
+// The statistics help keeps above the dashboard only: left open when the dashboard closes, a click
+// on the patient file comes above it; closed or not, an evaluation window opened next comes above
+// it, on each road, and stays above it through a click in a field.
+TEST_P(StatisticsHelpStacking, KeepsAboveOnlyTheDashboard)
 {
-    desktop::control("s");  // "Statistiques"
-    ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
-    ASSERT_TRUE(desktop::becomesActive(dashboard));
-    desktop::click(dashboard->StaticText1());
-    ASSERT_TRUE(waitFor([&] { return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>()); }));
+    for (const bool dashboardCloses : {false, true}) {
+        SCOPED_TRACE(dashboardCloses ? "the dashboard closed" : "the dashboard open");
+        Stat_W* dashboard = nullptr;
+        HelpStat_W* help = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+        expectAbove(help, dashboard);
+        if (dashboardCloses) {
+            desktop::control("w");  // "Fermer la fenêtre"
+            ASSERT_TRUE(waitFor([] { return !platform::Window::findOpen<Stat_W>(); }))
+                << "the dashboard closes";
+            ASSERT_TRUE(desktop::becomesActive(patients));
+            ASSERT_TRUE(desktop::shownNow(help)) << "the help stays open";
+            ASSERT_TRUE(desktop::clickContent(patients, help));
+            expectAbove(patients, help);
+        }
+        const QPointer<HelpStat_W> open(help);
+        inEvaluation(GetParam(), [&](Window1* w) {
+            ASSERT_TRUE(open && desktop::shownNow(open)) << "the help stays open";
+            expectAbove(w, open);
+            desktop::click(w->PrenomEF());
+            expectAbove(w, open);
+        });
+        if (HasFatalFailure()) return;
+        if (!dashboardCloses) {
+            ASSERT_TRUE(desktop::clickContent(dashboard, help));
+            expectAbove(help, dashboard);
+        }
+    }
 }
 
-}  // namespace
-
-using FloatingHelp = DesktopFixture;
+INSTANTIATE_TEST_SUITE_P(EachRoad, StatisticsHelpStacking,
+                         ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
+                         desktop::roadTestName);
 
 // The statistics help stays above the dashboard through a click in the dashboard, on its title,
 // inside the help then in the dashboard, and the export's file dialog, which it does not cover.
@@ -193,8 +240,10 @@ TEST_F(FloatingHelp, NoHelpStaysAboveAnotherProgramInUse)
         {
             desktop::OtherProgram other(everything.adjusted(-20, -20, 20, 20));
             ASSERT_TRUE(other.inUse());
-            EXPECT_FALSE(other.isBelow(guide)) << "the guide is above another program";
-            EXPECT_FALSE(other.isBelow(help)) << "the statistics help is above another program";
+            ASSERT_TRUE(desktop::shownNow(guide) && desktop::shownNow(help)) << "both helps show";
+            EXPECT_TRUE(other.covers(guide)) << "the guide is above another program";
+            EXPECT_TRUE(other.covers(help)) << "the statistics help is above another program";
+            EXPECT_TRUE(other.covers(w));
         }
         desktop::click(w->PrenomEF());
         ASSERT_TRUE(desktop::becomesActive(w));

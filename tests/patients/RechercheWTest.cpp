@@ -2,9 +2,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TestWait.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
@@ -243,6 +246,37 @@ TEST_F(PatientFile, EveryCaptionShowsWhole)
         SCOPED_TRACE(title->objectName().toStdString());
         EXPECT_LE(title->x() + inked(title, title->QLabel::text()), hint->x())
             << "covered by " << hint->objectName().toStdString();
+    }
+}
+
+// Each heading of the patient list shows whole, with its scroll bar or without: the columns fit
+// the room the scroll bar leaves.
+TEST_F(PatientFile, EveryHeadingOfThePatientListShowsWholeWithOrWithoutItsScrollBar)
+{
+    platform::ListBox* list = w->Listbox1();
+    QHeaderView* header = list->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    w->show();
+    for (const bool many : {false, true}) {
+        SCOPED_TRACE(many ? "with the scroll bar" : "without it");
+        if (many) {
+            for (int id = 100; id < 140; ++id)
+                ASSERT_TRUE(app->BaseAG->execute(
+                    "insert into Patients (IDPat, Nom, Prenom) values (?, 'ZORRO', 'Diego')", {id}));
+            ASSERT_TRUE(app->BaseAG->commit());
+        }
+        search();
+        ASSERT_EQ(list->rowCount(), many ? 46 : 6);
+        // Laid out once the list has settled.
+        waitFor([&] { return list->verticalScrollBar()->isVisible() == many; }, 1000);
+        ASSERT_EQ(list->verticalScrollBar()->isVisible(), many);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c)) continue;
+            const QString text = list->heading(c);
+            const int shown = std::min(header->sectionSize(c),
+                                       list->viewport()->width() - header->sectionViewportPosition(c));
+            EXPECT_GE(shown, header->fontMetrics().horizontalAdvance(text) + margins) << text.toStdString();
+        }
     }
 }
 

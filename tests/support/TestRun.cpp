@@ -10,6 +10,7 @@
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
+#include "platform/SideWindows.h"
 #include "platform/Translations.h"
 #include "support/NetworkGuard.h"
 
@@ -23,6 +24,7 @@ int runGuiTests(int argc, char** argv)
     platform::installProgramFont();
     platform::installProgramStyle();
     platform::fitFileDialogs();
+    platform::SideWindows::install();
     // Qt's dialogs keep their state in Qt's own settings file: never the user's.
     QTemporaryDir qtSettings;
     if (!qtSettings.isValid()) return 1;
