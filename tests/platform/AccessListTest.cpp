@@ -14,6 +14,7 @@
 #include "platform/FileReplacement.h"
 #include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -52,21 +53,6 @@ bool setAttribute(const QString& path, const char* name, const QByteArray& value
 {
     return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()),
                       0) == 0;
-}
-
-void write(const QString& path, const QByteArray& bytes, mode_t mode)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 struct stat statusOf(const QString& path)

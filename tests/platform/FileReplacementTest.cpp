@@ -17,23 +17,9 @@
 #include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void write(const QString& path, const QByteArray& bytes, mode_t mode)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
 
 mode_t modeOf(const QString& path)
 {

@@ -30,6 +30,7 @@
 #include "support/FullDisk.h"
 #include "support/Mouse.h"
 #include "support/OrdinaryUser.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -73,12 +74,6 @@ QStringList cellsOf(const std::map<int, int>& bands, bool zeros = false)
         cells << (value == 0 && !zeros ? QString() : QString::number(value));
     }
     return cells;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 class Dashboard : public AppFixture {
@@ -382,10 +377,10 @@ TEST_F(Dashboard, ExportWritesTheChosenLayoutInUtf8WithAByteOrderMarkAndOneLineE
         w->MenuChoixMD()->setListIndex(layout);
         ui->chooseFile(path);
         w->ExportExcelPB()->push();
-        EXPECT_EQ(readFile(path), bom + (w->ExportText() + "\n").toUtf8());
+        EXPECT_EQ(contentOf(path), bom + (w->ExportText() + "\n").toUtf8());
     }
     EXPECT_EQ(ui->saveDialogs, (QList<QStringList>(2, {"application/text", "TavelorExport.txt"})));
-    EXPECT_TRUE(readFile(path).startsWith(bom + "\tR\xC3\xA9partition"));
+    EXPECT_TRUE(contentOf(path).startsWith(bom + "\tR\xC3\xA9partition"));
     w->MenuChoixMD()->setListIndex(0);
     EXPECT_TRUE(w->ExportText().startsWith("Date : 15/06/2024\nNombre total de patients :\t17\n"));
     EXPECT_TRUE(w->ExportText().endsWith("\n" + gmpOfToday));
@@ -434,20 +429,20 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     const QString path = home->path() + "/export.txt";
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
-    const QByteArray first = readFile(path);
+    const QByteArray first = contentOf(path);
 
     ui->chooseFile(QString());
     w->ValNulCB()->setValue(true);
     w->ExportExcelPB()->push();
     EXPECT_TRUE(ui->messages.isEmpty());
-    EXPECT_EQ(readFile(path), first);
+    EXPECT_EQ(contentOf(path), first);
 
     platform::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path +
                                         "\rCause : une erreur d'entrée-sortie. " + kept});
-    EXPECT_EQ(readFile(path), first);
+    EXPECT_EQ(contentOf(path), first);
     platform::FileReplacement::failureHook() = nullptr;
 
     // A disk that fills after a few bytes, over the file and to a new name.
@@ -465,7 +460,7 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
                                             "\rCause : la taille des fichiers est limitée. " +
                                             (target == path ? kept : none)});
     }
-    EXPECT_EQ(readFile(path), first);
+    EXPECT_EQ(contentOf(path), first);
     EXPECT_FALSE(QFile::exists(fresh));
 
     ui->messages.clear();
@@ -507,10 +502,10 @@ TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOn
             EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path +
                                                 "\rCause : la taille des fichiers est limitée. L'ancien "
                                                 "fichier est resté tel qu'il était."});
-            EXPECT_EQ(readFile(path), earlier) << "byte for byte";
+            EXPECT_EQ(contentOf(path), earlier) << "byte for byte";
         } else {
             EXPECT_TRUE(ui->messages.isEmpty());
-            EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF"));
+            EXPECT_TRUE(contentOf(path).startsWith("\xEF\xBB\xBF"));
         }
     }
 }
@@ -539,11 +534,11 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
     };
     ASSERT_TRUE(QFile::link(home->path() + "/loop.txt", home->path() + "/round.txt"));
     ASSERT_TRUE(QFile::link(home->path() + "/round.txt", home->path() + "/loop.txt"));
-    const QByteArray settings = readFile(home->preferencesFile());
+    const QByteArray settings = contentOf(home->preferencesFile());
     ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = 'CHANGED' where IDPat = 1"));
     ASSERT_TRUE(QFile::exists(database + "-journal"));
-    const QByteArray before = readFile(database);
-    const QByteArray journal = readFile(database + "-journal");
+    const QByteArray before = contentOf(database);
+    const QByteArray journal = contentOf(database + "-journal");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
@@ -551,9 +546,9 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
         w->ExportExcelPB()->push();
         EXPECT_EQ(ui->messages, QStringList{"Le fichier « " + c.path + " » " + c.problem +
                                             " : rien n'y a été écrit. Choisissez un autre fichier."});
-        EXPECT_EQ(readFile(database), before) << "byte for byte";
-        EXPECT_EQ(readFile(database + "-journal"), journal);
-        EXPECT_EQ(readFile(home->preferencesFile()), settings);
+        EXPECT_EQ(contentOf(database), before) << "byte for byte";
+        EXPECT_EQ(contentOf(database + "-journal"), journal);
+        EXPECT_EQ(contentOf(home->preferencesFile()), settings);
     }
     app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
@@ -572,7 +567,7 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
     ui->chooseFile(database + ".txt");
     w->ExportExcelPB()->push();
     EXPECT_TRUE(ui->messages.isEmpty());
-    EXPECT_TRUE(readFile(database + ".txt").startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(contentOf(database + ".txt").startsWith("\xEF\xBB\xBF"));
 }
 
 TEST_F(Dashboard, TheClipboardTakesTheTextWithoutTheFinalLineEnd)
@@ -585,11 +580,11 @@ TEST_F(Dashboard, TheClipboardTakesTheTextWithoutTheFinalLineEnd)
     w->MenuChoixMD()->setListIndex(0);
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
-    EXPECT_NE(copied, QString::fromUtf8(readFile(path)).chopped(1)) << "two layouts, two texts";
+    EXPECT_NE(copied, QString::fromUtf8(contentOf(path)).chopped(1)) << "two layouts, two texts";
     w->CopyPB()->push();
     // The file's byte-order mark is for spreadsheets; the clipboard holds the text alone.
-    ASSERT_TRUE(readFile(path).startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromUtf8(readFile(path).mid(3)));
+    ASSERT_TRUE(contentOf(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QApplication::clipboard()->text() + "\n", QString::fromUtf8(contentOf(path).mid(3)));
     EXPECT_FALSE(QApplication::clipboard()->text().startsWith(QChar(0xFEFF)));
     EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615)) << "neither changes the window";
     EXPECT_TRUE(ui->messages.isEmpty());
@@ -661,8 +656,8 @@ TEST_F(Dashboard, AWindowWhoseCountsFailedAtOpeningShowsAndExportsNoFigure)
         ui->chooseFile(path);
         w->ExportExcelPB()->push();
         EXPECT_TRUE(
-            readFile(path).startsWith("\xEF\xBB\xBF"
-                                      "Date : 15/06/2024\n"));
+            contentOf(path).startsWith("\xEF\xBB\xBF"
+                                       "Date : 15/06/2024\n"));
         EXPECT_EQ(ui->messages.size(), 3);
         w->FermerPB()->push();
         closeAllWindows();
