@@ -125,8 +125,11 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
         if (::fstat(fd, &target.folderStatus) != 0) return WriteOutcome::failed(errno, OldFile::Unreached);
 
         const char* name = target.name.constData();
-        struct stat status {};
-        if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Looked at through a handle that can neither read nor write: a kept file is never opened.
+        // Closing any other descriptor of the database or of its side files would drop the locks
+        // SQLite holds on them for the whole process.
+        const Descriptor seen(::openat(fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!seen.ok()) {
             if (errno != ENOENT) return fromError(errno, OldFile::Unreached);
             const int k =
                 keptAt(kept, Place{target.folderStatus.st_dev, target.folderStatus.st_ino, target.name});
@@ -135,39 +138,28 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
                 return WriteOutcome::failed(errno, OldFile::None);
             return WriteOutcome::written();
         }
+        struct stat status {};
+        if (::fstat(seen.get(), &status) != 0) return WriteOutcome::failed(errno, OldFile::Unreached);
         if (S_ISLNK(status.st_mode)) continue;
         if (!S_ISREG(status.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        const int k = keptAt(kept, Place{status.st_dev, status.st_ino, {}});
+        if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
         if (purpose == Purpose::Look) {
-            const int k = keptAt(kept, Place{status.st_dev, status.st_ino, {}});
-            if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
             if (::faccessat(fd, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
                 return fromError(errno, OldFile::Kept);
             return WriteOutcome::written();
         }
-        // Judged through a handle that can neither read nor write: a kept file is never opened.
-        // Closing any other descriptor of the database or of its side files would drop the locks
-        // SQLite holds on them for the whole process.
-        const int seenFd = ::openat(fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (seenFd < 0 && errno == ENOENT) continue;
-        if (seenFd < 0) return fromError(errno, OldFile::Kept);
-        const Descriptor seen(seenFd);
-        struct stat seenStatus {};
-        if (::fstat(seenFd, &seenStatus) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
-        if (S_ISLNK(seenStatus.st_mode)) continue;
-        if (!S_ISREG(seenStatus.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
-        const int k = keptAt(kept, Place{seenStatus.st_dev, seenStatus.st_ino, {}});
-        if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
         // Then opened, not emptied nor changed, through that handle, so that it is the file judged
         // whatever the name shows now; for reading too, which a file system that makes room by
         // writing needs.
-        int file = openJudged(fd, name, seenFd, O_RDWR);
-        if (file < 0 && errno == EACCES) file = openJudged(fd, name, seenFd, O_WRONLY);
+        int file = openJudged(fd, name, seen.get(), O_RDWR);
+        if (file < 0 && errno == EACCES) file = openJudged(fd, name, seen.get(), O_WRONLY);
         if (file < 0 && (errno == ELOOP || errno == ENOENT)) continue;
         if (file < 0) return fromError(errno, OldFile::Kept);
         target.file = Descriptor(file);
         if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
         // Only without /proc can the name lead elsewhere now: looked at again.
-        if (target.old.st_dev != seenStatus.st_dev || target.old.st_ino != seenStatus.st_ino) continue;
+        if (target.old.st_dev != status.st_dev || target.old.st_ino != status.st_ino) continue;
         return WriteOutcome::written();
     }
     return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);
