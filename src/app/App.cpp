@@ -111,8 +111,8 @@ bool App::readPreferences()
 
     // Decided now, on what the name is after the question: it may have been changed meanwhile.
     const platform::WriteOutcome written = WritePreferences();
-    if (written.isRefused()) return fatal(refusalMessage(preferencesFile_, written, Target::Preferences));
-    if (!written.isWritten()) return fatal(platform::failedWriteMessage(cannotCreate, written));
+    if (!written.isWritten())
+        return fatal(writeProblem(preferencesFile_, written, Target::Preferences, cannotCreate));
     return true;
 }
 
@@ -387,6 +387,14 @@ QString App::refusalMessage(const QString& path, const platform::WriteOutcome& o
            QString::fromUtf8(" : rien n'y a été écrit. ") +
            QString::fromUtf8(chosen ? "Choisissez un autre fichier."
                                     : "Les préférences n'ont pas été enregistrées.");
+}
+
+QString App::writeProblem(const QString& path, const platform::WriteOutcome& outcome, Target target,
+                          const QString& failure) const
+{
+    if (outcome.isRefused()) return refusalMessage(path, outcome, target);
+    if (outcome.isFailed()) return platform::failedWriteMessage(failure, outcome);
+    return QString();
 }
 
 platform::WriteOutcome App::lookAt(const QString& path, Target target) const

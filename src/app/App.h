@@ -82,14 +82,15 @@ public:
     // The road by which the program writes the files the user chooses and the preferences,
     // decided at the moment of writing on what is there: never over a file the program keeps (see
     // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).
-    // The caller tells the user of a refusal (refusalMessage) or of a failure
-    // (platform::failedWriteMessage). Made outside it: the empty preferences file of the first
-    // start, only where none stands, and the database with what keeps it locked.
+    // The caller tells the user what writeProblem says. Made outside it: the empty preferences
+    // file of the first start, only where none stands, and the database with what keeps it locked.
     platform::WriteOutcome writeFile(const QString& path, const QByteArray& bytes,
                                      Target target = Target::Chosen) const;
-    // What the user is told of a refused write: the file, why, and that nothing was written there;
-    // empty when `outcome` is no refusal.
-    QString refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const;
+    // What the user is told of a write to `path` that did not happen: why it was refused and that
+    // nothing was written there, or `failure` (what failed, in the caller's words) and its cause;
+    // empty when it was written.
+    QString writeProblem(const QString& path, const platform::WriteOutcome& outcome, Target target,
+                         const QString& failure) const;
     // A courtesy before a dialog or a long task: what a write to `path` would meet now, with the
     // files the program keeps, opening nothing for writing. It proves nothing about the write
     // itself, which decides again.
@@ -118,6 +119,7 @@ private:
     // Every file the program keeps: one more is added here, and no write lands on it.
     QList<Kept> keptFiles(Target target) const;
     platform::FileReplacement replacementOf(const QString& path, Target target) const;
+    QString refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const;
 
     bool fatal(const QString& message);
     bool readPreferences();

@@ -6,7 +6,6 @@
 #include "app/Constants.h"
 #include "app/PreferencesMessages.h"
 #include "app/WrappingCheckBox.h"
-#include "platform/FailedWrite.h"
 #include "platform/Folders.h"
 #include "platform/Layout.h"
 #include "platform/TextFile.h"
@@ -106,13 +105,10 @@ void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
     }
     // A file refused or that cannot be written is reported, never taken for saved; the window
     // stays open so the user can try again.
-    const platform::WriteOutcome written = app->WritePreferences(file);
-    if (written.isRefused()) {
-        ui.message(app->refusalMessage(file, written, App::Target::Preferences));
-        return;
-    }
-    if (!written.isWritten()) {
-        ui.message(platform::failedWriteMessage(preferencesmessages::cannotCreate, written));
+    const QString problem = app->writeProblem(file, app->WritePreferences(file), App::Target::Preferences,
+                                              preferencesmessages::cannotCreate);
+    if (!problem.isEmpty()) {
+        ui.message(problem);
         return;
     }
     close();

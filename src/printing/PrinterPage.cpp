@@ -4,7 +4,6 @@
 #include <QPrinter>
 
 #include "platform/Design.h"
-#include "platform/FailedWrite.h"
 #include "platform/Window.h"
 #include "printing/EvaluationPage.h"
 
@@ -64,7 +63,7 @@ void PrinterPage::setScale(double factor, QPointF offset)
     painter_.setTransform(QTransform(factor, 0, 0, factor, offset.x(), offset.y()));
 }
 
-std::unique_ptr<Page> PrinterPage::open(QPrinter& printer, FileDestination destination)
+std::unique_ptr<Page> PrinterPage::open(QPrinter& printer, FileWriter writer)
 {
     printer.setResolution(72);
     std::unique_ptr<PrinterPage> page(new PrinterPage);
@@ -74,7 +73,7 @@ std::unique_ptr<Page> PrinterPage::open(QPrinter& printer, FileDestination desti
         // The file is touched only once the whole page is ready. Qt's PDF writer keeps its write
         // errors to itself: in memory it meets none, and the one write to the file is checked.
         page->file_ = printer.outputFileName();
-        page->destination_ = std::move(destination);
+        page->writer_ = std::move(writer);
         page->pdfBytes_.open(QIODevice::WriteOnly);
         page->pdf_ = std::make_unique<QPdfWriter>(&page->pdfBytes_);
         page->pdf_->setPageLayout(printer.pageLayout());
@@ -94,11 +93,7 @@ QString PrinterPage::finish()
     if (!painter_.isActive() || !painter_.end()) return cannotFinishMessage(*printer_);
     if (pdf_) {
         // Decided now, on what the file is after any message shown while the page was drawn.
-        const platform::WriteOutcome written = destination_.write(file_, pdfBytes_.data());
-        if (written.isRefused()) return destination_.refusalMessage(file_, written);
-        if (!written.isWritten())
-            return platform::failedWriteMessage(cannotFinishMessage(*printer_), written);
-        return QString();
+        return writer_(file_, pdfBytes_.data(), cannotFinishMessage(*printer_));
     }
     return printer_->printerState() != QPrinter::Error ? QString() : cannotFinishMessage(*printer_);
 }
@@ -109,10 +104,10 @@ PrinterPage::~PrinterPage()
     if (painter_.isActive()) painter_.end();
 }
 
-std::unique_ptr<Page> openPage(QPrinter& printer, FileDestination destination)
+std::unique_ptr<Page> openPage(QPrinter& printer, FileWriter writer)
 {
     if (installedOpener()) return installedOpener()(printer);
-    return PrinterPage::open(printer, std::move(destination));
+    return PrinterPage::open(printer, std::move(writer));
 }
 
 void overridePageOpener(PageOpener opener) { installedOpener() = std::move(opener); }

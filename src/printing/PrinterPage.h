@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/WriteOutcome.h"
 #include "printing/Page.h"
 
 class QPdfWriter;
@@ -14,11 +13,11 @@ class QPrinter;
 namespace printing {
 
 // What a print to a file needs of the program, given by the caller: the program's one road for
-// writing a file, which knows the files the program keeps, and what the user is told of a refusal.
-struct FileDestination {
-    std::function<platform::WriteOutcome(const QString& path, const QByteArray& bytes)> write;
-    std::function<QString(const QString& path, const platform::WriteOutcome& refusal)> refusalMessage;
-};
+// writing a file, which knows the files the program keeps. It writes `bytes` to `path` and says
+// what the user is told when they were not written (refused, or `failure` and its cause), else
+// nothing.
+using FileWriter =
+    std::function<QString(const QString& path, const QByteArray& bytes, const QString& failure)>;
 
 // The one page of a print job, at 72 dots per inch, so that a dot is a point. On a printer the job
 // goes out when the page is finished; a print to a file is drawn in memory and then replaces the
@@ -26,9 +25,9 @@ struct FileDestination {
 // that can only be written in place, see platform::FileReplacement).
 class PrinterPage : public Page {
 public:
-    // None when the printer cannot start the page (printer gone). A print to a file is written to
-    // `destination` when finished; whether it can be is looked at before, by the caller.
-    static std::unique_ptr<Page> open(QPrinter& printer, FileDestination destination);
+    // None when the printer cannot start the page (printer gone). A print to a file is written by
+    // `writer` when finished; whether it can be is looked at before, by the caller.
+    static std::unique_ptr<Page> open(QPrinter& printer, FileWriter writer);
     ~PrinterPage() override;
 
     int Width() const override { return width_; }
@@ -48,7 +47,7 @@ private:
     QPrinter* printer_ = nullptr;
     // A print to a file only.
     QString file_;
-    FileDestination destination_;
+    FileWriter writer_;
     QBuffer pdfBytes_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
@@ -59,7 +58,7 @@ private:
 // Opens the page a confirmed print dialog yields; tests replace it (nullptr restores the
 // printer's own).
 using PageOpener = std::function<std::unique_ptr<Page>(QPrinter&)>;
-std::unique_ptr<Page> openPage(QPrinter& printer, FileDestination destination);
+std::unique_ptr<Page> openPage(QPrinter& printer, FileWriter writer);
 void overridePageOpener(PageOpener opener);
 
 }  // namespace printing

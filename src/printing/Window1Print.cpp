@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/PageSetupText.h"
 #include "form/Window1.h"
-#include "platform/FailedWrite.h"
 #include "platform/Folders.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
@@ -16,9 +15,9 @@ namespace {
 
 // Draws the page and sends the job; what the user is told when that fails, else nothing.
 QString printPage(const Window1& form, const PrintWindow& tpl, QPrinter& printer, const QDateTime& moment,
-                  printing::FileDestination destination)
+                  printing::FileWriter writer)
 {
-    std::unique_ptr<printing::Page> page = printing::openPage(printer, std::move(destination));
+    std::unique_ptr<printing::Page> page = printing::openPage(printer, std::move(writer));
     if (!page) return printing::cannotPrintMessage(printer);
     const QString warning = printing::smallPageWarning(page->Width(), page->Height(), tpl.settings().width,
                                                        tpl.settings().height);
@@ -48,24 +47,20 @@ void Window1::PrintPB_Action(platform::PushButton*)
     if (!ui.printDialog(printer, this, pdfFile)) return;
     // Nothing is drawn for a file that would not be written now; the write itself decides again.
     if (const QString file = printer.outputFileName(); !file.isEmpty()) {
-        const platform::WriteOutcome look = app->lookAt(file);
-        if (look.isRefused()) {
-            ui.message(app->refusalMessage(file, look, App::Target::Chosen));
-            return;
-        }
-        if (look.isFailed()) {
-            ui.message(platform::failedWriteMessage(printing::cannotPrintMessage(printer), look));
+        const QString problem = app->writeProblem(file, app->lookAt(file), App::Target::Chosen,
+                                                  printing::cannotPrintMessage(printer));
+        if (!problem.isEmpty()) {
+            ui.message(problem);
             return;
         }
     }
-    const printing::FileDestination destination{
-        [app](const QString& path, const QByteArray& bytes) { return app->writeFile(path, bytes); },
-        [app](const QString& path, const platform::WriteOutcome& refusal) {
-            return app->refusalMessage(path, refusal, App::Target::Chosen);
-        }};
+    const printing::FileWriter writer = [app](const QString& path, const QByteArray& bytes,
+                                              const QString& failure) {
+        return app->writeProblem(path, app->writeFile(path, bytes), App::Target::Chosen, failure);
+    };
 
     PrintWindow* tpl = PrintWindow::Instance();
-    const QString failure = printPage(*this, *tpl, printer, moment, destination);
+    const QString failure = printPage(*this, *tpl, printer, moment, writer);
     tpl->hide();
     if (!failure.isEmpty()) ui.message(failure);
 }

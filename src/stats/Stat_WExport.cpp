@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 
 #include "app/App.h"
-#include "platform/FailedWrite.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -53,13 +52,10 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     // not at all: a failed export leaves an earlier file as it was.
     const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();
     const App* app = App::Instance();
-    const platform::WriteOutcome written = app->writeFile(path, text.toUtf8());
-    if (written.isRefused())
-        platform::Ui::current().message(app->refusalMessage(path, written, App::Target::Chosen));
-    else if (!written.isWritten())
-        platform::Ui::current().message(platform::failedWriteMessage(
-            QStringLiteral("Le fichier n'a pas pu être enregistré : ") + QDir::toNativeSeparators(path),
-            written));
+    const QString problem = app->writeProblem(
+        path, app->writeFile(path, text.toUtf8()), App::Target::Chosen,
+        QStringLiteral("Le fichier n'a pas pu être enregistré : ") + QDir::toNativeSeparators(path));
+    if (!problem.isEmpty()) platform::Ui::current().message(problem);
 }
 
 void Stat_W::CopyPB_Action(platform::PushButton*)
