@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "app/HelpStat_W.h"
+#include "app/MenuBar1.h"
 #include "app/TestWait.h"
 #include "desktop/Desktop.h"
 #include "form/Window1.h"
@@ -83,6 +87,39 @@ inline std::string roadTestName(const ::testing::TestParamInfo<Road>& info)
             break;
     }
     return "Stored";
+}
+
+// The roads by which the user opens the dashboard from the patient file.
+enum class DashboardRoad {
+    Shortcut,  // Ctrl+S
+    Button,    // "Statistiques"
+    Menu,      // Fichier > Statistiques…
+};
+
+inline auto eachDashboardRoad()
+{
+    return ::testing::Values(DashboardRoad::Shortcut, DashboardRoad::Button, DashboardRoad::Menu);
+}
+
+inline const char* dashboardRoadName(DashboardRoad road)
+{
+    switch (road) {
+        case DashboardRoad::Shortcut:
+            return "Shortcut";
+        case DashboardRoad::Button:
+            return "Button";
+        case DashboardRoad::Menu:
+            break;
+    }
+    return "Menu";
+}
+
+// Names the road in failure messages and in a test's name.
+inline void PrintTo(DashboardRoad road, std::ostream* out) { *out << dashboardRoadName(road); }
+
+inline std::string dashboardRoadTestName(const ::testing::TestParamInfo<DashboardRoad>& info)
+{
+    return dashboardRoadName(info.param);
 }
 
 // Orientation and Cohérence at C, all else at A: incoherent, so "Vérifier le codage" shows alerts.
@@ -194,22 +231,55 @@ protected:
         desktop::settle();
     }
 
-    // The dashboard through its shortcut ("Statistiques"), in use.
-    static void openDashboard(Stat_W*& dashboard)
+    // The dashboard by `road` from the patient file, in use.
+    void openDashboard(Stat_W*& dashboard, desktop::DashboardRoad road = desktop::DashboardRoad::Shortcut)
     {
-        desktop::control("s");
+        using desktop::DashboardRoad;
+        switch (road) {
+            case DashboardRoad::Shortcut:
+                desktop::control("s");
+                break;
+            case DashboardRoad::Button:
+                desktop::uncover(patients->PushButton5());
+                desktop::click(patients->PushButton5());
+                break;
+            case DashboardRoad::Menu:
+                ASSERT_NO_FATAL_FAILURE(chooseMenuItem(QStringLiteral("FichierStatistiques")));
+                break;
+        }
         ASSERT_TRUE(waitFor([&] { return (dashboard = platform::Window::findOpen<Stat_W>()) != nullptr; }));
         ASSERT_TRUE(desktop::becomesActive(dashboard));
     }
 
     // The dashboard, then its help through a click on the dashboard's heading, shown.
-    static void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help)
+    void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help,
+                            desktop::DashboardRoad road = desktop::DashboardRoad::Shortcut)
     {
-        ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard));
+        ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard, road));
         desktop::click(dashboard->StaticText1());
         ASSERT_TRUE(waitFor([&] {
             return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>());
         })) << "the statistics help shows";
+    }
+
+    // An item of the patient file's menu bar, by two clicks: on its menu's title, then on it.
+    void chooseMenuItem(const QString& name)
+    {
+        QMenuBar* bar = MenuBar1::Instance()->bar();
+        QAction* item = MenuBar1::Instance()->item(name);
+        ASSERT_TRUE(bar && item && bar->window() == patients) << "the patient file shows the menu bar";
+        QMenu* menu = nullptr;
+        for (QAction* title : bar->actions()) {
+            if (title->menu() && title->menu()->actions().contains(item)) menu = title->menu();
+        }
+        ASSERT_TRUE(menu) << qPrintable(name) << " is in a menu";
+        desktop::uncover(bar);
+        desktop::click(bar, bar->actionGeometry(menu->menuAction()).center());
+        // A menu is drawn over the windows without the window manager.
+        ASSERT_TRUE(waitFor([&] {
+            return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
+        })) << "the menu opens";
+        desktop::click(menu, menu->actionGeometry(item).center());
     }
 
     static QStringList openClasses()

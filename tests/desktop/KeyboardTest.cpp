@@ -132,15 +132,18 @@ INSTANTIATE_TEST_SUITE_P(EachRoad, Keyboard, ::testing::Values(Road::NewPatient,
 
 // The statistics help shows beside the dashboard without taking its keyboard: a key typed next goes
 // to the dashboard.
-using StatisticsHelp = DesktopFixture;
+class StatisticsHelp : public DesktopFixture, public ::testing::WithParamInterface<desktop::DashboardRoad> {};
 
-TEST_F(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
+TEST_P(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
 {
     Stat_W* dashboard = nullptr;
     HelpStat_W* help = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help, GetParam()));
     desktop::settle();
     QWidget* typedIn = desktop::keyboardWindow();
     EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));
     EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(dashboard));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachDashboardRoad, StatisticsHelp, desktop::eachDashboardRoad(),
+                         desktop::dashboardRoadTestName);

@@ -125,10 +125,10 @@ void askToDeletePatient(Modal& t, const std::function<void(QWidget*, QWidget*)>&
     EXPECT_EQ(t.patients->Listbox1()->rowCount(), 1) << "the patient is kept";
 }
 
-void exportStatistics(Modal&, const std::function<void(QWidget*, QWidget*)>& check)
+void exportStatistics(Modal& t, const std::function<void(QWidget*, QWidget*)>& check)
 {
     Stat_W* dashboard = nullptr;
-    ASSERT_NO_FATAL_FAILURE(Modal::openDashboard(dashboard));
+    ASSERT_NO_FATAL_FAILURE(t.openDashboard(dashboard));
     ModalAnswerer<QFileDialog> dialog([&](QFileDialog* d) {
         check(d, dashboard);
         d->reject();

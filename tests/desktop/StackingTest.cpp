@@ -187,13 +187,17 @@ INSTANTIATE_TEST_SUITE_P(EachRoad, StatisticsHelpStacking,
                          ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
                          desktop::roadTestName);
 
-// The statistics help stays above the dashboard through a click in the dashboard, on its title,
-// inside the help then in the dashboard, and the export's file dialog, which it does not cover.
-TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
+class StatisticsHelpBesideTheDashboard : public DesktopFixture,
+                                         public ::testing::WithParamInterface<desktop::DashboardRoad> {};
+
+// The statistics help stays above the dashboard, however the dashboard was opened, through a click
+// in the dashboard, on its title, inside the help then in the dashboard, and the export's file
+// dialog, which it does not cover.
+TEST_P(StatisticsHelpBesideTheDashboard, StaysAboveIt)
 {
     Stat_W* dashboard = nullptr;
     HelpStat_W* help = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help, GetParam()));
     expectAbove(help, dashboard);
     const struct {
         const char* click;
@@ -225,6 +229,9 @@ TEST_F(FloatingHelp, TheStatisticsHelpStaysAboveTheDashboard)
         expectAbove(help, dashboard);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachDashboardRoad, StatisticsHelpBesideTheDashboard, desktop::eachDashboardRoad(),
+                         desktop::dashboardRoadTestName);
 
 // While the user works in another program, neither the guide nor the statistics help stays above
 // its window; back in the program, they are above their windows again.
