@@ -160,9 +160,13 @@ TEST_P(StatisticsHelpStacking, KeepsAboveOnlyTheDashboard)
         ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
         expectAbove(help, dashboard);
         if (dashboardCloses) {
+            // Pressed in the dashboard, as the user who has just clicked in it does.
+            ASSERT_TRUE(desktop::becomesActive(dashboard))
+                << "the dashboard is in use, not "
+                << qPrintable(desktop::describe(QApplication::activeWindow()));
             desktop::control("w");  // "Fermer la fenêtre"
             ASSERT_TRUE(waitFor([] { return !platform::Window::findOpen<Stat_W>(); }))
-                << "the dashboard closes";
+                << "the dashboard closes; open: " << qPrintable(openClasses().join(QStringLiteral(", ")));
             ASSERT_TRUE(desktop::becomesActive(patients));
             ASSERT_TRUE(desktop::shownNow(help)) << "the help stays open";
             ASSERT_TRUE(desktop::clickContent(patients, help));
