@@ -375,7 +375,8 @@ void uncover(const QWidget* control)
     const auto covering = [&] {
         QList<QWidget*> found;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != target && w->isVisible() && w->frameGeometry().contains(point)) found.append(w);
+            if (w != target && w->isVisible() && w->frameGeometry().contains(point) && isAbove(w, target))
+                found.append(w);
         }
         return found;
     };

@@ -42,8 +42,8 @@ bool clickTitle(const QWidget* window, const QWidget* clear = nullptr);
 // A click on a point of the window's content, where `clear` (a window above it) does not cover it
 // and nothing reacts to a click; false when no such place is left.
 bool clickContent(const QWidget* window, const QWidget* clear);
-// Moves every other window of the program that covers the control aside, as the user would before
-// clicking it.
+// Moves every other window of the program that covers the control's centre (stands above its
+// window there) aside, as the user would before clicking it.
 void uncover(const QWidget* control);
 // Typed key by key, as the keyboard sends them (letters, digits and spaces).
 void type(const QString& text);

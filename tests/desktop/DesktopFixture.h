@@ -251,11 +251,13 @@ protected:
         ASSERT_TRUE(desktop::becomesActive(dashboard));
     }
 
-    // The dashboard, then its help through a click on the dashboard's heading, shown.
+    // The dashboard, then its help through a click on the dashboard's heading, shown. A help
+    // already open may have been moved over the heading: it is moved aside first, as a user would.
     void openStatisticsHelp(Stat_W*& dashboard, HelpStat_W*& help,
                             desktop::DashboardRoad road = desktop::DashboardRoad::Shortcut)
     {
         ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard, road));
+        desktop::uncover(dashboard->StaticText1());
         desktop::click(dashboard->StaticText1());
         ASSERT_TRUE(waitFor([&] {
             return desktop::shownNow(help = platform::Window::findOpen<HelpStat_W>());

@@ -116,6 +116,9 @@ TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
             EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); })) << "it closes";
         });
         desktop::settle();
+        // Given back by the program once the window manager has chosen, by way of the manager.
+        EXPECT_TRUE(desktop::becomesActive(patients))
+            << "the keyboard is in " << qPrintable(desktop::describe(QApplication::activeWindow()));
         QWidget* typedIn = desktop::keyboardWindow();
         EXPECT_EQ(typedIn, patients) << "a key goes to " << qPrintable(desktop::describe(typedIn));
         EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(patients));

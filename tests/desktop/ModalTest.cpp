@@ -165,6 +165,10 @@ TEST_P(Modal, TheKeyboardStaysInTheModalWindowAfterAClickOnTheWindowItBlocks)
                 ASSERT_TRUE(clickBlocked()) << "the window it blocks is covered";
             }
             desktop::settle();
+            // The window manager may give the clicked window the keyboard first; the program gives
+            // it back to the modal window at once, but by way of the window manager.
+            EXPECT_TRUE(desktop::becomesActive(modal))
+                << "the keyboard stays in " << qPrintable(desktop::describe(QApplication::activeWindow()));
             QWidget* typedIn = desktop::keyboardWindow();
             EXPECT_EQ(typedIn, modal) << "a key goes to " << qPrintable(desktop::describe(typedIn));
             EXPECT_TRUE(desktop::isAbove(modal, blocked));

@@ -21,16 +21,21 @@ namespace {
 
 class Stacking : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
-// The floating guide, shown as the pointer rests on "1- Transferts".
+// The floating guide, shown as the pointer rests on "1- Transferts", and owned by `w`. A guide
+// left open shows before the pointer gets there: only its owner tells that it was shown again.
 HelpFlottant_W* showGuide(Window1* w)
 {
     w->AideFlottantCB()->setValue(true);
     platform::Label* name = w->VariableST(0);
     desktop::moveTo(name, QPoint(4, name->height() / 2));
     HelpFlottant_W* guide = nullptr;
-    waitFor([&] { return desktop::shownNow(guide = platform::Window::findOpen<HelpFlottant_W>()); });
+    const auto shownBesideW = [&] {
+        guide = platform::Window::findOpen<HelpFlottant_W>();
+        return desktop::shownNow(guide) && guide->windowHandle()->transientParent() == w->windowHandle();
+    };
+    waitFor(shownBesideW);
     desktop::settle();
-    return desktop::shownNow(guide) ? guide : nullptr;
+    return shownBesideW() ? guide : nullptr;
 }
 
 // A click on the owner's title where `owned` leaves it clear; where it hides that title, it is
@@ -130,9 +135,7 @@ TEST_P(Stacking, TheFloatingGuideKeepsAboveOnlyTheEvaluationWindowItShowsBeside)
         expectAbove(w, guide);
         desktop::click(w->PrenomEF());
         expectAbove(w, guide);
-        ASSERT_EQ(showGuide(w), guide) << "the open guide shows again";
-        EXPECT_EQ(guide->windowHandle()->transientParent(), w->windowHandle())
-            << "it belongs to the new window";
+        ASSERT_EQ(showGuide(w), guide) << "the open guide shows again, owned by the new window";
         expectAbove(guide, w);
         desktop::click(w->PrenomEF());
         expectAbove(guide, w);
