@@ -151,16 +151,16 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds)
     return true;
 }
 
-// Asks the window manager for the frame of our unmapped probe window and waits for its answer:
+// Asks the window manager for the frame of the unmapped window `probe` and waits for its answer:
 // once it has answered, it has handled everything the server gave it before.
-bool windowManagerRoundTrip()
+bool frameExtentsAnswered(Window probe, int milliseconds)
 {
     State& s = state();
     const Atom extents = atom("_NET_FRAME_EXTENTS");
-    XDeleteProperty(s.display, s.probe, extents);
+    XDeleteProperty(s.display, probe, extents);
     XEvent request{};
     request.xclient.type = ClientMessage;
-    request.xclient.window = s.probe;
+    request.xclient.window = probe;
     request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
     request.xclient.format = 32;
     XSendEvent(s.display, DefaultRootWindow(s.display), False,
@@ -171,14 +171,17 @@ bool windowManagerRoundTrip()
             while (XPending(s.display)) {
                 XEvent event;
                 XNextEvent(s.display, &event);
-                if (event.type == PropertyNotify && event.xproperty.window == s.probe &&
+                if (event.type == PropertyNotify && event.xproperty.window == probe &&
                     event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue)
                     return true;
             }
             return false;
         },
-        5000);
+        milliseconds);
 }
+
+// A round trip through the window manager on our probe window.
+bool windowManagerRoundTrip() { return frameExtentsAnswered(state().probe, 5000); }
 
 QPoint globalPoint(const QWidget* control, QPoint at)
 {
@@ -244,9 +247,25 @@ bool start()
         stop();
         return false;
     }
+    // The manager names itself before its start-up is over, and drops what it is asked until then:
+    // a window mapped then would never show. It is asked again until it answers, about a window of
+    // its own, so that a late answer is never taken for that of a later round trip.
+    const Window first = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(s.display, first, PropertyChangeMask);
+    QElapsedTimer asking;
+    asking.start();
+    bool answers = false;
+    while (!answers && asking.elapsed() < 20000) answers = frameExtentsAnswered(first, 100);
+    XDestroyWindow(s.display, first);
     s.probe = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 10, 10, 0, 0, 0);
     XSelectInput(s.display, s.probe, PropertyChangeMask);
     XSync(s.display, False);
+    if (!answers) {
+        std::fprintf(stderr, "The window manager did not answer:\n");
+        printLog(managerLog);
+        stop();
+        return false;
+    }
     return true;
 }
 
