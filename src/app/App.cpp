@@ -14,7 +14,6 @@
 #include "patients/RechercheW.h"
 #include "platform/Database.h"
 #include "platform/FailedWrite.h"
-#include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/RealPath.h"
@@ -41,8 +40,6 @@ App::~App()
 {
     // A request still under way dies with its App: its answer must reach no other one.
     delete updateCheck_.data();
-    // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-    if (BaseAG) BaseAG->close();
     if (current == this) current = nullptr;
 }
 
@@ -55,7 +52,6 @@ bool App::fatal(const QString& message)
         BaseAG->rollback();
         BaseAG->close();
     }
-    if (lock_) lock_->release();
     platform::Ui::current().quit();
     return false;
 }
@@ -216,12 +212,19 @@ bool App::openDatabase()
 
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
-    if (lock_->made()) return CreateDatabaseFile();
+    if (BaseAG->lock().made()) return CreateDatabaseFile();
 
     if (!BaseAG->connect(databaseFile_)) return refuseDatabase(unreadable(BaseAG->errorMessage()));
     if (!openedTheLockedFile()) return false;
     // Refused now rather than at the first save, which would lose the coded grid.
     if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
+    // A write-ahead log keeps two more files beside the database, which another program (a backup)
+    // may remove while this one still works with them; the rollback journal leaves none between
+    // saves.
+    if (!BaseAG->useRollbackJournal())
+        return refuseDatabase(QStringLiteral("Le fichier tient un journal à écriture anticipée (WAL) que "
+                                             "Tavelor Pro n'a pas pu remplacer par son journal habituel : ") +
+                              BaseAG->errorMessage());
     // A file left with no table by an interrupted first start is given its tables.
     const QVariant tables =
         BaseAG->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'"));
@@ -237,8 +240,7 @@ bool App::lockDatabase()
 {
     // The database file itself, by whatever name, link or mount it is reached; made empty first
     // when missing, so that two first starts at once lock one file.
-    lock_ = std::make_unique<platform::FileLock>();
-    switch (lock_->take(databaseFile_)) {
+    switch (BaseAG->hold(databaseFile_)) {
         case platform::FileLock::Outcome::Held:
             return true;
         case platform::FileLock::Outcome::HeldByOther:
@@ -251,13 +253,13 @@ bool App::lockDatabase()
         case platform::FileLock::Outcome::Failed:
             break;
     }
-    return refuseDatabase(unreadable(lock_->error()));
+    return refuseDatabase(unreadable(BaseAG->lock().error()));
 }
 
 bool App::openedTheLockedFile()
 {
     // SQLite opens the file by its name, which may lead elsewhere since the lock was taken.
-    if (lock_ && lock_->openElsewhereHere()) return true;
+    if (BaseAG->lock().openElsewhereHere()) return true;
     return refuseDatabase(
         QStringLiteral("Le fichier a été remplacé pendant son ouverture. Relancez Tavelor Pro."));
 }
@@ -315,7 +317,6 @@ bool App::createTables()
 void App::Event_Close()
 {
     if (BaseAG) BaseAG->close();
-    if (lock_) lock_->release();
 }
 
 void App::DisplayDatabaseError(bool rollback)

@@ -14,7 +14,6 @@ class QPrinter;
 
 namespace platform {
 class Database;
-class FileLock;
 }  // namespace platform
 
 // The one application object: the state that every window shares.
@@ -73,8 +72,8 @@ public:
 
     // Where the files are, once Event_Open has found them.
     QString preferencesFilePath() const { return preferencesFile_; }
-    // The program holds a lock on this file itself while it has it open, so that no second copy
-    // opens it too, by whatever name.
+    // The program holds a lock on this file itself (BaseAG holds it, with the connection) while it
+    // has it open, so that no second copy opens it too, by whatever name.
     QString databaseFilePath() const { return databaseFile_; }
     // What a file the program replaces is: one the user chose, who may choose another, or the
     // preferences file.
@@ -133,7 +132,6 @@ private:
 
     QString preferencesFile_;
     QString databaseFile_;
-    std::unique_ptr<platform::FileLock> lock_;
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;

@@ -108,13 +108,21 @@ std::optional<QString> typeProblem(platform::Database& db, const Table& table)
     return problem;
 }
 
+// The database's error met while reading a table.
+QString unreadable(const platform::Database& db, const Table& table)
+{
+    return QStringLiteral("La table %1 ne peut pas être lue : %2").arg(table.name, db.errorMessage());
+}
+
 std::optional<QString> keyProblem(platform::Database& db, const Table& table)
 {
     // A new row gets its number only when the key stands for SQLite's row id; any other key
     // would leave it empty, and an evaluation would be filed under another patient's number.
     // SQLite says which column that is: a declaration may look like it and not be it.
     const QString key = table.columns.first().name;
-    if (db.rowIdColumn(table.name).compare(key, Qt::CaseInsensitive) == 0) return std::nullopt;
+    const QString rowId = db.rowIdColumn(table.name);
+    if (db.error()) return unreadable(db, table);
+    if (rowId.compare(key, Qt::CaseInsensitive) == 0) return std::nullopt;
     return QStringLiteral(
                "La colonne %1 de la table %2 n'est pas déclarée « integer primary key » : "
                "une nouvelle ligne n'y recevrait pas de numéro.")
@@ -127,8 +135,7 @@ std::optional<QString> tableProblem(platform::Database& db)
 {
     for (const Table& table : tables) {
         const QStringList found = db.columns(table.name);
-        if (db.error())
-            return QStringLiteral("La table %1 ne peut pas être lue : %2").arg(table.name, db.errorMessage());
+        if (db.error()) return unreadable(db, table);
         if (found.isEmpty()) return QStringLiteral("La table %1 est absente.").arg(table.name);
         QStringList missing;
         for (const Column& column : table.columns) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/MovedDatabase.h"
 #include "patients/PatientSearch.h"
 #include "platform/Database.h"
 #include "platform/TextUtil.h"
@@ -40,10 +41,16 @@ Outcome stop(QString message = QString())
     return o;
 }
 
+// A file no longer under its name is no fault of the database's: what to do is said instead.
+Outcome movedFile(platform::Database& db)
+{
+    return stop(movedDatabaseMessage(db.path(), moveddatabase::evaluationKept));
+}
+
 // A failure after the first write: the message is taken before the rollback clears it.
 Outcome rollBack(platform::Database& db, const QString& message)
 {
-    Outcome o = stop(message);
+    Outcome o = db.failedOnMovedFile() ? movedFile(db) : stop(message);
     db.rollback();
     return o;
 }
@@ -122,6 +129,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
     if (!db.execute(QStringLiteral("insert into Patients (Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
                                    "values (?, ?, ?, ?, ?, ?)"),
                     patientValues(f, *dateNaissance))) {
+        if (db.failedOnMovedFile()) return rollBack(db, QString());
         // Like every other failed write: the window stays open with its coding for a retry.
         Outcome o = stop();
         o.afficheErr = true;

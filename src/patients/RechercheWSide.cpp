@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Help_W.h"
 #include "app/Links.h"
+#include "app/MovedDatabase.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
@@ -33,7 +34,9 @@ bool confirmed(const QString& message, const QString& explanation)
 // The database's own message, then the rollback: nothing of the deletion stays.
 void reportAndRollBack(platform::Database& db)
 {
-    const QString message = db.errorMessage();
+    const QString message = db.failedOnMovedFile()
+                                ? movedDatabaseMessage(db.path(), moveddatabase::nothingDeleted)
+                                : db.errorMessage();
     platform::Ui::current().message(message);
     db.rollback();
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace platform {
 
 int Row::columnCount() const { return sqlite3_column_count(statement_); }
@@ -33,6 +35,43 @@ QVariant Row::value(int column) const
 
 Database::~Database() { close(); }
 
+QString databaseMessage(int code, const QString& sqliteText)
+{
+    switch (code & 0xff) {
+        case SQLITE_PERM:
+            return QStringLiteral("accès refusé");
+        case SQLITE_BUSY:
+            return QStringLiteral("la base de données est verrouillée");
+        case SQLITE_LOCKED:
+            return QStringLiteral("une table de la base de données est verrouillée");
+        case SQLITE_NOMEM:
+            return QStringLiteral("mémoire insuffisante");
+        case SQLITE_READONLY:
+            return QStringLiteral("tentative d'écriture dans une base de données en lecture seule");
+        case SQLITE_IOERR:
+            return QStringLiteral("erreur d'entrée-sortie sur le disque");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("le fichier de la base de données est endommagé");
+        case SQLITE_FULL:
+            return QStringLiteral("la base de données ou le disque est plein");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("impossible d'ouvrir le fichier de la base de données");
+        case SQLITE_PROTOCOL:
+            return QStringLiteral("erreur dans le protocole de verrouillage");
+        case SQLITE_NOTADB:
+            return QStringLiteral("le fichier n'est pas une base de données");
+        default:
+            // SQLite's own text names what it met (a table, a column, a constraint).
+            return sqliteText;
+    }
+}
+
+FileLock::Outcome Database::hold(const QString& path)
+{
+    close();
+    return lock_.take(path);
+}
+
 std::function<int(const QString& sql)>& Database::globalFailureHook()
 {
     static std::function<int(const QString& sql)> hook;
@@ -47,7 +86,7 @@ std::function<bool(const QString& path)>& Database::readOnlyHook()
 
 bool Database::openFile(const QString& path, int flags)
 {
-    close();
+    closeConnection();
     clearError();
     if (auto& hook = globalFailureHook()) {
         const QString operation =
@@ -91,17 +130,41 @@ bool Database::create(const QString& path)
     return openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-void Database::close()
+void Database::closeConnection()
 {
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
+void Database::close()
+{
+    // In this order: closing the lock's descriptor drops SQLite's locks on the file.
+    closeConnection();
+    lock_.release();
+}
+
+bool Database::fileMoved() const
+{
+    if (!db_) return false;
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+    return lock_.held() && !lock_.stillNamed();
+}
+
+bool Database::refuseIfMoved()
+{
+    if (!fileMoved()) return true;
+    setError(SQLITE_READONLY, QStringLiteral("le fichier de la base de données a été remplacé ou déplacé"));
+    movedFile_ = true;
+    return false;
+}
+
 void Database::setError(int code, const QString& message)
 {
     errorCode_ = code;
-    errorMessage_ = message;
+    errorMessage_ = databaseMessage(code, message);
+    movedFile_ = false;
 }
 
 void Database::clearError() { setError(0, QString()); }
@@ -109,6 +172,8 @@ void Database::clearError() { setError(0, QString()); }
 void Database::takeError(int code)
 {
     setError(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
+    // SQLite refuses by itself to write a file that is no longer under its name.
+    movedFile_ = db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
 }
 
 bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)
@@ -172,6 +237,7 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
 bool Database::beginIfNeeded(sqlite3_stmt* statement)
 {
     if (sqlite3_stmt_readonly(statement) || !sqlite3_get_autocommit(db_)) return true;
+    if (!refuseIfMoved()) return false;
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -226,6 +292,11 @@ bool Database::commit()
 {
     clearError();
     if (!inTransaction()) return true;
+    // What was written would stay in a file no longer in place, out of the user's sight.
+    if (!refuseIfMoved()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -263,8 +334,8 @@ QString Database::rowIdColumn(const QString& table)
         sqlite3_stmt* statement = nullptr;
         if (!prepare(QStringLiteral("select %1 from \"%2\"").arg(QLatin1String(rowId), quoted), {},
                      &statement)) {
-            // No row id to select: an answer, not a failure.
-            clearError();
+            // No row id to select is an answer; a busy file or a lack of memory is not.
+            if (errorCode_ == SQLITE_ERROR) clearError();
             return QString();
         }
         // "rowid" when no column stands for it (a view names none).
@@ -312,6 +383,44 @@ bool Database::checkWritable()
         version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return written;
+}
+
+bool Database::useRollbackJournal()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    // Run here, not through select: a journal mode statement counts as a change, and the mode
+    // cannot leave the log inside the transaction that select would open for it.
+    auto mode = [this](const char* sql) -> std::optional<QString> {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        QString answer;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) {
+            takeError(rc);
+            sqlite3_finalize(statement);
+            return std::nullopt;
+        }
+        sqlite3_finalize(statement);
+        return answer.toLower();
+    };
+    const auto current = mode("PRAGMA journal_mode");
+    if (!current) return false;
+    if (*current != QLatin1String("wal")) return true;
+    const auto now = mode("PRAGMA journal_mode = DELETE");
+    if (!now) return false;
+    if (*now == QLatin1String("wal")) {
+        setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+        return false;
+    }
+    return true;
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/FileLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -29,6 +31,10 @@ private:
 // One connection to an SQLite file. Like the toolkit this program was first drawn for,
 // it opens a transaction by itself before the first change after each commit or
 // rollback; nothing else sends BEGIN. Values always travel as bound parameters.
+//
+// It may also hold the file's lock (hold(), before the connection), which it lets go only after
+// the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
+// on the file.
 class Database {
 public:
     Database() = default;
@@ -36,14 +42,21 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Takes the lock on the file, made empty when missing, before anything opens it.
+    FileLock::Outcome hold(const QString& path);
+    const FileLock& lock() const { return lock_; }
     // Opens an existing file and reads its schema, so that a file that is not a
     // database fails here rather than at its first query.
     bool connect(const QString& path);
     // Creates a new empty database file and connects to it.
     bool create(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
+    // Closes the connection, then lets the lock go.
     void close();
     QString path() const { return path_; }
+    // Whether the file connected is no longer under its name: replaced, moved or removed since it
+    // was opened, as SQLite sees it or, with the lock held, as the lock's file shows it.
+    bool fileMoved() const;
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -61,7 +74,8 @@ public:
     // The column that SQLite itself takes for the table's row id (an "integer primary key", as
     // SQLite reads the declaration), by its declared name; empty when it has none (another kind of
     // key, a table without row ids, a view, no such table) or when its name is "rowid" or columns
-    // hide all three names of the row id.
+    // hide all three names of the row id. Empty with the error set when SQLite could not tell (a
+    // busy file, no memory).
     QString rowIdColumn(const QString& table);
     // The file was opened read only (SQLite falls back to it for a write-protected file).
     bool isReadOnly() const;
@@ -69,10 +83,18 @@ public:
     // only, one whose write lock cannot be had, or one whose journal cannot be made. Writes
     // a change it rolls back, so the file stays as it was; call it with no transaction open.
     bool checkWritable();
+    // Puts a file kept in a write-ahead log (with a -wal and a -shm beside it) back in the rollback
+    // journal; false, with the error set, when it stays in the log (another program has it open).
+    // Call it with no transaction open.
+    bool useRollbackJournal();
 
     bool error() const { return errorCode_ != 0; }
     int errorCode() const { return errorCode_; }
+    // SQLite's words in French for the common result codes, SQLite's own for the rest.
     QString errorMessage() const { return errorMessage_; }
+    // The last error came from a file no longer under its name: nothing was written, and nothing
+    // will be until the program opens the file now in its place.
+    bool failedOnMovedFile() const { return movedFile_; }
     qint64 lastInsertId() const;
 
     // Tests force failures here: return a non-zero SQLite code to make the statement
@@ -96,11 +118,19 @@ private:
     void clearError();
     void takeError(int code);
     bool openFile(const QString& path, int flags);
+    void closeConnection();
+    // Refuses a write to a file no longer under its name.
+    bool refuseIfMoved();
 
+    FileLock lock_;
     sqlite3* db_ = nullptr;
     QString path_;
     int errorCode_ = 0;
     QString errorMessage_;
+    bool movedFile_ = false;
 };
+
+// SQLite's message for a result code, in French for the common ones.
+QString databaseMessage(int code, const QString& sqliteText);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,14 +10,40 @@
 #include <cstdlib>
 
 #include "platform/RealPath.h"
+#include "platform/SameFile.h"
 
 namespace platform {
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b)
+// Not across exec, or a browser started by the program would keep the file open; no wait on a pipe
+// put in its place.
+constexpr int openFlags = O_CLOEXEC | O_NONBLOCK;
+
+// Opens the file for writing where this process may write it, else for reading; made where nothing
+// is, but a file another program makes first is opened as found.
+int openOrMake(const QString& path, bool& made, bool& missing)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const QByteArray name = QFile::encodeName(path);
+    made = false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(name.constData(), O_RDWR | openFlags);
+        if (fd >= 0) return fd;
+        missing = errno == ENOENT;
+        if (!missing) {
+            // Refused for what it is later: read only, a folder, no regular file.
+            const int error = errno;
+            fd = ::open(name.constData(), O_RDONLY | openFlags);
+            if (fd < 0 && errno != ENOENT) errno = error;
+            if (fd >= 0 || errno != ENOENT) return fd;
+            missing = true;
+        }
+        fd = ::open(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
+                    0644);
+        made = fd >= 0;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -29,46 +54,33 @@ FileLock::Outcome FileLock::take(const QString& path)
 {
     release();
     error_.clear();
-    made_ = false;
     path_ = path;
-    // Read only is enough for flock, so a file that cannot be written can still be locked (and is
-    // refused for what it is later); not across exec, or a browser started by the program would
-    // keep it held; no wait on a pipe put in its place.
-    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    const QByteArray name = QFile::encodeName(path);
-    int fd = -1;
     bool missing = false;
-    // Made only where nothing is: a file another program makes first is opened as found.
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        fd = ::open(name.constData(), flags);
-        missing = fd < 0 && errno == ENOENT;
-        if (!missing) break;
-        fd = ::open(QFile::encodeName(realPath(path)).constData(), flags | O_CREAT | O_EXCL, 0644);
-        made_ = fd >= 0;
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = openOrMake(path, made_, missing);
     if (fd < 0) {
         error_ = qt_error_string(errno);
         return missing ? Outcome::CannotMake : Outcome::Failed;
     }
+    auto fail = [&](const QString& why) {
+        error_ = why;
+        ::close(fd);
+        made_ = false;
+        return Outcome::Failed;
+    };
     struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    if (!known || !S_ISREG(status.st_mode)) {
-        error_ = known ? QStringLiteral("ce n'est pas un fichier ordinaire") : qt_error_string(errno);
-        ::close(fd);
-        made_ = false;
-        return Outcome::Failed;
-    }
-    int rc;
-    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (rc != 0) {
+    if (::fstat(fd, &status) != 0) return fail(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
+    struct flock lock {};
+    lock.l_type = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(offset);
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         const int error = errno;
+        if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
         ::close(fd);
         made_ = false;
-        if (error == EWOULDBLOCK) return Outcome::HeldByOther;
-        error_ = qt_error_string(error);
-        return Outcome::Failed;
+        return Outcome::HeldByOther;
     }
     fd_ = fd;
     return Outcome::Held;
@@ -87,11 +99,8 @@ bool FileLock::openElsewhereHere() const
     struct stat locked {};
     if (fd_ < 0 || ::fstat(fd_, &locked) != 0) return false;
     DIR* descriptors = ::opendir("/proc/self/fd");
-    if (!descriptors) {
-        // Without /proc, the name is all there is to go by.
-        struct stat named {};
-        return ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
-    }
+    // Without /proc, the name is all there is to go by.
+    if (!descriptors) return stillNamed();
     bool found = false;
     while (const dirent* entry = ::readdir(descriptors)) {
         char* end = nullptr;
@@ -105,6 +114,14 @@ bool FileLock::openElsewhereHere() const
     }
     ::closedir(descriptors);
     return found;
+}
+
+bool FileLock::stillNamed() const
+{
+    struct stat locked {};
+    struct stat named {};
+    return fd_ >= 0 && ::fstat(fd_, &locked) == 0 &&
+           ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
 }
 
 }  // namespace platform

@@ -4,11 +4,16 @@
 
 namespace platform {
 
-// An advisory lock (flock) on a file, taken through a descriptor of its own and held from take()
-// until release() or the end of the object. It belongs to the file itself, by whatever name, link
-// or mount the file is reached, and to that descriptor: on Linux a flock never meets the POSIX
-// locks SQLite takes, and SQLite's own opens and closes of the file leave it held. The system lets
-// it go when the process ends, however it ends, so a killed program leaves nothing stuck.
+// A lock on a file itself, by whatever name, link or mount the file is reached, held from take()
+// until release() or the end of the object; the system lets it go when the process ends, however it
+// ends, so a killed program leaves nothing stuck.
+//
+// It is a byte-range lock of the open file (fcntl's open-file-description lock) on one byte far
+// beyond any content: byte-range locks are what NFS and SMB shares pass to their server, so a copy
+// on another machine meets it too; it meets none of SQLite's own locks, and no read or write of the
+// file, which SMB would refuse in a locked range; and no close of another descriptor of the file
+// drops it. Closing its own descriptor would drop the POSIX locks SQLite holds on the file in this
+// process: release it only once SQLite has closed the file.
 class FileLock {
 public:
     FileLock() = default;
@@ -19,14 +24,13 @@ public:
     enum class Outcome {
         Held,         // this object holds it now
         HeldByOther,  // another open of the file holds it, in this process or another
-        Failed,       // the file is there but cannot be opened, or is no regular file: see error()
+        Failed,       // the file is there but cannot be opened or locked, or is no regular file
         CannotMake,   // no file is there and none can be made: see error()
     };
     // Opens the file, links followed, and takes the lock without waiting. A missing file is made
-    // empty first, where the links lead (made() then says so).
+    // empty first, where the links lead (made() then says so). A file this process may not write is
+    // opened for reading, and shares its lock with other readers only.
     Outcome take(const QString& path);
-    // Closing the descriptor would drop the POSIX locks this process holds on the file: release
-    // only once nothing else here has it open.
     void release();
     bool held() const { return fd_ >= 0; }
     // take() made the file it holds.
@@ -34,8 +38,14 @@ public:
     // Whether another descriptor of this process is open on the file held (SQLite's, once it has
     // opened the file by its name): the name may have been given to another file meanwhile.
     bool openElsewhereHere() const;
+    // Whether the name it was taken by still leads to the file held: false once the file has been
+    // replaced, moved or removed.
+    bool stillNamed() const;
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
+
+    // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
+    static constexpr long long offset = 1LL << 62;
 
 private:
     int fd_ = -1;

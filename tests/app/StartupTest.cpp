@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -24,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -42,21 +41,6 @@ QStringList tablesOf(const QString& path)
     db.select("select name from sqlite_master where type = 'table' order by name", {},
               [&](const platform::Row& r) { names << r.text(0); });
     return names;
-}
-
-// Whether another process would find the file locked now. Asked from a child process: a descriptor
-// of this one closed on the file would drop the locks SQLite holds on it here.
-bool lockedForOthers(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
 }
 
 // Starts as main does: the patient-file window opens only after a good Open event.
@@ -230,7 +214,8 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
                  return sql.startsWith("create table if not exists Patients") ? 13 : 0;
              };
          },
-         "Une erreur est survenue, Création table patients : database or disk is full\rVeuillez envoyer le "
+         "Une erreur est survenue, Création table patients : la base de données ou le disque est "
+         "plein\rVeuillez envoyer le "
          "message d'erreur ci-dessus à support@tavelorpro.example",
          true},
         {"Grilles cannot be created",
@@ -240,7 +225,8 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
                  return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
              };
          },
-         "Une erreur est survenue, Création table grilles : database or disk is full\rVeuillez envoyer le "
+         "Une erreur est survenue, Création table grilles : la base de données ou le disque est "
+         "plein\rVeuillez envoyer le "
          "message d'erreur ci-dessus à support@tavelorpro.example",
          true},
     };
@@ -329,7 +315,7 @@ TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
              f.open(QIODevice::WriteOnly);
              f.write(QByteArray(2048, 'x'));
          },
-         "Le fichier ne peut pas être lu : file is not a database"},
+         "Le fichier ne peut pas être lu : le fichier n'est pas une base de données"},
         // Neither is waited on, nor taken for a missing file.
         {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
          "Le fichier ne peut pas être lu : ce n'est pas un fichier ordinaire"},
@@ -356,7 +342,7 @@ TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
             c.make(file);
             QStringList openedUnlocked;
             platform::Database::globalFailureHook() = [&](const QString& operation) {
-                if ((operation == "CONNECT" || operation == "CREATE") && !lockedForOthers(file))
+                if ((operation == "CONNECT" || operation == "CREATE") && !lockedByAnotherProcess(file))
                     openedUnlocked << operation;
                 return 0;
             };
@@ -416,8 +402,9 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
     other.join();
     EXPECT_FALSE(opened);
     EXPECT_GE(waited, std::chrono::milliseconds(platform::Database::busyTimeoutMs * 9 / 10));
-    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                                        "\n\nLe fichier ne peut pas être lu : database is locked"});
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier ne peut pas être lu : la base de données est verrouillée"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made in Documents";
 }
@@ -608,8 +595,8 @@ TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
     const NoJournal noJournal;
     EXPECT_FALSE(startLikeMain(*app));
     EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                                        "\n\nLe fichier ne peut pas être modifié : attempt to write a "
-                                        "readonly database"});
+                                        "\n\nLe fichier ne peut pas être modifié : tentative d'écriture dans "
+                                        "une base de données en lecture seule"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
     EXPECT_EQ(fileContent(file), before);

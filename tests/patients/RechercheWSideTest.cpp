@@ -192,9 +192,10 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
     };
     const Case cases[] = {
         {"the evaluations' statement",
-         [](const QString& sql) { return sql.contains("from Grilles") ? 5 : 0; }, "database is locked"},
+         [](const QString& sql) { return sql.contains("from Grilles") ? 5 : 0; },
+         "la base de données est verrouillée"},
         {"the patient's statement", [](const QString& sql) { return sql.contains("from Patients") ? 13 : 0; },
-         "database or disk is full"},
+         "la base de données ou le disque est plein"},
     };
     selectPatient("DUPONT");
     const State before = state();
@@ -306,7 +307,7 @@ TEST_F(PatientFileSide, AnEvaluationDeletionThatFailsLeavesEverythingAsItWas)
     ui->answer("Oui");
     pressOn(w->DelGrillePB());
     app->BaseAG->failureHook = nullptr;
-    EXPECT_EQ(ui->messages, QStringList{"database is locked"});
+    EXPECT_EQ(ui->messages, QStringList{"la base de données est verrouillée"});
     EXPECT_FALSE(app->BaseAG->inTransaction());
     EXPECT_EQ(state(), before);
     EXPECT_EQ(app->IDGrilleEnCours, 13);

@@ -3,7 +3,6 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,6 +13,7 @@
 
 #include "platform/FileReplacement.h"
 #include "support/FullDisk.h"
+#include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -396,28 +396,6 @@ TEST(FileReplacement, ALookOpensNothingForWriting)
     ::close(second);
 }
 
-namespace {
-
-// Whether some process holds a POSIX lock on `path`, asked from a child process: a process never
-// sees its own locks as in its way.
-bool lockedByAnother(const QString& path)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-        ::_exit(locked ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
-
 // SQLite's locks belong to the whole process and go with any descriptor of the file that closes: a
 // write refused on the database, or on one of its side files, by whatever name, opens none.
 TEST(FileReplacement, AWriteRefusedOnAKeptFileLeavesTheLocksHeldOnIt)
@@ -449,11 +427,11 @@ TEST(FileReplacement, AWriteRefusedOnAKeptFileLeavesTheLocksHeldOnIt)
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
-        ASSERT_TRUE(lockedByAnother(c.locked));
+        ASSERT_TRUE(lockedByAnotherProcess(c.locked));
         const platform::WriteOutcome outcome =
             platform::FileReplacement(c.written, {{database, true}}).commit("new");
         EXPECT_TRUE(outcome.isRefused());
-        EXPECT_TRUE(lockedByAnother(c.locked));
+        EXPECT_TRUE(lockedByAnotherProcess(c.locked));
         ::close(fd);
     }
     EXPECT_EQ(contentOf(database), "database");

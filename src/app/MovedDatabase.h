@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What the user is told when the database file was replaced or moved while the program ran (a
+// synchronisation or a backup put another file under its name): the program writes only into the
+// file it opened and holds, so nothing is written until it is started again. `lost` says what was
+// not written and what became of it.
+QString movedDatabaseMessage(const QString& path, const QString& lost);
+
+namespace moveddatabase {
+inline const QString evaluationKept = QStringLiteral(
+    "Cette évaluation n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.");
+inline const QString nothingDeleted = QStringLiteral("Rien n'a été supprimé.");
+}  // namespace moveddatabase
