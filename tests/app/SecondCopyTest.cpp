@@ -15,104 +15,12 @@
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/HardLink.h"
+#include "support/OtherHome.h"
 #include "support/ProcessState.h"
+#include "support/RunningProgram.h"
 
 // The real program started twice on one database, as a user starts it twice.
 namespace {
-
-// The program in a process of its own, on a home of the test's (its Documents folder in it).
-class RunningProgram {
-public:
-    explicit RunningProgram(const TestHome& home) : RunningProgram(home.path(), home.preferences()) {}
-    RunningProgram(const QString& home, const QString& preferences)
-    {
-        const QDir base(home);
-        base.mkpath(QStringLiteral("runtime"));
-        QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment;
-        environment.insert("HOME", home);
-        environment.insert("XDG_CONFIG_HOME", preferences);
-        environment.insert("XDG_CACHE_HOME", base.filePath(QStringLiteral("cache")));
-        environment.insert("XDG_DATA_HOME", base.filePath(QStringLiteral("data")));
-        environment.insert("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("runtime")));
-        environment.insert("PATH", qEnvironmentVariable("PATH"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process_.setProcessEnvironment(environment);
-        process_.setProgram(TAVELORPRO_BINARY);
-        process_.start();
-    }
-    ~RunningProgram()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    bool running() const { return process_.state() == QProcess::Running; }
-    // Waits until its main thread sleeps in poll, waiting for the user, and stays there a while
-    // (start-up is over: a window or a message shows); false when it ends first or never does.
-    bool waitForTheUser()
-    {
-        if (!process_.waitForStarted()) return false;
-        QElapsedTimer timer;
-        timer.start();
-        int calm = 0;
-        while (calm < 20 && timer.elapsed() < 30000) {
-            if (process_.state() != QProcess::Running) return false;
-            calm = inPoll() ? calm + 1 : 0;
-            QThread::msleep(10);
-        }
-        return calm >= 20;
-    }
-    // Whether it has the file open now, by whatever name.
-    bool hasOpen(const QString& path) const
-    {
-        struct stat wanted {};
-        if (::stat(QFile::encodeName(path).constData(), &wanted) != 0) return false;
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
-        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-            struct stat open {};
-            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
-                open.st_dev == wanted.st_dev && open.st_ino == wanted.st_ino)
-                return true;
-        }
-        return false;
-    }
-    // Killed as a crash or the system would, with no chance to tidy anything.
-    void kill()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-private:
-    bool inPoll() const { return sleepsInPoll(process_.processId()); }
-
-    QProcess process_;
-};
-
-// Another account's home, whose program runs on its database.
-class OtherHome {
-public:
-    OtherHome()
-    {
-        const QDir home(dir_.path());
-        home.mkpath("config");
-        home.mkpath("Documents");
-        QFile preferences(home.filePath("config/tavelorpro.pref"));
-        if (preferences.open(QIODevice::WriteOnly)) preferences.write("recherchemaj;non\n");
-    }
-    QString path() const { return dir_.path(); }
-    QString preferences() const { return dir_.filePath("config"); }
-    QString database() const { return dir_.filePath("Documents/TavelorProDB.rsd"); }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // The file mounted on another name for as long as it lives.
 class BindMount {

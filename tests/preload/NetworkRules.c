@@ -1,0 +1,369 @@
+// Gives one folder the rules Linux applies to files on a network share, for the tests. Loaded into
+// the real program (LD_PRELOAD) or linked into a test program, it stands between the program, the
+// libraries it uses and the C library, for the files under that folder only:
+//   nfs: flock is a byte-range lock of the open file over the whole file, so it meets the POSIX
+//        locks the process takes on the file, and an exclusive one needs the file open for writing
+//        (flock(2), "NFS details"); statfs says NFS.
+//   smb: a byte-range lock is mandatory: a range locked through one descriptor (the whole file for
+//        flock) refuses reads through any other descriptor, and writes too, of the process that
+//        holds it as of another; statfs says SMB2.
+// Configured by TAVELOR_TEST_NETWORK_RULES (nfs or smb) and TAVELOR_TEST_NETWORK_FOLDER when
+// loaded, or by tavelor_network_rules() in a test program.
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include "NetworkRules.h"
+
+enum { RULES_NONE, RULES_NFS, RULES_SMB };
+
+static volatile int rules = RULES_NONE;
+static char folder[PATH_MAX];
+static size_t folderLength;
+
+// --- The C library's own functions -----------------------------------------------------------
+
+static int (*realFlock)(int, int);
+static int (*realFcntl)(int, int, ...);
+static int (*realFcntl64)(int, int, ...);
+static ssize_t (*realRead)(int, void*, size_t);
+static ssize_t (*realWrite)(int, const void*, size_t);
+static ssize_t (*realPread)(int, void*, size_t, off_t);
+static ssize_t (*realPread64)(int, void*, size_t, off64_t);
+static ssize_t (*realPwrite)(int, const void*, size_t, off_t);
+static ssize_t (*realPwrite64)(int, const void*, size_t, off64_t);
+static int (*realClose)(int);
+static int (*realStatfs)(const char*, struct statfs*);
+static int (*realFstatfs)(int, struct statfs*);
+static int (*realStatfs64)(const char*, struct statfs64*);
+static int (*realFstatfs64)(int, struct statfs64*);
+
+static pthread_once_t found = PTHREAD_ONCE_INIT;
+
+static void findReal(void)
+{
+    realFlock = dlsym(RTLD_NEXT, "flock");
+    realFcntl = dlsym(RTLD_NEXT, "fcntl");
+    realFcntl64 = dlsym(RTLD_NEXT, "fcntl64");
+    if (!realFcntl64) realFcntl64 = realFcntl;
+    realRead = dlsym(RTLD_NEXT, "read");
+    realWrite = dlsym(RTLD_NEXT, "write");
+    realPread = dlsym(RTLD_NEXT, "pread");
+    realPread64 = dlsym(RTLD_NEXT, "pread64");
+    realPwrite = dlsym(RTLD_NEXT, "pwrite");
+    realPwrite64 = dlsym(RTLD_NEXT, "pwrite64");
+    realClose = dlsym(RTLD_NEXT, "close");
+    realStatfs = dlsym(RTLD_NEXT, "statfs");
+    realFstatfs = dlsym(RTLD_NEXT, "fstatfs");
+    realStatfs64 = dlsym(RTLD_NEXT, "statfs64");
+    realFstatfs64 = dlsym(RTLD_NEXT, "fstatfs64");
+}
+
+static void real(void) { pthread_once(&found, findReal); }
+
+// --- Which files the rules are for ------------------------------------------------------------
+
+static int underFolder(const char* path)
+{
+    return folderLength > 0 && strncmp(path, folder, folderLength) == 0 &&
+           (path[folderLength] == '/' || path[folderLength] == '\0');
+}
+
+static int descriptorUnderFolder(int fd)
+{
+    char link[64];
+    char path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0) return 0;
+    path[length] = '\0';
+    return underFolder(path);
+}
+
+static int pathUnderFolder(const char* path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) && underFolder(resolved);
+}
+
+void tavelor_network_rules(const char* which, const char* path)
+{
+    real();
+    rules = RULES_NONE;
+    folderLength = 0;
+    if (!which || !path || !realpath(path, folder)) return;
+    folderLength = strlen(folder);
+    if (strcmp(which, "nfs") == 0) rules = RULES_NFS;
+    if (strcmp(which, "smb") == 0) rules = RULES_SMB;
+}
+
+__attribute__((constructor)) static void configureFromEnvironment(void)
+{
+    const char* which = getenv("TAVELOR_TEST_NETWORK_RULES");
+    if (which) tavelor_network_rules(which, getenv("TAVELOR_TEST_NETWORK_FOLDER"));
+}
+
+// --- SMB: the ranges locked, and the reads and writes they refuse -----------------------------
+
+enum { KIND_FLOCK, KIND_POSIX, KIND_OFD };
+
+struct Range {
+    int used;
+    dev_t device;
+    ino_t inode;
+    int fd;
+    int kind;
+    int exclusive;
+    off64_t first;
+    off64_t last;  // included
+};
+
+#define RANGES 256
+static struct Range ranges[RANGES];
+static pthread_mutex_t rangesLock = PTHREAD_MUTEX_INITIALIZER;
+static volatile int anyRange;
+
+static int identify(int fd, dev_t* device, ino_t* inode)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0) return 0;
+    *device = status.st_dev;
+    *inode = status.st_ino;
+    return 1;
+}
+
+static void forget(dev_t device, ino_t inode, int fd, int kind, off64_t first, off64_t last)
+{
+    for (int i = 0; i < RANGES; ++i) {
+        struct Range* r = &ranges[i];
+        if (!r->used || r->device != device || r->inode != inode || r->kind != kind) continue;
+        // The process's POSIX locks are its own whatever the descriptor; the others belong to theirs.
+        if (kind != KIND_POSIX && r->fd != fd) continue;
+        if (r->last < first || r->first > last) continue;
+        r->used = 0;
+    }
+}
+
+static void note(int fd, int kind, int type, off64_t first, off64_t last)
+{
+    dev_t device;
+    ino_t inode;
+    if (!identify(fd, &device, &inode)) return;
+    pthread_mutex_lock(&rangesLock);
+    forget(device, inode, fd, kind, first, last);
+    if (type != F_UNLCK) {
+        for (int i = 0; i < RANGES; ++i) {
+            if (ranges[i].used) continue;
+            ranges[i] = (struct Range){1, device, inode, fd, kind, type == F_WRLCK, first, last};
+            anyRange = 1;
+            break;
+        }
+    }
+    pthread_mutex_unlock(&rangesLock);
+}
+
+static void forgetDescriptor(int fd)
+{
+    if (!anyRange) return;
+    dev_t device;
+    ino_t inode;
+    if (!identify(fd, &device, &inode)) return;
+    pthread_mutex_lock(&rangesLock);
+    for (int i = 0; i < RANGES; ++i) {
+        struct Range* r = &ranges[i];
+        if (!r->used || r->device != device || r->inode != inode) continue;
+        // Any close drops the process's POSIX locks on the file.
+        if (r->fd == fd || r->kind == KIND_POSIX) r->used = 0;
+    }
+    pthread_mutex_unlock(&rangesLock);
+}
+
+// Whether a read or a write of `length` bytes at `offset` through `fd` meets a range locked through
+// another descriptor; errno is then what SMB answers.
+static int refused(int fd, off64_t offset, size_t length, int writing)
+{
+    if (rules != RULES_SMB || !anyRange || length == 0) return 0;
+    dev_t device;
+    ino_t inode;
+    if (!identify(fd, &device, &inode)) return 0;
+    if (offset < 0) offset = lseek(fd, 0, SEEK_CUR);
+    if (offset < 0) return 0;
+    const off64_t last = offset + (off64_t)length - 1;
+    int found = 0;
+    pthread_mutex_lock(&rangesLock);
+    for (int i = 0; i < RANGES && !found; ++i) {
+        const struct Range* r = &ranges[i];
+        if (!r->used || r->device != device || r->inode != inode || r->fd == fd) continue;
+        if (r->last < offset || r->first > last) continue;
+        found = r->exclusive || writing;
+    }
+    pthread_mutex_unlock(&rangesLock);
+    if (found) errno = EACCES;
+    return found;
+}
+
+// --- What the program calls --------------------------------------------------------------------
+
+static int nfsFlock(int fd, int operation)
+{
+    const int type = (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK;
+    if (type == F_WRLCK && (realFcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    struct flock whole = {.l_type = (short)type, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0};
+    const int rc = realFcntl(fd, (operation & LOCK_NB) ? F_OFD_SETLK : F_OFD_SETLKW, &whole);
+    if (rc != 0 && (errno == EAGAIN || errno == EACCES)) errno = EWOULDBLOCK;
+    return rc;
+}
+
+int flock(int fd, int operation)
+{
+    real();
+    if (rules == RULES_NONE || !descriptorUnderFolder(fd)) return realFlock(fd, operation);
+    if (rules == RULES_NFS) return nfsFlock(fd, operation);
+    const int rc = realFlock(fd, operation);
+    if (rc == 0)
+        note(fd, KIND_FLOCK, (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK, 0,
+             INT64_MAX);
+    return rc;
+}
+
+static int isLockCommand(int command)
+{
+    return command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK || command == F_OFD_SETLKW;
+}
+
+static int lockCall(int (*call)(int, int, ...), int fd, int command, void* argument)
+{
+    const int rc = call(fd, command, argument);
+    if (rc != 0 || rules != RULES_SMB || !isLockCommand(command) || !descriptorUnderFolder(fd)) return rc;
+    const struct flock* lock = argument;
+    off64_t first = lock->l_start;
+    off64_t last = lock->l_len == 0 ? INT64_MAX : lock->l_start + lock->l_len - 1;
+    // The program's locks are all from the start of the file; any other is taken as the whole file.
+    if (lock->l_whence != SEEK_SET) {
+        first = 0;
+        last = INT64_MAX;
+    }
+    const int kind = (command == F_OFD_SETLK || command == F_OFD_SETLKW) ? KIND_OFD : KIND_POSIX;
+    note(fd, kind, lock->l_type, first, last);
+    return rc;
+}
+
+int fcntl(int fd, int command, ...)
+{
+    real();
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return lockCall(realFcntl, fd, command, argument);
+}
+
+int fcntl64(int fd, int command, ...)
+{
+    real();
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return lockCall(realFcntl64, fd, command, argument);
+}
+
+ssize_t read(int fd, void* buffer, size_t length)
+{
+    real();
+    if (refused(fd, -1, length, 0)) return -1;
+    return realRead(fd, buffer, length);
+}
+
+ssize_t write(int fd, const void* buffer, size_t length)
+{
+    real();
+    if (refused(fd, -1, length, 1)) return -1;
+    return realWrite(fd, buffer, length);
+}
+
+ssize_t pread(int fd, void* buffer, size_t length, off_t offset)
+{
+    real();
+    if (refused(fd, offset, length, 0)) return -1;
+    return realPread(fd, buffer, length, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t length, off64_t offset)
+{
+    real();
+    if (refused(fd, offset, length, 0)) return -1;
+    return realPread64(fd, buffer, length, offset);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset)
+{
+    real();
+    if (refused(fd, offset, length, 1)) return -1;
+    return realPwrite(fd, buffer, length, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t offset)
+{
+    real();
+    if (refused(fd, offset, length, 1)) return -1;
+    return realPwrite64(fd, buffer, length, offset);
+}
+
+int close(int fd)
+{
+    real();
+    if (rules == RULES_SMB) forgetDescriptor(fd);
+    return realClose(fd);
+}
+
+static long networkType(void) { return rules == RULES_NFS ? 0x6969 : (long)0xFE534D42; }
+
+int statfs(const char* path, struct statfs* buffer)
+{
+    real();
+    const int rc = realStatfs(path, buffer);
+    if (rc == 0 && rules != RULES_NONE && pathUnderFolder(path)) buffer->f_type = networkType();
+    return rc;
+}
+
+int fstatfs(int fd, struct statfs* buffer)
+{
+    real();
+    const int rc = realFstatfs(fd, buffer);
+    if (rc == 0 && rules != RULES_NONE && descriptorUnderFolder(fd)) buffer->f_type = networkType();
+    return rc;
+}
+
+int statfs64(const char* path, struct statfs64* buffer)
+{
+    real();
+    const int rc = realStatfs64(path, buffer);
+    if (rc == 0 && rules != RULES_NONE && pathUnderFolder(path)) buffer->f_type = networkType();
+    return rc;
+}
+
+int fstatfs64(int fd, struct statfs64* buffer)
+{
+    real();
+    const int rc = realFstatfs64(fd, buffer);
+    if (rc == 0 && rules != RULES_NONE && descriptorUnderFolder(fd)) buffer->f_type = networkType();
+    return rc;
+}

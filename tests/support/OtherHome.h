@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// Another account's home, whose program runs on its database; made in `share` (a temporary folder
+// by default), beside other homes.
+class OtherHome {
+public:
+    explicit OtherHome(const QString& share = QDir::tempPath()) : dir_(share + "/home-XXXXXX")
+    {
+        const QDir home(dir_.path());
+        home.mkpath("config");
+        home.mkpath("Documents");
+        QFile preferences(home.filePath("config/tavelorpro.pref"));
+        if (preferences.open(QIODevice::WriteOnly)) preferences.write("recherchemaj;non\n");
+    }
+    QString path() const { return dir_.path(); }
+    QString preferences() const { return dir_.filePath("config"); }
+    QString database() const { return dir_.filePath("Documents/TavelorProDB.rsd"); }
+
+private:
+    QTemporaryDir dir_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QThread>
+
+#include "platform/SameFile.h"
+#include "support/ProcessState.h"
+#include "support/TestHome.h"
+
+// The real program in a process of its own, on a home of the test's (its Documents folder in it),
+// with `extra` added to its environment. For the test programs that define TAVELORPRO_BINARY.
+class RunningProgram {
+public:
+    explicit RunningProgram(const TestHome& home, const QProcessEnvironment& extra = {})
+        : RunningProgram(home.path(), home.preferences(), extra)
+    {
+    }
+    RunningProgram(const QString& home, const QString& preferences, const QProcessEnvironment& extra = {})
+    {
+        const QDir base(home);
+        base.mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment;
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", preferences);
+        environment.insert("XDG_CACHE_HOME", base.filePath(QStringLiteral("cache")));
+        environment.insert("XDG_DATA_HOME", base.filePath(QStringLiteral("data")));
+        environment.insert("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("runtime")));
+        environment.insert("PATH", qEnvironmentVariable("PATH"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert(extra);
+        process_.setProcessEnvironment(environment);
+        process_.setProgram(TAVELORPRO_BINARY);
+        process_.start();
+    }
+    ~RunningProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool running() const { return process_.state() == QProcess::Running; }
+    // Waits until its main thread sleeps in poll, waiting for the user, and stays there a while
+    // (start-up is over: a window or a message shows); false when it ends first or never does.
+    bool waitForTheUser()
+    {
+        if (!process_.waitForStarted()) return false;
+        QElapsedTimer timer;
+        timer.start();
+        int calm = 0;
+        while (calm < 20 && timer.elapsed() < 30000) {
+            if (process_.state() != QProcess::Running) return false;
+            calm = sleepsInPoll(process_.processId()) ? calm + 1 : 0;
+            QThread::msleep(10);
+        }
+        return calm >= 20;
+    }
+    // Whether it has the file open now, by whatever name.
+    bool hasOpen(const QString& path) const
+    {
+        struct stat wanted {};
+        if (::stat(QFile::encodeName(path).constData(), &wanted) != 0) return false;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
+                platform::sameFile(open, wanted))
+                return true;
+        }
+        return false;
+    }
+    // Killed as a crash or the system would, with no chance to tidy anything.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
