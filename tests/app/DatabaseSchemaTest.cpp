@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QStringList>
 #include <QVariant>
@@ -187,5 +188,27 @@ TEST(DatabaseSchema, AKeyIsRefusedExactlyWhenSQLiteDoesNotMakeItTheRowId)
                                         "n'y recevrait pas de numéro.");
             }
         }
+    }
+}
+
+// SQLite that cannot tell which column is the row id (a file busy, no memory) is not taken for a
+// key refused: the table is refused for what SQLite met.
+TEST(DatabaseSchema, AKeyThatCannotBeLookedAtRefusesTheTableForTheRealCause)
+{
+    const struct {
+        int code;
+        QString cause;
+    } failures[] = {
+        {SQLITE_BUSY, "la base de données est verrouillée"},
+        {SQLITE_NOMEM, "mémoire insuffisante"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.code);
+        platform::Database db;
+        ASSERT_TRUE(db.create(":memory:"));
+        ASSERT_TRUE(db.execute(databaseschema::createPatients) && db.execute(databaseschema::createGrilles) &&
+                    db.commit());
+        db.failureHook = [&](const QString& sql) { return sql.startsWith("select rowid") ? f.code : 0; };
+        EXPECT_EQ(databaseschema::tableProblem(db), "La table Patients ne peut pas être lue : " + f.cause);
     }
 }

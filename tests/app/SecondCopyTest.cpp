@@ -166,31 +166,40 @@ TEST_F(SecondCopy, WhatIsBesideTheDatabaseRemovedWhileTheFirstRunsLetsNoSecondIn
     expectTheSecondCopyLeavesIt(database);
 }
 
-// SQLite opens the file by its name after the lock is taken: a file put under that name meanwhile
-// is not the one locked, and is refused.
+// SQLite opens the file by its name after the lock is taken, the lock having made it or found it: a
+// file put under that name meanwhile is not the one locked, and is refused.
 TEST_F(SecondCopy, AFilePutUnderTheNameOnceLockedIsRefused)
 {
-    ASSERT_TRUE(startApp());
-    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
-    ASSERT_TRUE(app->BaseAG->commit());
-    app->Event_Close();
-    const QString database = home->databaseFile();
-    const QString other = home->path() + "/other.rsd";
-    ASSERT_TRUE(QFile::copy(database, other));
-    freshApp();
-    bool swapped = false;
-    platform::Database::globalFailureHook() = [&](const QString& operation) {
-        if (operation == "CONNECT" && !swapped)
-            swapped =
-                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(database).constData()) == 0;
-        return 0;
-    };
-    EXPECT_FALSE(startApp());
-    platform::Database::globalFailureHook() = nullptr;
-    ASSERT_TRUE(swapped);
-    EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +
-                                        "\n\nLe fichier a été remplacé pendant son ouverture. Relancez "
-                                        "Tavelor Pro."});
-    EXPECT_EQ(ui->quitRequests, 1);
-    EXPECT_FALSE(app->BaseAG->isOpen());
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "a database there" : "a new database");
+        freshStart();
+        const QString database = home->databaseFile();
+        const QString other = home->path() + "/other.rsd";
+        {
+            platform::Database made;
+            ASSERT_TRUE(made.create(other));
+            ASSERT_TRUE(made.execute("create table Autre (x)") && made.commit());
+        }
+        if (existing) {
+            ASSERT_TRUE(QFile::copy(other, database));
+        }
+        const QByteArray otherBefore = fileContent(other);
+        bool swapped = false;
+        platform::Database::globalFailureHook() = [&](const QString& operation) {
+            if ((operation == "CONNECT" || operation == "CREATE") && !swapped)
+                swapped = ::rename(QFile::encodeName(other).constData(),
+                                   QFile::encodeName(database).constData()) == 0;
+            return 0;
+        };
+        EXPECT_FALSE(startApp());
+        platform::Database::globalFailureHook() = nullptr;
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(ui->messages,
+                  QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +
+                              "\n\nLe fichier a été remplacé pendant son ouverture. Relancez "
+                              "Tavelor Pro."});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_FALSE(app->BaseAG->isOpen());
+        EXPECT_EQ(fileContent(database), otherBefore) << "the file put there was written";
+    }
 }

@@ -24,6 +24,7 @@
 #include "support/AppFixture.h"
 #include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
+#include "support/SqliteCloses.h"
 
 namespace {
 
@@ -702,6 +703,54 @@ TEST_F(Startup, ALockHeldBrieflyByAnotherProgramIsWaitedFor)
     EXPECT_TRUE(started);
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(ui->quitRequests, 0);
+}
+
+// Closing the lock's descriptor would drop the locks SQLite holds on the database: however the
+// program ends, SQLite closes the file while the lock is still held.
+TEST_F(Startup, TheDatabaseClosesWhileItsLockIsStillHeldHoweverTheProgramEnds)
+{
+    const struct {
+        const char* way;
+        bool started;
+        std::function<void(std::unique_ptr<App>&)> end;
+    } ways[] = {
+        {"its close event", true, [](std::unique_ptr<App>& a) { a->Event_Close(); }},
+        {"its App destroyed", true,
+         [](std::unique_ptr<App>& a) {
+             a.reset();
+             a = std::make_unique<App>();
+         }},
+        {"a refusal at start-up", false, [](std::unique_ptr<App>& a) { EXPECT_FALSE(a->Event_Open()); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        freshStart();
+        home->writePreferences("recherchemaj;non\n");
+        {
+            platform::Database made;
+            ASSERT_TRUE(made.create(home->databaseFile()));
+            ASSERT_TRUE(made.execute(databaseschema::createPatients));
+            if (w.started) {
+                ASSERT_TRUE(made.execute(databaseschema::createGrilles));
+            }
+            ASSERT_TRUE(made.commit());
+        }
+        if (w.started) {
+            ASSERT_TRUE(startLikeMain(*app));
+        }
+        int closes = 0;
+        bool heldAtEachClose = true;
+        {
+            const SqliteCloses watch(home->databaseFile(), [&] {
+                ++closes;
+                heldAtEachClose = heldAtEachClose && lockedByAnotherProcess(home->databaseFile());
+            });
+            w.end(app);
+        }
+        EXPECT_GE(closes, 1);
+        EXPECT_TRUE(heldAtEachClose) << "the lock went before SQLite closed the file";
+        EXPECT_FALSE(lockedByAnotherProcess(home->databaseFile())) << "the lock outlives the program";
+    }
 }
 
 TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)

@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <optional>
+#include <string>
 
 #include "NetworkRules.h"
 #include "app/App.h"
@@ -69,6 +75,65 @@ evaluationsave::Outcome savePatient(platform::Database& db, const QString& nom)
 }
 
 }  // namespace
+
+// The rules the tests give a share hold, in this program and in another that loads them: without
+// them, the tests below would prove nothing of a share.
+TEST_F(NetworkHome, TheSharesRulesHold)
+{
+    const struct {
+        Share share;
+        const char* type;  // the file system statfs names
+    } cases[] = {{shares[1], "6969"}, {shares[2], "fe534d42"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share.name);
+        homeOn(c.share);
+        const QString file = home->path() + "/file";
+        const QByteArray name = QFile::encodeName(file);
+        {
+            QFile made(file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write("content");
+        }
+        QProcess other;
+        other.setProcessEnvironment(onTheShare(c.share));
+        other.start("stat", {"--file-system", "--format=%t", file});
+        ASSERT_TRUE(other.waitForFinished());
+        EXPECT_EQ(other.readAllStandardOutput().trimmed(), c.type);
+
+        const int reader = ::open(name.constData(), O_RDONLY);
+        const int writer = ::open(name.constData(), O_RDWR);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(writer, 0);
+        char byte = 0;
+        if (c.share.rules == std::string("nfs")) {
+            // An exclusive flock needs the file open for writing, and meets POSIX locks.
+            EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), -1);
+            EXPECT_EQ(errno, EBADF);
+            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+            struct flock posix {};
+            posix.l_type = F_RDLCK;
+            posix.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(reader, F_SETLK, &posix), -1);
+        } else {
+            // A locked range refuses reads through any other descriptor.
+            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+            EXPECT_EQ(::pread(reader, &byte, 1, 0), -1);
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_EQ(::pread(writer, &byte, 1, 0), 1);
+            ASSERT_EQ(::flock(writer, LOCK_UN), 0);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            range.l_start = 2;
+            range.l_len = 1;
+            ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &range), 0);
+            EXPECT_EQ(::pread(reader, &byte, 1, 0), 1) << "outside the range";
+            EXPECT_EQ(::pread(reader, &byte, 1, 2), -1);
+        }
+        ::close(reader);
+        ::close(writer);
+    }
+}
 
 TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
 {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,8 +81,40 @@ TEST(Database, ConnectingReadsTheSchemaSoOtherFilesFail)
     f.close();
     platform::Database db;
     EXPECT_FALSE(db.connect(path));
-    EXPECT_EQ(db.errorCode(), 26);  // SQLITE_NOTADB
+    EXPECT_EQ(db.errorCode(), SQLITE_NOTADB);
+    EXPECT_EQ(db.errorMessage(), "le fichier n'est pas une base de données");
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(db.connect(dir.filePath("missing.rsd"))) << "connect never creates";
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.rsd")));
+}
+
+// The common result codes are told in French, chosen by their code; what SQLite says of anything
+// else (a table, a column, a constraint) is kept in its words.
+TEST_F(DatabaseTest, SQLitesCommonMessagesAreInFrenchAndTheOthersInItsOwnWords)
+{
+    const struct {
+        int code;
+        const char* message;
+    } forced[] = {
+        {SQLITE_BUSY, "la base de données est verrouillée"},
+        {SQLITE_READONLY, "tentative d'écriture dans une base de données en lecture seule"},
+        {SQLITE_IOERR, "erreur d'entrée-sortie sur le disque"},
+        {SQLITE_FULL, "la base de données ou le disque est plein"},
+        {SQLITE_CANTOPEN, "impossible d'ouvrir le fichier de la base de données"},
+        {SQLITE_NOTADB, "le fichier n'est pas une base de données"},
+        {SQLITE_CORRUPT, "le fichier de la base de données est endommagé"},
+        {SQLITE_IOERR_WRITE, "erreur d'entrée-sortie sur le disque"},
+    };
+    for (const auto& f : forced) {
+        SCOPED_TRACE(f.code);
+        db.failureHook = [&](const QString&) { return f.code; };
+        EXPECT_FALSE(db.execute("insert into T (name) values ('a')"));
+        EXPECT_EQ(db.errorMessage(), QString::fromUtf8(f.message));
+    }
+    db.failureHook = nullptr;
+    ASSERT_TRUE(db.execute("create table U (x not null)"));
+    EXPECT_FALSE(db.execute("insert into U values (null)"));
+    EXPECT_EQ(db.errorMessage(), "NOT NULL constraint failed: U.x");
+    EXPECT_FALSE(db.execute("select nope from T"));
+    EXPECT_EQ(db.errorMessage(), "no such column: nope");
 }

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "platform/Database.h"
+#include "support/HardLink.h"
+#include "support/LockProbe.h"
+#include "support/ProcessState.h"
+#include "support/SqliteCloses.h"
+
+// A database that holds its file's lock as well as its connection.
+namespace {
+
+std::unique_ptr<platform::Database> heldDatabase(const QString& path)
+{
+    auto db = std::make_unique<platform::Database>();
+    if (db->hold(path) != platform::FileLock::Outcome::Held || !db->create(path) ||
+        !db->execute("create table if not exists T (id integer primary key, name text)") || !db->commit())
+        return nullptr;
+    return db;
+}
+
+bool rename(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+// Closing the lock's descriptor would drop the locks SQLite holds on the file: whichever way the
+// database ends, SQLite has closed the file while the lock is still held, and the lock goes after.
+TEST(HeldDatabase, TheConnectionClosesWhileTheLockIsStillHeldAndTheLockGoesAfter)
+{
+    const struct {
+        const char* way;
+        std::function<void(std::unique_ptr<platform::Database>&)> end;
+    } ways[] = {
+        {"closed", [](std::unique_ptr<platform::Database>& db) { db->close(); }},
+        {"destroyed", [](std::unique_ptr<platform::Database>& db) { db.reset(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        // A transaction under way: SQLite holds its own locks too.
+        ASSERT_TRUE(db->execute("insert into T (name) values ('a')"));
+        int closes = 0;
+        bool heldAtEachClose = true;
+        {
+            const SqliteCloses watch(path, [&] {
+                ++closes;
+                heldAtEachClose = heldAtEachClose && lockedByAnotherProcess(path);
+            });
+            ASSERT_TRUE(watch.watching());
+            w.end(db);
+        }
+        EXPECT_GE(closes, 1);
+        EXPECT_TRUE(heldAtEachClose) << "the lock went before SQLite closed the file";
+        EXPECT_FALSE(lockedByAnotherProcess(path)) << "the lock outlives the database";
+    }
+}
+
+// A synchronisation or a backup may put another file under the database's name, or take the file
+// away: nothing is written then, neither into the file opened, which is no longer in place, nor
+// into the one under the name, and the error says why.
+TEST(HeldDatabase, NothingIsWrittenIntoAFileNoLongerUnderItsName)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path, const QString& copy)> change;
+    } changes[] = {
+        {"replaced", [](const QString& path, const QString& copy) { return rename(copy, path); }},
+        {"moved", [](const QString& path, const QString&) { return rename(path, path + ".moved"); }},
+        {"removed", [](const QString& path, const QString&) { return QFile::remove(path); }},
+    };
+    for (const bool held : {true, false}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (held ? ", lock held" : ", no lock"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("base.rsd");
+            const QString opened = dir.filePath("opened.rsd");
+            const QString copy = dir.filePath("copy.rsd");
+            std::unique_ptr<platform::Database> db;
+            if (held) {
+                db = heldDatabase(path);
+            } else {
+                db = std::make_unique<platform::Database>();
+                ASSERT_TRUE(db->create(path) &&
+                            db->execute("create table T (id integer primary key, name text)") &&
+                            db->commit());
+            }
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(QFile::copy(path, copy));
+            // The file opened stays reachable by a name of its own, whatever the change.
+            ASSERT_TRUE(hardLink(path, opened));
+            const QByteArray openedBefore = fileContent(opened);
+            const QByteArray copyBefore = fileContent(copy);
+            ASSERT_FALSE(db->fileMoved());
+
+            ASSERT_TRUE(c.change(path, copy));
+            EXPECT_TRUE(db->fileMoved());
+            EXPECT_FALSE(db->execute("insert into T (name) values ('a')"));
+            EXPECT_TRUE(db->failedOnMovedFile());
+            EXPECT_FALSE(db->inTransaction());
+            db->close();
+            EXPECT_EQ(fileContent(opened), openedBefore);
+            if (QFile::exists(path)) {
+                EXPECT_EQ(fileContent(path), copyBefore);
+            }
+            EXPECT_FALSE(QFile::exists(path + "-journal"));
+        }
+    }
+}
+
+// Replaced while a save is under way: what was written stays out of a file no longer in place.
+TEST(HeldDatabase, AChangeUnderWayIsNotCommittedIntoAFileNoLongerUnderItsName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    const QString opened = dir.filePath("opened.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(hardLink(path, opened));
+    ASSERT_TRUE(QFile::copy(path, dir.filePath("other.rsd")));
+    ASSERT_TRUE(db->execute("insert into T (name) values ('a')"));
+    ASSERT_TRUE(rename(dir.filePath("other.rsd"), path));
+    EXPECT_FALSE(db->commit());
+    EXPECT_TRUE(db->failedOnMovedFile());
+    EXPECT_FALSE(db->inTransaction());
+    db->close();
+    for (const QString& file : {opened, path}) {
+        platform::Database look;
+        ASSERT_TRUE(look.connect(file));
+        EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 0) << file.toStdString();
+    }
+}
