@@ -371,6 +371,56 @@ TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
     }
 }
 
+// A database kept in a write-ahead log keeps two files beside it, which another program's backup may
+// remove under the program: once held, it goes back to the rollback journal, with every row the log
+// held.
+TEST_F(Startup, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournal)
+{
+    const QString file = home->databaseFile();
+    const QString made = home->path() + "/made.rsd";
+    // Left by a program that wrote its last patient into the log and never put it in the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
+    for (const QString& sql :
+         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+          databaseschema::createPatients, databaseschema::createGrilles,
+          QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
+        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(QFile::copy(made, file));
+    ASSERT_TRUE(QFile::copy(made + "-wal", file + "-wal"));
+    sqlite3_close(other);
+
+    ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+    EXPECT_EQ(app->BaseAG->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+    app->Event_Close();
+    // The file's header says which journal it keeps: 1 for the rollback journal, 2 for the log.
+    EXPECT_EQ(fileContent(file).mid(18, 2), QByteArray("\x01\x01", 2));
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_FALSE(QFile::exists(file + "-shm"));
+}
+
+// Another program working on the file in its log keeps it there: the program says so and ends.
+TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
+{
+    const QString file = home->databaseFile();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    for (const QString& sql : {QStringLiteral("PRAGMA journal_mode = WAL"), databaseschema::createPatients,
+                               databaseschema::createGrilles})
+        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(startApp());
+    EXPECT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2)) << "still in its log";
+    sqlite3_close(other);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor "
+                          "Pro n'a pas pu remplacer par son journal habituel : la base de données "
+                          "est verrouillée"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+}
+
 // Another program holds the user's database in Preferences in an exclusive transaction: the start
 // waits for it as for any file, then says so, and makes no new one in Documents.
 TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
