@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
@@ -16,7 +17,9 @@
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "support/AppFixture.h"
+#include "support/HardLink.h"
 #include "support/Mouse.h"
+#include "support/ProcessState.h"
 
 using storedcolumns::SixChaines;
 
@@ -531,6 +534,68 @@ TEST_F(OpenAndSave, AFailedPatientInsertKeepsTheWindowAndItsCodingForARetry)
         storedBoxes(app->BaseAG->scalar("select IDGrille from Grilles where IDPatient=?", {id}).toInt()),
         coding(1));
     EXPECT_EQ(ui->messages.size(), 1);
+}
+
+// A synchronisation or a backup may bring another copy of the database into its place while the
+// program runs: on every road, a save then says so and what to do, keeps the window and its coding,
+// and writes into neither file, again at each retry.
+TEST_F(OpenAndSave, ASaveAfterTheDatabaseWasReplacedSaysSoKeepsTheWindowAndWritesNoFile)
+{
+    const QString database = home->databaseFile();
+    const QString opened = home->path() + "/opened.rsd";
+    ASSERT_TRUE(hardLink(database, opened));
+    const QString copy = home->path() + "/copy.rsd";
+    ASSERT_TRUE(QFile::copy(database, copy));
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(database).constData()), 0);
+    const QByteArray openedBefore = fileContent(opened);
+    const QByteArray placedBefore = fileContent(database);
+    const QString message =
+        "Le fichier de la base de données " + database +
+        " a été remplacé ou déplacé depuis que Tavelor Pro l'a ouvert.\n\nCette évaluation "
+        "n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.\n\n"
+        "Pour travailler sur le fichier qui est maintenant à sa place, quittez Tavelor Pro "
+        "puis relancez-le.";
+    auto saveTwice = [&](Window1* e) {
+        ASSERT_NE(e, nullptr);
+        e->NomEF()->setText("LEROY");
+        code(e, coding(4));
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            e->EnregistrerPB()->push();
+            EXPECT_EQ(ui->messages, QStringList(attempt, message));
+            EXPECT_FALSE(e->isHidden());
+            EXPECT_EQ(boxesOf(e), coding(4)) << "the coding is still there";
+        }
+        e->close();
+    };
+    const struct {
+        const char* road;
+        std::function<void()> open;
+    } roads[] = {
+        {"a new patient",
+         [&] {
+             ui->onModal([&](QWidget* window) { saveTwice(qobject_cast<Window1*>(window)); });
+             w->PushButton2()->push();
+         }},
+        {"a new evaluation",
+         [&] {
+             selectPatient("DURAND");
+             ui->onModal([&](QWidget* window) { saveTwice(qobject_cast<Window1*>(window)); });
+             w->NewgrillePatientPB()->push();
+         }},
+        {"a stored evaluation", [&] { saveTwice(openStored("DUPONT", 12)); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ui->messages.clear();
+        r.open();
+        deleteClosedWindows();
+        EXPECT_EQ(fileContent(opened), openedBefore);
+        EXPECT_EQ(fileContent(database), placedBefore);
+        EXPECT_FALSE(QFile::exists(database + "-journal"));
+        EXPECT_EQ(ui->quitRequests, 0);
+    }
+    EXPECT_EQ(count("Patients"), 2);
+    EXPECT_EQ(count("Grilles"), 3);
 }
 
 TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
 #include "support/Mouse.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -237,6 +239,33 @@ TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
     EXPECT_FALSE(app->BaseAG->inTransaction());
     reader.rollback();
     EXPECT_EQ(state(), before);
+}
+
+// The database replaced under the program (a synchronisation brought another copy in its place): a
+// deletion says so and what to do, and deletes nothing in either file.
+TEST_F(PatientFileSide, ADeletionAfterTheDatabaseWasReplacedSaysSoAndDeletesNothing)
+{
+    const QString database = home->databaseFile();
+    const QString copy = home->path() + "/copy.rsd";
+    ASSERT_TRUE(QFile::copy(database, copy));
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(database).constData()), 0);
+    const QByteArray placedBefore = fileContent(database);
+    selectPatient("DUPONT");
+    clickEvaluation(11);
+    const State before = state();
+    for (platform::Canvas* icon : {w->DelGrillePB(), w->DelPatientPB()}) {
+        SCOPED_TRACE(icon->objectName().toStdString());
+        ui->messages.clear();
+        ui->answer("Oui");
+        pressOn(icon);
+        EXPECT_EQ(ui->messages,
+                  QStringList{"Le fichier de la base de données " + database +
+                              " a été remplacé ou déplacé depuis que Tavelor Pro l'a ouvert.\n\n"
+                              "Rien n'a été supprimé.\n\nPour travailler sur le fichier qui est "
+                              "maintenant à sa place, quittez Tavelor Pro puis relancez-le."});
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(fileContent(database), placedBefore);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
