@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -150,4 +154,102 @@ TEST(FileLock, AnotherOpenOfTheFileHeldIsToldFromAFileOfTheSameName)
     QFile swapped(path);
     ASSERT_TRUE(swapped.open(QIODevice::ReadOnly));
     EXPECT_FALSE(lock.openElsewhereHere());
+}
+
+// The name the lock was taken by leads to the file held only until the file is replaced, moved or
+// removed.
+TEST(FileLock, TheNameLeadsToTheFileHeldUntilItIsReplacedMovedOrRemoved)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path)> change;
+    } changes[] = {
+        {"replaced",
+         [](const QString& path) {
+             QFile other(path + ".new");
+             return other.open(QIODevice::WriteOnly) &&
+                    ::rename(QFile::encodeName(other.fileName()).constData(),
+                             QFile::encodeName(path).constData()) == 0;
+         }},
+        {"moved", [](const QString& path) { return QFile::rename(path, path + ".moved"); }},
+        {"removed", [](const QString& path) { return QFile::remove(path); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        platform::FileLock lock;
+        ASSERT_EQ(lock.take(path), Outcome::Held);
+        EXPECT_TRUE(lock.stillNamed());
+        ASSERT_TRUE(c.change(path));
+        EXPECT_FALSE(lock.stillNamed());
+    }
+}
+
+// SQLite locks bytes of the file for its transactions, in this process and in others: the lock meets
+// none of them, and no descriptor of the file closed here lets it go.
+TEST(FileLock, ItMeetsNoneOfSQLitesLocksAndOutlivesOtherDescriptorsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    platform::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 0);
+    // The strongest lock SQLite takes, in this process, beside the lock.
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE; create table T (x); COMMIT", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    // Another process would find SQLite's bytes free (from the lock byte page to its end).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock bytes {};
+        bytes.l_type = F_WRLCK;
+        bytes.l_whence = SEEK_SET;
+        bytes.l_start = 0x40000000;
+        bytes.l_len = 65536;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &bytes) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SQLite's bytes are locked";
+
+    for (int i = 0; i < 2; ++i) {
+        QFile other(path);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    }
+    platform::FileLock second;
+    EXPECT_EQ(second.take(path), Outcome::HeldByOther) << "a close of another descriptor let it go";
+}
+
+// A file the user may read but not write is locked all the same, for reading: copies that can only
+// read it share it (each refuses such a file anyway), one that could write it is kept out.
+TEST(FileLock, AFileTheUserMayNotWriteIsHeldForReadingAndKeepsAWriterOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("patients");
+    }
+    platform::FileLock reading;
+    platform::FileLock alsoReading;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_EQ(reading.take(path), Outcome::Held);
+        EXPECT_EQ(alsoReading.take(path), Outcome::Held);
+    }
+    platform::FileLock writer;
+    EXPECT_EQ(writer.take(path), Outcome::HeldByOther);
+    reading.release();
+    alsoReading.release();
+    EXPECT_EQ(writer.take(path), Outcome::Held);
+    EXPECT_EQ(QFile(path).size(), 8);
 }
