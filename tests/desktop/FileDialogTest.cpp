@@ -6,6 +6,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/DesktopFixture.h"
 #include "form/Window1.h"
@@ -21,6 +24,8 @@
 // Documents folder while the database is in use beside files that only their content tells: each
 // is Qt's own dialog, opens no file, and leaves every lock on the database as it was (a close of
 // any descriptor on the database would drop SQLite's POSIX locks).
+using desktop::Road;
+
 namespace {
 
 using FileDialogs = DesktopFixture;
@@ -54,9 +59,10 @@ TEST_F(FileDialogs, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
     FileOpens opens;
     ASSERT_TRUE(opens.watch(folder));
 
-    const auto exportDialog = [&](const std::function<void(QFileDialog*)>& whileShown) {
+    using Shown = std::function<void(QFileDialog*)>;
+    const auto exportDialog = [&](desktop::DashboardRoad road, const Shown& whileShown) {
         Stat_W* dashboard = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard));
+        ASSERT_NO_FATAL_FAILURE(openDashboard(dashboard, road));
         ModalAnswerer<QFileDialog> dialog([&](QFileDialog* d) {
             whileShown(d);
             d->reject();
@@ -64,9 +70,10 @@ TEST_F(FileDialogs, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
         desktop::click(dashboard->ExportExcelPB());
         EXPECT_TRUE(waitFor([&] { return dialog.answered() == 1 && !platform::Ui::blocking(); }));
         dashboard->close();
+        ASSERT_TRUE(desktop::becomesActive(patients));
     };
-    const auto printFileDialog = [&](const std::function<void(QFileDialog*)>& whileShown) {
-        inEvaluation(desktop::Road::Stored, [&](Window1* w) {
+    const auto printFileDialog = [&](Road road, const Shown& whileShown) {
+        inEvaluation(road, [&](Window1* w) {
             ModalAnswerer<QPrintDialog> print([&](QPrintDialog* p) {
                 auto* browse = p->findChild<QToolButton*>(QStringLiteral("fileBrowser"));
                 ASSERT_TRUE(browse && browse->isEnabled()) << "the print dialog prints to a file";
@@ -83,12 +90,21 @@ TEST_F(FileDialogs, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
             EXPECT_TRUE(waitFor([&] { return print.answered() == 1 && !platform::Ui::blocking(); }));
         });
     };
-    const struct {
-        const char* dialog;
-        std::function<void(const std::function<void(QFileDialog*)>&)> show;
-    } dialogs[] = {{"the export's", exportDialog}, {"the print dialog's \"…\"", printFileDialog}};
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.dialog);
+    // Each dialog by each road that leads the user to it.
+    std::vector<std::pair<std::string, std::function<void(const Shown&)>>> dialogs;
+    for (const auto road :
+         {desktop::DashboardRoad::Shortcut, desktop::DashboardRoad::Button, desktop::DashboardRoad::Menu}) {
+        dialogs.emplace_back(
+            std::string("the export's, the dashboard by ") + desktop::dashboardRoadName(road),
+            [&, road](const Shown& whileShown) { exportDialog(road, whileShown); });
+    }
+    for (const auto road : {Road::NewPatient, Road::NewGrid, Road::Stored}) {
+        dialogs.emplace_back(
+            std::string("the print dialog's \"…\", the evaluation by ") + desktop::roadName(road),
+            [&, road](const Shown& whileShown) { printFileDialog(road, whileShown); });
+    }
+    for (const auto& [name, show] : dialogs) {
+        SCOPED_TRACE(name);
         // A change not yet committed, which leaves the lists as they are: SQLite holds its POSIX
         // locks on the file meanwhile.
         ASSERT_TRUE(app->BaseAG->execute(QStringLiteral("update Patients set Nom = Nom where IDPat = 1")));
@@ -96,7 +112,7 @@ TEST_F(FileDialogs, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
         ASSERT_NE(lines(before).find("POSIX"), std::string::npos)
             << "SQLite holds no lock: " << lines(before);
         bool shown = false;
-        d.show([&](QFileDialog* dialog) {
+        show([&](QFileDialog* dialog) {
             shown = true;
             judgeShownFolder(dialog, folder);
         });
