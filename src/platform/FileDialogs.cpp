@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QWidget>
 
 #include "platform/FileDialogFit.h"
 #include "platform/NameOnlyIconProvider.h"
@@ -18,9 +19,10 @@ NameOnlyIconProvider& nameOnly()
     return provider;
 }
 
-void judgeByName(QFileDialog* dialog)
+// Every file model under `owner` (its own, or all of them) judges files by their names.
+void judgeByName(QObject* owner, Qt::FindChildOptions depth)
 {
-    for (auto* files : dialog->findChildren<QFileSystemModel*>(Qt::FindDirectChildrenOnly)) {
+    for (auto* files : owner->findChildren<QFileSystemModel*>(QString(), depth)) {
         if (files->iconProvider() != &nameOnly()) files->setIconProvider(&nameOnly());
     }
 }
@@ -32,16 +34,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Qt's dialog makes its file model, then its widgets, and only then goes to its first folder
-        // and selects the proposed file, judging that file at once and the folder's others as they
-        // arrive: the first widget it adds finds the model made and nothing judged yet. A dialog
-        // that Qt makes for itself, as the print dialog's "…" does, is reached only so.
         const QEvent::Type type = event->type();
-        if (type != QEvent::ChildAdded && type != QEvent::Show) return false;
-        auto* dialog = qobject_cast<QFileDialog*>(watched);
-        if (!dialog) return false;
-        judgeByName(dialog);
-        if (type == QEvent::Show) fitFileDialog(dialog);
+        if (type == QEvent::ChildAdded) {
+            // Qt's file dialog makes its file model, then its widgets, and only then goes to its
+            // first folder and selects the proposed file, judging that file at once and the folder's
+            // others as they arrive: the first widget it adds finds the model made and nothing
+            // judged yet. A dialog that Qt makes for itself, as the print dialog's "…" does, is
+            // reached only so.
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+                judgeByName(dialog, Qt::FindDirectChildrenOnly);
+        } else if (type == QEvent::Show) {
+            // Other windows of Qt's keep file models too (the print dialog's file field completes
+            // names from one, rooted at the home folder): what their threads gather is judged once
+            // the window shows and runs its events, not before.
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (!window || !window->isWindow()) return false;
+            judgeByName(window, Qt::FindChildrenRecursively);
+            if (auto* dialog = qobject_cast<QFileDialog*>(window)) fitFileDialog(dialog);
+        }
         return false;
     }
 };

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -116,6 +121,35 @@ bool showPrintFileDialog(const QString& pdfFile, const std::function<void(QFileD
     return seen;
 }
 
+// The print dialog's file field as the user types `typed` into it: the names it proposes come from
+// a list of files that Qt gathers for it.
+bool typeInPrintFileField(const QString& typed, const std::function<void(QFileSystemModel*)>& whileProposed)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    bool seen = false;
+    ModalAnswerer<QPrintDialog> answer([&](QPrintDialog* print) {
+        auto* field = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QCompleter* names = field ? field->completer() : nullptr;
+        auto* files = names ? qobject_cast<QFileSystemModel*>(names->model()) : nullptr;
+        EXPECT_TRUE(files && field->isEnabled()) << "the field proposes the names of files";
+        if (files && field->isEnabled()) {
+            field->selectAll();
+            for (const QChar c : typed) {
+                QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &key);
+            }
+            EXPECT_EQ(field->text().toStdString(), typed.toStdString());
+            seen = true;
+            whileProposed(files);
+        }
+        print->reject();
+    });
+    platform::QtUi ui;
+    EXPECT_FALSE(ui.printDialog(printer, nullptr, QString()));
+    return seen;
+}
+
 // The user goes into a folder shown in the dialog's list by a double click on it.
 void enter(QFileDialog* dialog, const QString& name)
 {
@@ -181,9 +215,20 @@ TEST_F(FileDialogContent, ThePrintDialogsFileDialogOpensNoFileOfTheFolderItShows
     EXPECT_EQ(lines(opens.opened()), "");
 }
 
+TEST_F(FileDialogContent, ThePrintDialogsFileFieldOpensNoFileOfTheFolderTypedIntoIt)
+{
+    bool judged = false;
+    EXPECT_TRUE(typeInPrintFileField(documents.path() + QLatin1Char('/'), [&](QFileSystemModel* files) {
+        judged = waitUntilFolderJudged(files, documents.path());
+    }));
+    EXPECT_TRUE(judged);
+    EXPECT_EQ(lines(opens.opened()), "");
+}
+
 // The program's database, in use with a change not yet committed, beside files that Qt would judge
 // by their content: each file dialog shown over its folder, until every file of it is judged, leaves
-// the locks on the database as they were, the program's own and SQLite's.
+// the locks on the database as they were, the program's own and SQLite's; and so does the print
+// dialog's file field as it proposes the names of the folder's files.
 using FileDialogLocks = AppFixture;
 
 TEST_F(FileDialogLocks, TheDatabaseKeepsItsLocksWhileEachFileDialogShowsItsFolder)
@@ -192,14 +237,24 @@ TEST_F(FileDialogLocks, TheDatabaseKeepsItsLocksWhileEachFileDialogShowsItsFolde
     const QString database = home->databaseFile();
     const QString folder = home->documents();
     writeMisleadingFiles(folder);
+    // Each shows the folder and gives its list of files while it shows.
+    using Listed = std::function<void(QFileSystemModel*)>;
+    const auto inDialog = [](const Listed& whileListed) {
+        return [whileListed](QFileDialog* dialog) { whileListed(dialog->findChild<QFileSystemModel*>()); };
+    };
     const struct {
         const char* dialog;
-        std::function<bool(const std::function<void(QFileDialog*)>&)> show;
+        std::function<bool(const Listed&)> show;
     } dialogs[] = {
-        {"the export's", showExportDialog},
+        {"the export's", [&](const Listed& whileListed) { return showExportDialog(inDialog(whileListed)); }},
         {"the print dialog's \"…\"",
-         [&](const auto& whileShown) {
-             return showPrintFileDialog(QDir(folder).filePath(QStringLiteral("DUPONT Jean.pdf")), whileShown);
+         [&](const Listed& whileListed) {
+             return showPrintFileDialog(QDir(folder).filePath(QStringLiteral("DUPONT Jean.pdf")),
+                                        inDialog(whileListed));
+         }},
+        {"the print dialog's file field, its folder typed",
+         [&](const Listed& whileListed) {
+             return typeInPrintFileField(folder + QLatin1Char('/'), whileListed);
          }},
     };
     for (const auto& d : dialogs) {
@@ -211,7 +266,7 @@ TEST_F(FileDialogLocks, TheDatabaseKeepsItsLocksWhileEachFileDialogShowsItsFolde
         ASSERT_NE(lines(before).find("POSIX"), std::string::npos)
             << "SQLite holds no lock: " << lines(before);
         bool judged = false;
-        EXPECT_TRUE(d.show([&](QFileDialog* dialog) { judged = waitUntilFolderJudged(dialog, folder); }));
+        EXPECT_TRUE(d.show([&](QFileSystemModel* files) { judged = waitUntilFolderJudged(files, folder); }));
         EXPECT_TRUE(judged);
         EXPECT_EQ(lines(locksOn(database)), lines(before));
         app->BaseAG->rollback();

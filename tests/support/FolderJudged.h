@@ -8,13 +8,12 @@
 #include <QTimer>
 #include <algorithm>
 
-// Waits, woken by the dialog's file model, until the model lists every entry of `folder` and has
-// judged each one (its type is known: the icon and type of each are settled then), or until the
-// deadline; true when they are. The model judges a file when the details that its thread gathers
-// reach it, which may be long after the dialog shows.
-inline bool waitUntilFolderJudged(QFileDialog* dialog, const QString& folder, int milliseconds = 15000)
+// Waits, woken by the file model, until it lists every entry of `folder` and has judged each one
+// (its type is known: the icon and type of each are settled then), or until the deadline; true when
+// they are. The model judges a file when the details that its thread gathers reach it, which may be
+// long after its window shows.
+inline bool waitUntilFolderJudged(QFileSystemModel* files, const QString& folder, int milliseconds = 15000)
 {
-    auto* files = dialog->findChild<QFileSystemModel*>();
     if (!files) return false;
     const auto judged = [files, &folder] {
         // The folder's own node, made if missing, is judged as a folder: nothing is opened for it.
@@ -45,4 +44,10 @@ inline bool waitUntilFolderJudged(QFileDialog* dialog, const QString& folder, in
         loop.exec();
     }
     return true;
+}
+
+// The same for a file dialog's list.
+inline bool waitUntilFolderJudged(QFileDialog* dialog, const QString& folder, int milliseconds = 15000)
+{
+    return waitUntilFolderJudged(dialog->findChild<QFileSystemModel*>(), folder, milliseconds);
 }
