@@ -2,7 +2,8 @@
 # Installs from Debian's packages what building, running and testing need, when missing.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgl-dev libx11-dev libxtst-dev
-    fonts-dejavu-core fonts-liberation2 xvfb xauth openbox clang-format)
+    fonts-dejavu-core fonts-liberation2 xvfb xauth openbox clang-format
+    qt6-gtk-platformtheme)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

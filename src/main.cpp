@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "patients/RechercheW.h"
-#include "platform/FileDialogFit.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
@@ -22,8 +22,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVELOR_VERSION));
     // Before any window, so the standard dialogs and menus speak French like the rest.
     platform::installQtFrenchTranslations();
-    // Their file dialogs show French dates, sizes and types whole.
-    platform::fitFileDialogs();
+    // Their file dialogs are Qt's own, open no file to tell its type and show French dates, sizes
+    // and types whole.
+    platform::setUpFileDialogs();
     // The fixed layouts were drawn for this font's widths: no desktop font takes its place.
     platform::installProgramFont();
     // A push button that has the keyboard says so plainly.

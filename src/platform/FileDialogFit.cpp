@@ -1,7 +1,5 @@
 #include "platform/FileDialogFit.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -78,9 +76,11 @@ void widen(QFileDialog* dialog, QTreeView* list)
     dialog->move(frame.left(), frame.top());
 }
 
-void fitOnShow(QFileDialog* dialog)
+}  // namespace
+
+void fitFileDialog(QFileDialog* dialog)
 {
-    // Qt's own dialog names its detailed list; a native dialog has none.
+    // Qt's own dialog names its detailed list.
     auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!list || !list->model()) return;
     fitColumns(list->header());
@@ -100,30 +100,6 @@ void fitOnShow(QFileDialog* dialog)
                                    QObject::disconnect(*loaded);
                                    widen(dialog, list);
                                });
-}
-
-class FileDialogWatcher : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(watched)) fitOnShow(dialog);
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
-void fitFileDialogs()
-{
-    static FileDialogWatcher* watcher = nullptr;
-    if (watcher || !qApp) return;
-    watcher = new FileDialogWatcher(qApp);
-    qApp->installEventFilter(watcher);
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "platform/FileDialogFit.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
@@ -23,7 +23,7 @@ int runGuiTests(int argc, char** argv)
     platform::restoreUserLocale();
     platform::installProgramFont();
     platform::installProgramStyle();
-    platform::fitFileDialogs();
+    platform::setUpFileDialogs();
     platform::SideWindows::install();
     // Qt's dialogs keep their state in Qt's own settings file: never the user's.
     QTemporaryDir qtSettings;
