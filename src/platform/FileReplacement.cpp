@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/RealPath.h"
+#include "platform/SameFile.h"
 
 namespace platform {
 
@@ -112,19 +113,22 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
 {
     if (path.isEmpty()) return WriteOutcome::failed(ENOENT, OldFile::None);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // What this attempt finds, nothing of an earlier one's: a handle of a file met before would
+        // be written though the name no longer leads to it.
+        Target found;
         const QFileInfo real(realPath(path));
         const QByteArray folder = QFile::encodeName(real.absolutePath());
-        target.name = QFile::encodeName(real.fileName());
+        found.name = QFile::encodeName(real.fileName());
         // Only the root folder has no name in a folder.
-        if (target.name.isEmpty()) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
+        if (found.name.isEmpty()) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
         int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A folder the user may enter but not list.
         if (fd < 0 && errno == EACCES) fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return fromError(errno, errno == ENOENT ? OldFile::None : OldFile::Unreached);
-        target.folder = Descriptor(fd);
-        if (::fstat(fd, &target.folderStatus) != 0) return WriteOutcome::failed(errno, OldFile::Unreached);
+        found.folder = Descriptor(fd);
+        if (::fstat(fd, &found.folderStatus) != 0) return WriteOutcome::failed(errno, OldFile::Unreached);
 
-        const char* name = target.name.constData();
+        const char* name = found.name.constData();
         // Looked at through a handle that can neither read nor write: a kept file is never opened.
         // Closing any other descriptor of the database or of its side files would drop the locks
         // SQLite holds on them for the whole process.
@@ -132,10 +136,11 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
         if (!seen.ok()) {
             if (errno != ENOENT) return fromError(errno, OldFile::Unreached);
             const int k =
-                keptAt(kept, Place{target.folderStatus.st_dev, target.folderStatus.st_ino, target.name});
+                keptAt(kept, Place{found.folderStatus.st_dev, found.folderStatus.st_ino, found.name});
             if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
             if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
                 return WriteOutcome::failed(errno, OldFile::None);
+            target = std::move(found);
             return WriteOutcome::written();
         }
         struct stat status {};
@@ -156,10 +161,11 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
         if (file < 0 && errno == EACCES) file = openJudged(fd, name, seen.get(), O_WRONLY);
         if (file < 0 && (errno == ELOOP || errno == ENOENT)) continue;
         if (file < 0) return fromError(errno, OldFile::Kept);
-        target.file = Descriptor(file);
-        if (::fstat(file, &target.old) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
+        found.file = Descriptor(file);
+        if (::fstat(file, &found.old) != 0) return WriteOutcome::failed(errno, OldFile::Kept);
         // Only without /proc can the name lead elsewhere now: looked at again.
-        if (target.old.st_dev != status.st_dev || target.old.st_ino != status.st_ino) continue;
+        if (!sameFile(found.old, status)) continue;
+        target = std::move(found);
         return WriteOutcome::written();
     }
     return WriteOutcome::refused(WriteOutcome::Refusal::LinkLoop);

@@ -346,6 +346,9 @@ TEST(FileReplacement, OnlyARegularFileOrANameNotYetTakenIsWritten)
 TEST(FileReplacement, ALookOpensNothingForWriting)
 {
     QTemporaryDir dir;
+    // Open to every user, who may then reach the file and be refused its writing, not the folder.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
     const QString file = dir.filePath("export.txt");
     write(file, "old", 0644);
     const QString kept = dir.filePath("kept.txt");
@@ -373,7 +376,12 @@ TEST(FileReplacement, ALookOpensNothingForWriting)
             user.emplace();
             if (!user->ok()) continue;
         }
-        EXPECT_EQ(platform::FileReplacement(c.path, {{kept, false}}).check().result, c.result);
+        const platform::WriteOutcome outcome = platform::FileReplacement(c.path, {{kept, false}}).check();
+        EXPECT_EQ(outcome.result, c.result);
+        if (c.asNobody) {
+            EXPECT_EQ(outcome.error, EACCES);
+            EXPECT_EQ(outcome.old, platform::WriteOutcome::OldFile::Kept) << "the file was reached";
+        }
     }
     uint32_t seen = 0;
     alignas(inotify_event) char events[4096];
