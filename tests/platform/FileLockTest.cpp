@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,6 +13,7 @@
 
 #include "platform/FileLock.h"
 #include "support/HardLink.h"
+#include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
 
 using Outcome = platform::FileLock::Outcome;
@@ -202,20 +202,9 @@ TEST(FileLock, ItMeetsNoneOfSQLitesLocksAndOutlivesOtherDescriptorsOfTheFile)
               SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
-    // Another process would find SQLite's bytes free (from the lock byte page to its end).
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-        struct flock bytes {};
-        bytes.l_type = F_WRLCK;
-        bytes.l_whence = SEEK_SET;
-        bytes.l_start = 0x40000000;
-        bytes.l_len = 65536;
-        ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &bytes) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SQLite's bytes are locked";
+    // Another process finds the file locked, and SQLite's bytes free (from the lock byte page on).
+    EXPECT_TRUE(lockedByAnotherProcess(path));
+    EXPECT_FALSE(lockedByAnotherProcess(path, 0x40000000, 65536)) << "SQLite's bytes are locked";
 
     for (int i = 0; i < 2; ++i) {
         QFile other(path);
