@@ -18,6 +18,20 @@
 
 using Outcome = platform::FileLock::Outcome;
 
+namespace {
+
+// An 8-byte file made by root in a folder of its own that other users may enter.
+bool fileOthersMayReach(const QString& path)
+{
+    QFile file(path);
+    return QFile::setPermissions(QFileInfo(path).path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther) &&
+           file.open(QIODevice::WriteOnly) && file.write("patients") == 8;
+}
+
+}  // namespace
+
 TEST(FileLock, OneHolderAtATimeByWhateverNameAndOnlyTheLockDecides)
 {
     QTemporaryDir dir;
@@ -109,14 +123,8 @@ TEST(FileLock, WhatCannotBeLockedFailsWithItsReasonAndWaitsForNothing)
 TEST(FileLock, AFileItsUserCannotReadFailsWithItsReason)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                      QFile::ReadOther | QFile::ExeOther));
     const QString path = dir.filePath("base.rsd");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("patients");
-    }
+    ASSERT_TRUE(fileOthersMayReach(path));
     ASSERT_TRUE(OrdinaryUser::give(path));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
     platform::FileLock lock;
@@ -219,14 +227,8 @@ TEST(FileLock, ItMeetsNoneOfSQLitesLocksAndOutlivesOtherDescriptorsOfTheFile)
 TEST(FileLock, AFileTheUserMayNotWriteIsHeldForReadingAndKeepsAWriterOut)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                      QFile::ReadOther | QFile::ExeOther));
     const QString path = dir.filePath("base.rsd");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("patients");
-    }
+    ASSERT_TRUE(fileOthersMayReach(path));
     platform::FileLock reading;
     platform::FileLock alsoReading;
     {
