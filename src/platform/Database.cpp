@@ -155,9 +155,16 @@ bool Database::fileMoved() const
 bool Database::refuseIfMoved()
 {
     if (!fileMoved()) return true;
-    setError(SQLITE_READONLY, QStringLiteral("le fichier de la base de données a été remplacé ou déplacé"));
-    movedFile_ = true;
+    setError(SQLITE_READONLY, QString());
+    noteMovedFile();
     return false;
+}
+
+void Database::noteMovedFile()
+{
+    movedFile_ = true;
+    errorMessage_ =
+        QStringLiteral("le fichier de la base de données a été remplacé ou déplacé depuis son ouverture");
 }
 
 void Database::setError(int code, const QString& message)
@@ -173,7 +180,7 @@ void Database::takeError(int code)
 {
     setError(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
     // SQLite refuses by itself to write a file that is no longer under its name.
-    movedFile_ = db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
+    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) noteMovedFile();
 }
 
 bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)

@@ -121,6 +121,7 @@ private:
     void closeConnection();
     // Refuses a write to a file no longer under its name.
     bool refuseIfMoved();
+    void noteMovedFile();
 
     FileLock lock_;
     sqlite3* db_ = nullptr;

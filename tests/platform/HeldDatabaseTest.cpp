@@ -108,6 +108,9 @@ TEST(HeldDatabase, NothingIsWrittenIntoAFileNoLongerUnderItsName)
             EXPECT_TRUE(db->fileMoved());
             EXPECT_FALSE(db->execute("insert into T (name) values ('a')"));
             EXPECT_TRUE(db->failedOnMovedFile());
+            EXPECT_EQ(db->errorMessage(),
+                      "le fichier de la base de données a été remplacé ou déplacé depuis son "
+                      "ouverture");
             EXPECT_FALSE(db->inTransaction());
             db->close();
             EXPECT_EQ(fileContent(opened), openedBefore);
