@@ -512,7 +512,8 @@ TEST_F(Window1Behaviour, TheLogoIsPaintedFromTheCanvasCorner)
 }
 
 // "Fermer sans enregistrer" drops the coding and the typed identity without asking, and leaves the
-// hand-over fields of App and the other windows as they were.
+// hand-over fields of App and the other windows as they were; the guide, which serves it alone, goes
+// with it.
 TEST_F(Window1Behaviour, ClosingWithoutSavingAsksNothingAndTouchesNothingElse)
 {
     app->NomDB = "MARTIN";
@@ -534,6 +535,6 @@ TEST_F(Window1Behaviour, ClosingWithoutSavingAsksNothingAndTouchesNothingElse)
     EXPECT_EQ(app->IDPatientEnCours, 4);
     EXPECT_EQ(app->IDGrilleEnCours, 9);
     EXPECT_EQ(app->nefaitpasDB, "");
-    EXPECT_NE(openGuide(), nullptr);
+    EXPECT_EQ(openGuide(), nullptr);
     EXPECT_NE(platform::Window::findOpen<Help_W>(), nullptr);
 }
