@@ -340,8 +340,8 @@ unsigned long activeWindow()
 
 QList<unsigned long> stacking()
 {
-    // xfwm4 writes the stacking order once a window is raised above another: one window alone is
-    // in it by itself.
+    // xfwm4 may leave the stacking order unwritten while it manages one window alone, which is
+    // then the whole order.
     const QList<unsigned long> order = rootWindows("_NET_CLIENT_LIST_STACKING");
     if (!order.isEmpty()) return order;
     const QList<unsigned long> managed = rootWindows("_NET_CLIENT_LIST");
