@@ -6,7 +6,24 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+
 namespace platform {
+
+namespace {
+
+// The window of the program whose handle is `handle`.
+Window* windowOf(const QWindow* handle)
+{
+    if (!handle) return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == handle) return qobject_cast<Window*>(widget);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 SideWindows::SideWindows() : QObject(qApp)
 {
@@ -42,17 +59,37 @@ void SideWindows::join(QWidget* window)
 
 bool SideWindows::keepsAbove(const QWidget* window)
 {
+    return asksAbove(window) && windowSystemKeepsAbove(window->windowHandle());
+}
+
+bool SideWindows::asksAbove(const QWidget* window)
+{
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 bool SideWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    // Sent before the window is mapped, its handle made.
+    // Sent before the window is mapped, its handle made and its owner given.
     if (event->type() == QEvent::Show) {
         auto* window = static_cast<QWidget*>(watched);
         setAbove(window, belongsAbove(window));
+        if (Window* owner = windowOf(window->windowHandle()->transientParent()))
+            connect(owner, &Window::closed, this, &SideWindows::ownerClosed, Qt::UniqueConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SideWindows::ownerClosed()
+{
+    const auto* owner = qobject_cast<const QWidget*>(sender());
+    if (!owner || !owner->windowHandle()) return;
+    // A copy: closing a window changes the window in use, which may prune the list.
+    const QList<QPointer<QWidget>> windows = windows_;
+    for (const QPointer<QWidget>& window : windows) {
+        const QWindow* handle = window ? window->windowHandle() : nullptr;
+        if (handle && handle->transientParent() == owner->windowHandle() && !window->isHidden())
+            window->close();
+    }
 }
 
 bool SideWindows::belongsAbove(const QWidget* window)
@@ -67,7 +104,7 @@ bool SideWindows::belongsAbove(const QWidget* window)
 
 void SideWindows::setAbove(QWidget* window, bool above)
 {
-    if (keepsAbove(window) == above) return;
+    if (asksAbove(window) == above) return;
     // The widget's flags say it without a new handle (setWindowFlags would unmap the window and map
     // it again), and the handle, which the window system changes in place on a mapped window, says
     // the same: a later setWindowFlags starts from what the window system has.
@@ -81,7 +118,7 @@ void SideWindows::follow()
     bool left = false;
     for (QWidget* window : std::as_const(windows_)) {
         const bool above = belongsAbove(window);
-        left = left || (!window->isHidden() && keepsAbove(window) && !above);
+        left = left || (!window->isHidden() && asksAbove(window) && !above);
         setAbove(window, above);
     }
     // Out of the layer, a window stays where it was, above the window that made it leave (an alert,

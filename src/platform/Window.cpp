@@ -388,8 +388,12 @@ void Window::showWindow(QWidget* owner)
     // show() and raise() would leave a minimised window minimised.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    // A window manager may take a raise for a request to make the window active (xfwm4 does): a
+    // window that leaves the keyboard where it is comes to the front by being mapped, or by the
+    // layer of the windows shown beside another.
+    if (passive()) return;
     raise();
-    if (!passive()) activateWindow();
+    activateWindow();
 }
 
 void Window::own(QWidget* owner)

@@ -90,9 +90,10 @@ public:
 
     void applySettings(const WindowSettings& settings);
     const WindowSettings& settings() const { return settings_; }
-    // Shows the window, or brings an open one to the front unchanged. With an owner, the window
-    // manager keeps it above that window, and a window modal over one window blocks that one; it
-    // is no child of its owner and outlives it. This is the one way a window gets its owner.
+    // Shows the window, or brings an open one to the front unchanged (one that leaves the keyboard
+    // where it is is only shown). With an owner, the window manager keeps it above that window, and
+    // a window modal over one window blocks that one; it is no child of its owner. This is the one
+    // way a window gets its owner.
     void showWindow(QWidget* owner = nullptr);
 
     // Called by the menu bar to know which window shows it.

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,7 @@ namespace {
 
 struct State {
     pid_t server = 0;
+    pid_t bus = 0;  // the session bus a window manager may need
     pid_t manager = 0;
     Display* display = nullptr;
     Window probe = 0;    // an unmapped window of ours, for round trips through the window manager
@@ -78,6 +80,21 @@ pid_t spawn(const std::vector<const char*>& argv, const std::string& log, int ke
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     execvp(argv[0], const_cast<char* const*>(argv.data()));
     _exit(127);
+}
+
+// The first line a child writes into the pipe `fd`, which is then closed; empty when none comes
+// within 10 s.
+std::string firstLine(int fd)
+{
+    std::string line;
+    pollfd readable{fd, POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+        char c;
+        if (read(fd, &c, 1) != 1 || c == '\n') break;
+        line += c;
+    }
+    close(fd);
+    return line;
 }
 
 // Ends a child: asked first, then forced when it does not end within the deadline.
@@ -196,7 +213,7 @@ void key(KeySym symbol, bool down)
 
 }  // namespace
 
-bool start()
+bool start(const std::string& manager)
 {
     State& s = state();
     char folder[] = "/tmp/tavelor-desktop-XXXXXX";
@@ -213,14 +230,7 @@ bool start()
                       "-noreset", nullptr},
                      serverLog, pipeFds[1]);
     close(pipeFds[1]);
-    std::string number;
-    pollfd readable{pipeFds[0], POLLIN, 0};
-    while (poll(&readable, 1, 10000) > 0) {
-        char c;
-        if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(pipeFds[0]);
+    const std::string number = firstLine(pipeFds[0]);
     if (number.empty()) {
         std::fprintf(stderr, "The X server did not start:\n");
         printLog(serverLog);
@@ -237,9 +247,41 @@ bool start()
     }
 
     // The window manager reads no configuration of the user's.
-    s.manager = spawn({"openbox", "--sm-disable", nullptr}, managerLog, -1,
-                      {"HOME=" + s.folder, "XDG_CONFIG_HOME=" + s.folder + "/config",
-                       "XDG_CACHE_HOME=" + s.folder + "/cache", "XDG_DATA_HOME=" + s.folder + "/data"});
+    std::vector<std::string> environment{"HOME=" + s.folder, "XDG_CONFIG_HOME=" + s.folder + "/config",
+                                         "XDG_CACHE_HOME=" + s.folder + "/cache",
+                                         "XDG_DATA_HOME=" + s.folder + "/data"};
+    if (manager == "openbox") {
+        s.manager = spawn({"openbox", "--sm-disable", nullptr}, managerLog, -1, environment);
+    } else if (manager == "xfwm4") {
+        // xfwm4 reads its settings through a session bus: one of its own, which ends with it. Only
+        // the window manager is told of it; no accessibility bus is asked for.
+        if (pipe(pipeFds) != 0) {
+            stop();
+            return false;
+        }
+        const std::string busFd = std::to_string(pipeFds[1]);
+        const std::string address = "unix:path=" + s.folder + "/bus";
+        const std::string printAddress = "--print-address=" + busFd;
+        const std::string listen = "--address=" + address;
+        s.bus = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", printAddress.c_str(),
+                       listen.c_str(), nullptr},
+                      managerLog, pipeFds[1], environment);
+        close(pipeFds[1]);
+        if (firstLine(pipeFds[0]).empty()) {
+            std::fprintf(stderr, "The session bus did not start:\n");
+            printLog(managerLog);
+            stop();
+            return false;
+        }
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+        environment.push_back("NO_AT_BRIDGE=1");
+        s.manager =
+            spawn({"xfwm4", "--compositor=off", "--sm-client-disable", nullptr}, managerLog, -1, environment);
+    } else {
+        std::fprintf(stderr, "No such window manager in the suite: %s\n", manager.c_str());
+        stop();
+        return false;
+    }
     const bool managed = waitUntil([] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 10000);
     if (!managed) {
         std::fprintf(stderr, "The window manager did not start:\n");
@@ -275,6 +317,7 @@ void stop()
     if (s.display) XCloseDisplay(s.display);
     s.display = nullptr;
     end(s.manager);
+    end(s.bus);
     end(s.server);
     if (!s.folder.empty()) {
         std::error_code ignored;
@@ -295,7 +338,15 @@ unsigned long activeWindow()
     return active.isEmpty() ? 0 : active.first();
 }
 
-QList<unsigned long> stacking() { return rootWindows("_NET_CLIENT_LIST_STACKING"); }
+QList<unsigned long> stacking()
+{
+    // xfwm4 may leave the stacking order unwritten while it manages one window alone, which is
+    // then the whole order.
+    const QList<unsigned long> order = rootWindows("_NET_CLIENT_LIST_STACKING");
+    if (!order.isEmpty()) return order;
+    const QList<unsigned long> managed = rootWindows("_NET_CLIENT_LIST");
+    return managed.size() <= 1 ? managed : order;
+}
 
 bool isAbove(const QWidget* upper, const QWidget* lower)
 {
@@ -305,10 +356,74 @@ bool isAbove(const QWidget* upper, const QWidget* lower)
     return up >= 0 && low >= 0 && up > low;
 }
 
+QList<unsigned long> managed() { return rootWindows("_NET_CLIENT_LIST"); }
+
 bool isManaged(const QWidget* window)
 {
     const unsigned long id = xWindow(window);
-    return id && stacking().contains(id);
+    return id && managed().contains(id);
+}
+
+QRect frame(const QWidget* window)
+{
+    Display* d = state().display;
+    ::Window child = xWindow(window);
+    if (!child) return QRect();
+    // The window manager's frame is the ancestor of the window that is a child of the root.
+    for (;;) {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, child, &root, &parent, &children, &count)) return QRect();
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        child = parent;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, child, &attributes)) return QRect();
+    const int border = attributes.border_width;
+    return QRect(attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border);
+}
+
+QRect screen()
+{
+    Display* d = state().display;
+    return QRect(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+}
+
+bool hasState(const QWidget* window, const char* name)
+{
+    Display* d = state().display;
+    const unsigned long id = xWindow(window);
+    if (!id) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, id, atom("_NET_WM_STATE"), 0, 1024, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        const auto* states = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && format == 32; ++i) found = found || states[i] == atom(name);
+        XFree(data);
+    }
+    return found;
+}
+
+void askState(const QWidget* window, bool add, const char* name)
+{
+    Display* d = state().display;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xWindow(window);
+    request.xclient.message_type = atom("_NET_WM_STATE");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = add ? 1 : 0;
+    request.xclient.data.l[1] = static_cast<long>(atom(name));
+    request.xclient.data.l[3] = 2;  // from a pager, as the user asks it
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    XFlush(d);
 }
 
 void settle()
@@ -337,22 +452,61 @@ void click(const QWidget* control, QPoint at)
     XSync(state().display, False);
 }
 
+namespace {
+
+// Where windows of the program stand above `window` on the screen, and where `clear` stands.
+QList<QRect> coveringFrames(const QWidget* window, const QWidget* clear)
+{
+    QList<QRect> frames;
+    if (clear) frames.append(clear->frameGeometry());
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != window && w->isVisible() && isAbove(w, window)) frames.append(w->frameGeometry());
+    }
+    return frames;
+}
+
+bool coveredAt(const QList<QRect>& frames, QPoint p)
+{
+    return std::any_of(frames.cbegin(), frames.cend(), [p](const QRect& frame) { return frame.contains(p); });
+}
+
+// True when no client holds the pointer: a grab of our own then succeeds, and is let go at once.
+bool pointerFree()
+{
+    Display* d = state().display;
+    const int grabbed = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                     None, CurrentTime);
+    if (grabbed == GrabSuccess) XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return grabbed == GrabSuccess;
+}
+
+}  // namespace
+
 bool clickTitle(const QWidget* window, const QWidget* clear)
 {
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
     const int y = frame.top() + (inside.top() - frame.top()) / 2;
+    const QList<QRect> covered = coveringFrames(window, clear);
     // Clear of the window menu's icon on the left and of the buttons on the right.
     std::optional<QPoint> free;
     for (int x = frame.left() + 40; x < frame.right() - 80 && !free; x += 10) {
-        if (!clear || !clear->frameGeometry().contains(x, y)) free = QPoint(x, y);
+        if (!coveredAt(covered, QPoint(x, y))) free = QPoint(x, y);
     }
     if (!free) return false;
     const QPoint p = *free;
-    XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
-    XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
-    XSync(state().display, False);
+    Display* d = state().display;
+    XTestFakeMotionEvent(d, -1, p.x(), p.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    // After a click on a title, a window manager may hold the pointer while it waits for a second
+    // click, and take the next click, wherever it is, for that one (xfwm4 does, until the pointer
+    // moves a few pixels away or its double-click time is over): the pointer moves along the title,
+    // and the next click waits until the pointer is let go.
+    XTestFakeMotionEvent(d, -1, p.x() + 20, p.y(), CurrentTime);
+    XSync(d, False);
+    if (!waitUntil(pointerFree, 5000)) std::fprintf(stderr, "The window manager kept the pointer\n");
     return true;
 }
 
@@ -372,11 +526,11 @@ bool inert(const QWidget* child)
 bool clickContent(const QWidget* window, const QWidget* clear)
 {
     const QRect inside = window->geometry();
-    const QRect covered = clear ? clear->frameGeometry() : QRect();
+    const QList<QRect> covered = coveringFrames(window, clear);
     for (int y = inside.top() + 10; y < inside.bottom() - 10; y += 10) {
         for (int x = inside.left() + 10; x < inside.right() - 10; x += 10) {
             const QPoint p(x, y);
-            if (covered.contains(p) || !inert(window->childAt(window->mapFromGlobal(p)))) continue;
+            if (coveredAt(covered, p) || !inert(window->childAt(window->mapFromGlobal(p)))) continue;
             XTestFakeMotionEvent(state().display, -1, p.x(), p.y(), CurrentTime);
             XTestFakeButtonEvent(state().display, 1, True, CurrentTime);
             XTestFakeButtonEvent(state().display, 1, False, CurrentTime);
@@ -437,7 +591,7 @@ OtherProgram::OtherProgram(const QRect& area)
     XSync(d, False);
     other() = d;
     const unsigned long id = window_;
-    if (!waitUntil([id] { return stacking().contains(id); }, 5000)) return;
+    if (!waitUntil([id] { return rootWindows("_NET_CLIENT_LIST").contains(id); }, 5000)) return;
     settle();
     XWindowAttributes attributes{};
     ::Window child = 0;

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -12,10 +13,10 @@ class QWidget;
 // from its properties on the root window.
 namespace desktop {
 
-// Starts the X server on a free display, then the window manager on it, and points DISPLAY at
-// them; false, said on stderr, when either cannot start. Both end with stop(), and with this
-// process however it ends.
-bool start();
+// Starts the X server on a free display, then the window manager named (openbox or xfwm4) on it,
+// and points DISPLAY at them; false, said on stderr, when either cannot start. Both end with
+// stop(), and with this process however it ends.
+bool start(const std::string& manager);
 void stop();
 
 // The X window of a shown top-level window.
@@ -26,8 +27,20 @@ unsigned long activeWindow();
 QList<unsigned long> stacking();
 // True when both are managed and `upper` is stacked above `lower`.
 bool isAbove(const QWidget* upper, const QWidget* lower);
+// The windows the window manager manages, in the order it took them.
+QList<unsigned long> managed();
 // True when the window manager manages the window (it is mapped and framed).
 bool isManaged(const QWidget* window);
+// The frame the window manager drew around the shown window, on the screen; empty for none.
+QRect frame(const QWidget* window);
+// The X server's screen.
+QRect screen();
+// True when the window's state, as the window manager keeps it, holds `name`
+// ("_NET_WM_STATE_ABOVE").
+bool hasState(const QWidget* window, const char* name);
+// Asks the window manager to add or remove a state of the window, as a pager or the window's menu
+// does for the user.
+void askState(const QWidget* window, bool add, const char* name);
 
 // Waits until the X server and then the window manager have handled everything sent so far,
 // running Qt's events meanwhile, twice over: what the program did in answer is handled too.
@@ -36,11 +49,12 @@ void settle();
 // The pointer moves to a point of the control (its middle by default), through the X server.
 void moveTo(const QWidget* control, QPoint at = QPoint(-1, -1));
 void click(const QWidget* control, QPoint at = QPoint(-1, -1));
-// A click on the window's title bar, drawn by the window manager, where `clear` (a window above
-// it) does not cover it; false when no such place is left.
+// A click on the window's title bar, drawn by the window manager, where neither `clear` nor a window
+// of the program stacked above it covers it; false when no such place is left. It returns once the
+// window manager has let the pointer go.
 bool clickTitle(const QWidget* window, const QWidget* clear = nullptr);
-// A click on a point of the window's content, where `clear` (a window above it) does not cover it
-// and nothing reacts to a click; false when no such place is left.
+// A click on a point of the window's content, where neither `clear` nor a window of the program
+// stacked above it covers it and nothing reacts to a click; false when no such place is left.
 bool clickContent(const QWidget* window, const QWidget* clear);
 // Moves every other window of the program that covers the control's centre (stands above its
 // window there) aside, as the user would before clicking it.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstring>
+#include <string>
 
 #include "app/TestWait.h"
 #include "desktop/Desktop.h"
@@ -19,8 +20,20 @@
 // nothing about the user's. Code that handles a window manager is removed only when the tests that
 // guard it reach the window by every such road and still pass without it; each test is seen to
 // fail with its fix undone. Every wait ends at a deadline with a failure.
+//
+// The window manager is openbox, or the one `--window-manager=NAME` names (openbox or xfwm4): CTest
+// runs the suite once on each.
 int main(int argc, char** argv)
 {
+    std::string manager = "openbox";
+    const char* const option = "--window-manager=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, std::strlen(option)) != 0) continue;
+        manager = argv[i] + std::strlen(option);
+        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
             ::testing::InitGoogleTest(&argc, argv);
@@ -28,7 +41,7 @@ int main(int argc, char** argv)
         }
     }
     // Before any thread: the server and the window manager are started with fork.
-    if (!desktop::start()) return 1;
+    if (!desktop::start(manager)) return 1;
     qputenv("QT_QPA_PLATFORM", "xcb");
     // The suite runs beside every other test program: a window may take seconds to show.
     waitForDefault() = 20000;

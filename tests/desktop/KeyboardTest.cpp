@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <functional>
+#include <string_view>
 
 #include "app/HelpFlottant_W.h"
 #include "app/HelpStat_W.h"
@@ -26,8 +27,8 @@ class Keyboard : public DesktopFixture, public ::testing::WithParamInterface<Roa
 
 // The pointer rests on a variable's name: the floating guide shows beside the evaluation window,
 // and what the user types next still goes into the field in use. So it goes the first time the
-// guide shows, when it shows again with another text, and when an open guide goes over to a new
-// evaluation window, on each road to it.
+// guide shows, when it shows again with another text, and in the next evaluation window, on each
+// road to it.
 TEST_P(Keyboard, TheFloatingGuideLeavesTheKeyboardInTheFieldInUse)
 {
     for (const char* when : {"first evaluation window", "a new evaluation window"}) {
@@ -85,7 +86,7 @@ TEST_P(Keyboard, ThePrintTemplateShowsWithoutTakingTheKeyboard)
 
 // The evaluation window closes each way the user has while the floating guide is open beside it:
 // the keyboard goes back to the patient file, where a search typed next belongs, and the guide
-// stays open, on each road to the evaluation window.
+// closes with it, on each road to the evaluation window.
 TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowCloses)
 {
     const struct {
@@ -122,11 +123,7 @@ TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
         QWidget* typedIn = desktop::keyboardWindow();
         EXPECT_EQ(typedIn, patients) << "a key goes to " << qPrintable(desktop::describe(typedIn));
         EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(patients));
-        HelpFlottant_W* guide = platform::Window::findOpen<HelpFlottant_W>();
-        ASSERT_NE(guide, nullptr);
-        EXPECT_FALSE(guide->isHidden()) << "the guide stays open";
-        guide->close();
-        ASSERT_TRUE(desktop::becomesActive(patients));
+        EXPECT_EQ(platform::Window::findOpen<HelpFlottant_W>(), nullptr) << "the guide stays open";
     }
 }
 
@@ -134,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(EachRoad, Keyboard, ::testing::Values(Road::NewPatient,
                          desktop::roadTestName);
 
 // The statistics help shows beside the dashboard without taking its keyboard: a key typed next goes
-// to the dashboard.
+// to the dashboard. So it goes when the help shows, and when its link is clicked again with the help
+// open.
 class StatisticsHelp : public DesktopFixture, public ::testing::WithParamInterface<desktop::DashboardRoad> {};
 
 TEST_P(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
@@ -142,10 +140,18 @@ TEST_P(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
     Stat_W* dashboard = nullptr;
     HelpStat_W* help = nullptr;
     ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help, GetParam()));
-    desktop::settle();
-    QWidget* typedIn = desktop::keyboardWindow();
-    EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));
-    EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(dashboard));
+    for (const char* when : {"shown", "shown again"}) {
+        SCOPED_TRACE(when);
+        if (when != std::string_view("shown")) {
+            desktop::uncover(dashboard->StaticText1());
+            desktop::click(dashboard->StaticText1());
+        }
+        desktop::settle();
+        QWidget* typedIn = desktop::keyboardWindow();
+        EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));
+        EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(dashboard));
+        EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help) << "one help";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDashboardRoad, StatisticsHelp, desktop::eachDashboardRoad(),

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
+#include "platform/SideWindows.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
 #include "stats/Stat_W.h"
@@ -22,7 +24,7 @@ namespace {
 class Stacking : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
 // The floating guide, shown as the pointer rests on "1- Transferts", and owned by `w`. A guide
-// left open shows before the pointer gets there: only its owner tells that it was shown again.
+// already open shows before the pointer gets there: only its owner tells that it was shown.
 HelpFlottant_W* showGuide(Window1* w)
 {
     w->AideFlottantCB()->setValue(true);
@@ -38,17 +40,24 @@ HelpFlottant_W* showGuide(Window1* w)
     return shownBesideW() ? guide : nullptr;
 }
 
-// A click on the owner's title where `owned` leaves it clear; where it hides that title, it is
-// first moved aside, as a user would.
+// A click on the title of `window` where the windows of the program above it leave it clear. Where
+// they hide that title, they are first moved out of its way, as a user would: `owned` to the right,
+// any other window down.
 bool clickTitleBeside(QWidget* window, QWidget* owned)
 {
-    if (owned->frameGeometry().intersects(QRect(window->frameGeometry().left() + 40,
-                                                window->frameGeometry().top(),
-                                                window->frameGeometry().width() - 120, 4))) {
-        const QPoint aside(window->frameGeometry().right() - owned->frameGeometry().width() + 40,
-                           window->frameGeometry().top() + 60);
-        owned->move(aside);
-        if (!waitFor([&] { return owned->frameGeometry().topLeft() == aside; })) return false;
+    const QRect title(window->frameGeometry().left() + 40, window->frameGeometry().top(),
+                      window->frameGeometry().width() - 120,
+                      window->geometry().top() - window->frameGeometry().top());
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !other->frameGeometry().intersects(title) ||
+            !desktop::isAbove(other, window))
+            continue;
+        const QPoint aside =
+            other == owned ? QPoint(window->frameGeometry().right() - owned->frameGeometry().width() + 40,
+                                    window->frameGeometry().top() + 60)
+                           : QPoint(other->frameGeometry().left(), title.bottom() + 30);
+        other->move(aside);
+        if (!waitFor([&] { return other->frameGeometry().topLeft() == aside; })) return false;
         desktop::settle();
     }
     return desktop::clickTitle(window, owned);
@@ -59,6 +68,33 @@ void expectAbove(QWidget* upper, QWidget* lower)
     desktop::settle();
     EXPECT_TRUE(desktop::isAbove(upper, lower))
         << qPrintable(desktop::describe(upper)) << " is below " << qPrintable(desktop::describe(lower));
+}
+
+// No window of the program stands above `window`, as the window manager stacks them.
+void expectOnTop(QWidget* window)
+{
+    desktop::settle();
+    const QList<unsigned long> order = desktop::stacking();
+    EXPECT_TRUE(!order.isEmpty() && order.last() == desktop::xWindow(window))
+        << qPrintable(desktop::describe(window)) << " is not on top";
+}
+
+// The side window is in the layer above the normal windows, or out of it, as the window manager has
+// it, and the program sees it so.
+void expectInTheLayer(QWidget* window, bool in)
+{
+    const char* const above = "_NET_WM_STATE_ABOVE";
+    EXPECT_TRUE(waitFor([&] {
+        return desktop::hasState(window, above) == in && platform::SideWindows::keepsAbove(window) == in;
+    })) << qPrintable(desktop::describe(window))
+        << (in ? " is out of" : " is in") << " the layer above; the program sees it "
+        << (platform::SideWindows::keepsAbove(window) ? "in" : "out");
+}
+
+// Waits until the window manager no longer shows the X window `id`.
+bool leavesTheScreen(unsigned long id)
+{
+    return waitFor([id] { return !desktop::managed().contains(id); });
 }
 
 }  // namespace
@@ -115,27 +151,28 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
     });
 }
 
-// Left open when its evaluation window closes, the guide stacks like any window: a click on the
-// patient file comes above it, and so does the next evaluation window. Shown again from a caption
-// of that window, it belongs to it and keeps above it through a click in a field and on the
-// patient file's title. On each road to both evaluation windows.
-TEST_P(Stacking, TheFloatingGuideKeepsAboveOnlyTheEvaluationWindowItShowsBeside)
+// The guide serves its evaluation window alone and closes with it, on each road: the patient file,
+// back in use, has no window of the program above it, before a click on it and after. A hover in the
+// next evaluation window shows a new guide, owned by that window, which keeps above it through a
+// click in a field and on the patient file's title.
+TEST_P(Stacking, TheFloatingGuideClosesWithItsEvaluationWindow)
 {
-    QPointer<HelpFlottant_W> guide;
+    unsigned long first = 0;
     inEvaluation(GetParam(), [&](Window1* w) {
-        guide = showGuide(w);
+        HelpFlottant_W* guide = showGuide(w);
         ASSERT_NE(guide, nullptr) << "the guide shows";
         expectAbove(guide, w);
+        first = desktop::xWindow(guide);
     });
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(guide && desktop::shownNow(guide)) << "the guide stays open";
-    ASSERT_TRUE(desktop::clickContent(patients, guide)) << "the patient file shows";
-    expectAbove(patients, guide);
+    EXPECT_TRUE(leavesTheScreen(first)) << "the guide stays on screen";
+    ASSERT_TRUE(desktop::becomesActive(patients));
+    expectOnTop(patients);
+    ASSERT_TRUE(desktop::clickContent(patients, nullptr));
+    expectOnTop(patients);
     inEvaluation(GetParam(), [&](Window1* w) {
-        expectAbove(w, guide);
-        desktop::click(w->PrenomEF());
-        expectAbove(w, guide);
-        ASSERT_EQ(showGuide(w), guide) << "the open guide shows again, owned by the new window";
+        HelpFlottant_W* guide = showGuide(w);
+        ASSERT_NE(guide, nullptr) << "a new guide shows";
         expectAbove(guide, w);
         desktop::click(w->PrenomEF());
         expectAbove(guide, w);
@@ -151,43 +188,45 @@ using FloatingHelp = DesktopFixture;
 
 class StatisticsHelpStacking : public DesktopFixture, public ::testing::WithParamInterface<Road> {};
 
-// The statistics help keeps above the dashboard only: left open when the dashboard closes, a click
-// on the patient file comes above it; closed or not, an evaluation window opened next comes above
-// it, on each road, and stays above it through a click in a field.
-TEST_P(StatisticsHelpStacking, KeepsAboveOnlyTheDashboard)
+// The statistics help keeps above the dashboard only, in the layer above while the dashboard is in
+// use: an evaluation window opened beside the open dashboard comes above the help, on each road, and
+// stays above it through a click in a field; back in the dashboard, the help is above it again.
+// Closed by Ctrl+W, the dashboard takes its help with it: the patient file, back in use, has no
+// window of the program above it, and the dashboard opened again shows a new help above itself.
+TEST_P(StatisticsHelpStacking, KeepsAboveOnlyTheDashboardAndClosesWithIt)
 {
-    for (const bool dashboardCloses : {false, true}) {
-        SCOPED_TRACE(dashboardCloses ? "the dashboard closed" : "the dashboard open");
-        Stat_W* dashboard = nullptr;
-        HelpStat_W* help = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
-        expectAbove(help, dashboard);
-        if (dashboardCloses) {
-            // Pressed in the dashboard, as the user who has just clicked in it does.
-            ASSERT_TRUE(desktop::becomesActive(dashboard))
-                << "the dashboard is in use, not "
-                << qPrintable(desktop::describe(QApplication::activeWindow()));
-            desktop::control("w");  // "Fermer la fenêtre"
-            ASSERT_TRUE(waitFor([] { return !platform::Window::findOpen<Stat_W>(); }))
-                << "the dashboard closes; open: " << qPrintable(openClasses().join(QStringLiteral(", ")));
-            ASSERT_TRUE(desktop::becomesActive(patients));
-            ASSERT_TRUE(desktop::shownNow(help)) << "the help stays open";
-            ASSERT_TRUE(desktop::clickContent(patients, help));
-            expectAbove(patients, help);
-        }
-        const QPointer<HelpStat_W> open(help);
-        inEvaluation(GetParam(), [&](Window1* w) {
-            ASSERT_TRUE(open && desktop::shownNow(open)) << "the help stays open";
-            expectAbove(w, open);
-            desktop::click(w->PrenomEF());
-            expectAbove(w, open);
-        });
-        if (HasFatalFailure()) return;
-        if (!dashboardCloses) {
-            ASSERT_TRUE(desktop::clickContent(dashboard, help));
-            expectAbove(help, dashboard);
-        }
-    }
+    Stat_W* dashboard = nullptr;
+    HelpStat_W* help = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+    expectAbove(help, dashboard);
+    expectInTheLayer(help, true);
+    const QPointer<HelpStat_W> open(help);
+    inEvaluation(GetParam(), [&](Window1* w) {
+        ASSERT_TRUE(open && desktop::shownNow(open)) << "the help stays open";
+        expectAbove(w, open);
+        expectInTheLayer(open, false);
+        desktop::click(w->PrenomEF());
+        expectAbove(w, open);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(open && desktop::shownNow(open)) << "the help stays open";
+    ASSERT_TRUE(desktop::clickContent(dashboard, help));
+    expectAbove(help, dashboard);
+    expectInTheLayer(help, true);
+
+    // Pressed in the dashboard, as the user who has just clicked in it does.
+    ASSERT_TRUE(desktop::becomesActive(dashboard))
+        << "the dashboard is in use, not " << qPrintable(desktop::describe(QApplication::activeWindow()));
+    const unsigned long first = desktop::xWindow(help);
+    desktop::control("w");  // "Fermer la fenêtre"
+    ASSERT_TRUE(waitFor([] { return !platform::Window::findOpen<Stat_W>(); }))
+        << "the dashboard closes; open: " << qPrintable(openClasses().join(QStringLiteral(", ")));
+    EXPECT_TRUE(leavesTheScreen(first)) << "the help stays on screen";
+    ASSERT_TRUE(desktop::becomesActive(patients));
+    expectOnTop(patients);
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+    expectAbove(help, dashboard);
+    expectInTheLayer(help, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, StatisticsHelpStacking,
@@ -197,15 +236,16 @@ INSTANTIATE_TEST_SUITE_P(EachRoad, StatisticsHelpStacking,
 class StatisticsHelpBesideTheDashboard : public DesktopFixture,
                                          public ::testing::WithParamInterface<desktop::DashboardRoad> {};
 
-// The statistics help stays above the dashboard, however the dashboard was opened, through a click
-// in the dashboard, on its title, inside the help then in the dashboard, and the export's file
-// dialog, which it does not cover.
+// The statistics help stays above the dashboard, in the layer above, however the dashboard was
+// opened, through a click in the dashboard, on its title, inside the help then in the dashboard, and
+// the export's file dialog, which it does not cover: it leaves the layer while the dialog shows.
 TEST_P(StatisticsHelpBesideTheDashboard, StaysAboveIt)
 {
     Stat_W* dashboard = nullptr;
     HelpStat_W* help = nullptr;
     ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help, GetParam()));
     expectAbove(help, dashboard);
+    expectInTheLayer(help, true);
     const struct {
         const char* click;
         std::function<void()> run;
@@ -224,8 +264,10 @@ TEST_P(StatisticsHelpBesideTheDashboard, StaysAboveIt)
                  ASSERT_TRUE(desktop::isShown(d));
                  // The dialog is not covered by the help.
                  expectAbove(d, help);
+                 expectInTheLayer(help, false);
                  d->reject();
              });
+             desktop::uncover(dashboard->ExportExcelPB());
              desktop::click(dashboard->ExportExcelPB());
              EXPECT_TRUE(waitFor([&] { return dialog.answered() == 1 && !platform::Ui::blocking(); }));
          }},
@@ -234,6 +276,7 @@ TEST_P(StatisticsHelpBesideTheDashboard, StaysAboveIt)
         SCOPED_TRACE(step.click);
         step.run();
         expectAbove(help, dashboard);
+        expectInTheLayer(help, true);
     }
 }
 
@@ -264,4 +307,17 @@ TEST_F(FloatingHelp, NoHelpStaysAboveAnotherProgramInUse)
         expectAbove(guide, w);
         expectAbove(help, dashboard);
     });
+}
+
+// The layer is the window manager's to grant: the help taken out of it from outside the program, as
+// a pager does for the user, is out of it for the program too, whatever the program asked.
+TEST_F(FloatingHelp, TheStatisticsHelpIsInTheLayerAsTheWindowManagerHasIt)
+{
+    Stat_W* dashboard = nullptr;
+    HelpStat_W* help = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help));
+    expectInTheLayer(help, true);
+    desktop::askState(help, false, "_NET_WM_STATE_ABOVE");
+    expectInTheLayer(help, false);
+    EXPECT_TRUE(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the program no longer asks it";
 }

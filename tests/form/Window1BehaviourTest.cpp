@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 
 #include "app/Constants.h"
 #include "app/HelpFlottant_W.h"
@@ -378,14 +379,17 @@ TEST_F(Window1Behaviour, OnlyTheCaptionsAndTheMenuReactAndOnlyWhileTheSwitchIsTi
     EXPECT_EQ(guide->aideEF()->text(), w->AideString[3]);
 }
 
-// The user closes the guide; the next hover opens a new one. Closing the evaluation window leaves it.
-TEST_F(Window1Behaviour, TheGuideLivesApartFromTheEvaluationWindow)
+// The user closes the guide; the next hover opens a new one. The pointer leaving the caption leaves
+// it open.
+TEST_F(Window1Behaviour, TheUserClosesTheGuideAndTheNextHoverOpensANewOne)
 {
     Window1* w = shown();
     w->AideFlottantCB()->setValue(true);
     hover(w->VariableST(1));
     ASSERT_NE(openGuide(), nullptr);
     hoverNowhere();  // off to the guide's close box
+    ASSERT_NE(openGuide(), nullptr);
+    EXPECT_FALSE(openGuide()->isHidden()) << "the pointer left the caption";
     openGuide()->close();
     flushDeletes();
     QApplication::processEvents();
@@ -394,47 +398,47 @@ TEST_F(Window1Behaviour, TheGuideLivesApartFromTheEvaluationWindow)
     hover(w->VariableST(12));
     HelpFlottant_W* guide = openGuide();
     ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(guide->isHidden());
     EXPECT_EQ(guide->geometry().topLeft(), QPoint(232, 603));
     EXPECT_EQ(guide->aideEF()->text(), w->AideString[12]);
-
-    w->QuitPB()->click();
-    flushDeletes();
-    EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
-    ASSERT_EQ(openGuide(), guide);
-    EXPECT_FALSE(guide->isHidden());
-    EXPECT_TRUE(guide->aideEF()->text().startsWith("13. "));
 }
 
 // The guide belongs to the evaluation window that shows it: the window manager keeps it above that
 // window, and so above the patient-file window that it blocks (what a window manager does with it
-// is tested in the desktop suite). It is no child of it: it outlives it, and the next evaluation
-// window owns it.
-TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsIt)
+// is tested in the desktop suite). It is no child of it, and it serves it alone: it closes with it,
+// however the window closes, and a hover in the next evaluation window opens a new guide, owned by
+// that window.
+TEST_F(Window1Behaviour, TheGuideIsOwnedByTheEvaluationWindowThatShowsItAndClosesWithIt)
 {
-    Window1* w = shown();
-    w->AideFlottantCB()->setValue(true);
-    hover(w->VariableST(0));
-    QPointer<HelpFlottant_W> guide = openGuide();
-    ASSERT_NE(guide, nullptr);
-    ASSERT_NE(guide->windowHandle(), nullptr);
-    EXPECT_EQ(guide->windowHandle()->transientParent(), w->windowHandle());
-    // Qt tells X11 the owner of dialog and tool windows only.
-    EXPECT_EQ(guide->windowType(), Qt::Dialog);
-    EXPECT_EQ(guide->windowModality(), Qt::NonModal);
-    EXPECT_EQ(guide->parentWidget(), nullptr);
-    hoverNowhere();
+    const struct {
+        const char* way;
+        std::function<void(Window1*)> close;
+    } ways[] = {
+        {"Fermer sans enregistrer", [](Window1* w) { w->QuitPB()->click(); }},
+        {"the close box", [](Window1* w) { w->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Window1* w = shown();
+        w->AideFlottantCB()->setValue(true);
+        hover(w->VariableST(3));
+        QPointer<HelpFlottant_W> guide = openGuide();
+        ASSERT_NE(guide, nullptr);
+        ASSERT_NE(guide->windowHandle(), nullptr);
+        EXPECT_EQ(guide->windowHandle()->transientParent(), w->windowHandle());
+        // Qt tells X11 the owner of dialog and tool windows only.
+        EXPECT_EQ(guide->windowType(), Qt::Dialog);
+        EXPECT_EQ(guide->windowModality(), Qt::NonModal);
+        EXPECT_EQ(guide->parentWidget(), nullptr);
+        EXPECT_EQ(guide->aideEF()->text(), w->AideString[3]);
+        hoverNowhere();
 
-    w->QuitPB()->click();
-    flushDeletes();
-    ASSERT_EQ(openGuide(), guide);
-    EXPECT_FALSE(guide->isHidden());
-    Window1* next = shown();
-    next->AideFlottantCB()->setValue(true);
-    hover(next->VariableST(3));
-    ASSERT_EQ(openGuide(), guide);
-    EXPECT_EQ(guide->windowHandle()->transientParent(), next->windowHandle());
-    EXPECT_FALSE(guide->isHidden());
-    EXPECT_EQ(guide->aideEF()->text(), next->AideString[3]);
+        way.close(w);
+        flushDeletes();
+        EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+        EXPECT_TRUE(guide.isNull()) << "the guide outlived its evaluation window";
+        EXPECT_EQ(openGuide(), nullptr);
+    }
 }
 
 // ---- Footer, help link, logo and closing ---------------------------------------------------------
@@ -508,7 +512,8 @@ TEST_F(Window1Behaviour, TheLogoIsPaintedFromTheCanvasCorner)
 }
 
 // "Fermer sans enregistrer" drops the coding and the typed identity without asking, and leaves the
-// hand-over fields of App and the other windows as they were.
+// hand-over fields of App and the other windows as they were; the guide, which serves it alone, goes
+// with it.
 TEST_F(Window1Behaviour, ClosingWithoutSavingAsksNothingAndTouchesNothingElse)
 {
     app->NomDB = "MARTIN";
@@ -530,6 +535,6 @@ TEST_F(Window1Behaviour, ClosingWithoutSavingAsksNothingAndTouchesNothingElse)
     EXPECT_EQ(app->IDPatientEnCours, 4);
     EXPECT_EQ(app->IDGrilleEnCours, 9);
     EXPECT_EQ(app->nefaitpasDB, "");
-    EXPECT_NE(openGuide(), nullptr);
+    EXPECT_EQ(openGuide(), nullptr);
     EXPECT_NE(platform::Window::findOpen<Help_W>(), nullptr);
 }

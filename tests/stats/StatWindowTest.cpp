@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <functional>
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
@@ -324,14 +326,15 @@ TEST_F(Dashboard, OneWindowKeptWhileOpenAndAFreshOneAfterClosing)
 }
 
 // One help window, owned by the dashboard, so that a window manager keeps it above the dashboard
-// without its staying above other programs; it outlives the dashboard.
+// without its staying above other programs. It stays until its own button or its dashboard closes
+// it; the link of the next dashboard makes a new one, owned by that dashboard.
 TEST_F(Dashboard, TheHelpLinkOpensOneHelpWindowOwnedByTheDashboard)
 {
     Stat_W* w = open(false);
     w->showWindow();
     QApplication::processEvents();
     click(w->StaticText1());
-    HelpStat_W* help = platform::Window::findOpen<HelpStat_W>();
+    QPointer<HelpStat_W> help = platform::Window::findOpen<HelpStat_W>();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->isHidden());
     ASSERT_NE(help->windowHandle(), nullptr);
@@ -339,10 +342,44 @@ TEST_F(Dashboard, TheHelpLinkOpensOneHelpWindowOwnedByTheDashboard)
     click(w->StaticText1());
     EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help);
     EXPECT_TRUE(ui->modalWindows.isEmpty());
-    w->FermerPB()->push();
+
+    // Its own button closes it alone.
+    help->PushButton1()->push();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help);
+    EXPECT_TRUE(help.isNull());
+    EXPECT_FALSE(w->isHidden());
+    click(w->StaticText1());
+    help = platform::Window::findOpen<HelpStat_W>();
+    ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->isHidden());
+
+    // The dashboard closes it with itself, by each of its ways.
+    const struct {
+        const char* way;
+        std::function<void(Stat_W*)> close;
+    } ways[] = {
+        {"Fermer", [](Stat_W* d) { d->FermerPB()->push(); }},
+        {"the close box", [](Stat_W* d) { d->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        if (!w) {
+            w = Stat_W::Instance();
+            QApplication::processEvents();
+            click(w->StaticText1());
+            help = platform::Window::findOpen<HelpStat_W>();
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->windowHandle()->transientParent(), w->windowHandle())
+                << "owned by the new dashboard";
+        }
+        const QPointer<Stat_W> dashboard(w);
+        way.close(w);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dashboard.isNull());
+        EXPECT_TRUE(help.isNull()) << "the help outlived its dashboard";
+        EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), nullptr);
+        w = nullptr;
+    }
 }
 
 TEST_F(Dashboard, TheWholeDatabaseRowsAreShaded)
