@@ -49,6 +49,7 @@ struct State {
     Display* display = nullptr;
     Window probe = 0;    // an unmapped window of ours, for round trips through the window manager
     std::string folder;  // the window manager's home and logs
+    std::string managerName;
 };
 
 State& state()
@@ -216,6 +217,7 @@ void key(KeySym symbol, bool down)
 bool start(const std::string& manager)
 {
     State& s = state();
+    s.managerName = manager;
     char folder[] = "/tmp/tavelor-desktop-XXXXXX";
     if (!mkdtemp(folder)) return false;
     s.folder = folder;
@@ -310,6 +312,8 @@ bool start(const std::string& manager)
     }
     return true;
 }
+
+const std::string& windowManager() { return state().managerName; }
 
 void stop()
 {

@@ -18,6 +18,8 @@ namespace desktop {
 // stop(), and with this process however it ends.
 bool start(const std::string& manager);
 void stop();
+// The window manager start() was given.
+const std::string& windowManager();
 
 // The X window of a shown top-level window.
 unsigned long xWindow(const QWidget* window);

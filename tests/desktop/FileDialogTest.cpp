@@ -134,7 +134,8 @@ TEST(FileDialogsOnGnome, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
     tests.setProcessEnvironment(environment);
     tests.setProcessChannelMode(QProcess::MergedChannels);
     tests.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FileDialogs.AreQtsOwnAndOpenNoFileOfTheDatabasesFolder")});
+                {QStringLiteral("--gtest_filter=FileDialogs.AreQtsOwnAndOpenNoFileOfTheDatabasesFolder"),
+                 QStringLiteral("--window-manager=") + QString::fromStdString(desktop::windowManager())});
     ASSERT_TRUE(tests.waitForFinished(100000));
     const QString output = QString::fromUtf8(tests.readAll());
     EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
