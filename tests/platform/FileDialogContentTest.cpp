@@ -24,6 +24,7 @@
 #include "platform/NameOnlyIconProvider.h"
 #include "platform/Ui.h"
 #include "support/AppFixture.h"
+#include "support/FileDialogRoads.h"
 #include "support/FileLocks.h"
 #include "support/FileOpens.h"
 #include "support/FolderJudged.h"
@@ -75,15 +76,6 @@ TEST(NameOnlyIconProvider, JudgesAFileByItsNameAloneAndAFolderByItsKind)
     EXPECT_EQ(lines(opens.opened()), "");
 }
 
-// Runs `whileShown` on the first file dialog to show, from inside its event loop, then closes it.
-ModalAnswerer<QFileDialog> onFileDialog(const std::function<void(QFileDialog*)>& whileShown)
-{
-    return ModalAnswerer<QFileDialog>([whileShown](QFileDialog* dialog) {
-        whileShown(dialog);
-        dialog->reject();
-    });
-}
-
 // The export's dialog, as the program shows it: on the Documents folder.
 bool showExportDialog(const std::function<void(QFileDialog*)>& whileShown)
 {
@@ -95,29 +87,6 @@ bool showExportDialog(const std::function<void(QFileDialog*)>& whileShown)
     platform::QtUi ui;
     EXPECT_EQ(ui.saveFile(QStringLiteral("application/text"), QStringLiteral("TavelorExport.txt")),
               QString());
-    return seen;
-}
-
-// The file dialog that the print dialog's "…" opens, on the file named in its field.
-bool showPrintFileDialog(const QString& pdfFile, const std::function<void(QFileDialog*)>& whileShown)
-{
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    bool seen = false;
-    ModalAnswerer<QPrintDialog> answer([&](QPrintDialog* print) {
-        auto* browse = print->findChild<QToolButton*>(QStringLiteral("fileBrowser"));
-        EXPECT_TRUE(browse && browse->isEnabled());
-        if (browse && browse->isEnabled()) {
-            const auto inFileDialog = onFileDialog([&](QFileDialog* dialog) {
-                seen = true;
-                whileShown(dialog);
-            });
-            browse->click();
-        }
-        print->reject();
-    });
-    platform::QtUi ui;
-    EXPECT_FALSE(ui.printDialog(printer, nullptr, pdfFile));
     return seen;
 }
 

@@ -9,14 +9,11 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
 #include <functional>
@@ -25,6 +22,7 @@
 #include "platform/Folders.h"
 #include "platform/Translations.h"
 #include "platform/Ui.h"
+#include "support/FileDialogRoads.h"
 #include "support/ModalAnswerer.h"
 #include "support/QtPrinters.h"
 
@@ -138,15 +136,6 @@ protected:
     QTranslator* translator = nullptr;
 };
 
-// Runs `whileShown` on the first file dialog to show, from inside its event loop.
-ModalAnswerer<QFileDialog> onFileDialog(const std::function<void(QFileDialog*)>& whileShown)
-{
-    return ModalAnswerer<QFileDialog>([whileShown](QFileDialog* dialog) {
-        whileShown(dialog);
-        dialog->reject();
-    });
-}
-
 TEST_F(FileDialogFit, TheSaveDialogShowsEveryColumnWhole)
 {
     bool seen = false;
@@ -205,24 +194,8 @@ TEST_F(FileDialogFit, AColumnTheUserHidStaysHidden)
 
 TEST_F(FileDialogFit, ThePrintDialogsFileDialogShowsEveryColumnWhole)
 {
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    bool seen = false;
-    ModalAnswerer<QPrintDialog> answer([&](QPrintDialog* print) {
-        auto* browse = print->findChild<QToolButton*>(QStringLiteral("fileBrowser"));
-        ASSERT_NE(browse, nullptr);
-        ASSERT_TRUE(browse->isEnabled());
-        const auto inFileDialog = onFileDialog([&](QFileDialog* dialog) {
-            seen = true;
-            expectEveryColumnWhole(dialog);
-        });
-        browse->click();
-        print->reject();
-    });
-    platform::QtUi ui;
-    EXPECT_FALSE(
-        ui.printDialog(printer, nullptr, QDir(folder.path()).filePath(QStringLiteral("DUPONT.pdf"))));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(showPrintFileDialog(QDir(folder.path()).filePath(QStringLiteral("DUPONT.pdf")),
+                                    [](QFileDialog* dialog) { expectEveryColumnWhole(dialog); }));
 }
 
 }  // namespace
