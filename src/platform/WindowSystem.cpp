@@ -50,7 +50,8 @@ bool hasNetWmState(xcb_connection_t* connection, xcb_window_t window, const char
 bool windowSystemKeepsAbove(const QWindow* window)
 {
     // A window without its platform window has nothing in the window system yet; asking its id would
-    // make one.
+    // make one. Asked of the QWindow that already has its platform window, the id makes nothing:
+    // unlike QWidget::winId(), it marks no widget native and so turns no sibling into a native window.
     if (!window || !window->handle()) return false;
 #if QT_CONFIG(xcb)
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
