@@ -1,5 +1,6 @@
 #include "platform/NameOnlyIconProvider.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -21,7 +22,12 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    if (!info.isFile()) return QFileIconProvider::type(info);
+    if (!info.isFile()) {
+        // Qt 6 asks for the word of a kind ("Folder", "Drive", "Unknown") under a context that its
+        // French translation does not have; the file dialog's own context has them all.
+        const QString word = QFileIconProvider::type(info);
+        return QCoreApplication::translate("QFileDialog", word.toUtf8().constData());
+    }
     const QMimeType type = byName(info);
     return type.comment().isEmpty() ? type.name() : type.comment();
 }

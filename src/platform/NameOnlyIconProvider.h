@@ -9,7 +9,8 @@ namespace platform {
 // by its content. Qt's own provider, and the desktop theme's icons, read a file whose name does not
 // settle its type; the read ends with a close, and a close of any descriptor on the database drops
 // every POSIX lock that SQLite holds on it. Folders, devices, pipes and sockets keep the icon and
-// type that their kind gives: Qt takes the kind from the file system, which opens nothing.
+// type that their kind gives, in Qt's French words once they are loaded: Qt takes the kind from the
+// file system, which opens nothing.
 class NameOnlyIconProvider : public QFileIconProvider {
 public:
     using QFileIconProvider::icon;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCompleter>
@@ -16,12 +17,14 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 #include <functional>
 
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/NameOnlyIconProvider.h"
+#include "platform/Translations.h"
 #include "platform/Ui.h"
 #include "support/AppFixture.h"
 #include "support/FileDialogRoads.h"
@@ -74,6 +77,45 @@ TEST(NameOnlyIconProvider, JudgesAFileByItsNameAloneAndAFolderByItsKind)
     EXPECT_EQ(judge.type(folder).toStdString(), QFileIconProvider().type(folder).toStdString());
     EXPECT_FALSE(judge.icon(folder).isNull());
     EXPECT_EQ(lines(opens.opened()), "");
+}
+
+// Qt's French translation, loaded as main loads it, while it lives.
+class French {
+public:
+    French() : translator_(platform::installQtFrenchTranslations()) {}
+    ~French()
+    {
+        if (translator_) QCoreApplication::removeTranslator(translator_);
+        delete translator_;
+    }
+    French(const French&) = delete;
+    French& operator=(const French&) = delete;
+    bool loaded() const { return translator_ != nullptr; }
+
+private:
+    QTranslator* translator_;
+};
+
+// What is no regular file is named by its kind, in the words of Qt's French translation.
+TEST(NameOnlyIconProvider, NamesEachKindInFrench)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir here(dir.path());
+    ASSERT_TRUE(here.mkdir(QStringLiteral("Archives")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(here.filePath(QStringLiteral("tube"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(here.filePath(QStringLiteral("nowhere")), here.filePath(QStringLiteral("lien"))));
+    const French french;
+    ASSERT_TRUE(french.loaded()) << "Qt's French translations are not installed";
+    const platform::NameOnlyIconProvider judge;
+    const std::pair<QString, QString> kinds[] = {
+        {here.filePath(QStringLiteral("Archives")), QStringLiteral("Dossier")},
+        {QStringLiteral("/"), QStringLiteral("Disque")},
+        {here.filePath(QStringLiteral("tube")), QStringLiteral("Inconnu")},
+        {here.filePath(QStringLiteral("lien")), QStringLiteral("Raccourci")},
+    };
+    for (const auto& [path, kind] : kinds)
+        EXPECT_EQ(judge.type(QFileInfo(path)).toStdString(), kind.toStdString()) << path.toStdString();
 }
 
 // The export's dialog, as the program shows it: on the Documents folder.
@@ -167,6 +209,22 @@ TEST_F(FileDialogContent, TheExportDialogOpensNoFileOfTheFoldersItShows)
     }));
     EXPECT_TRUE(judged);
     EXPECT_EQ(lines(opens.opened()), "");
+}
+
+// The list's Type column, as the user reads it.
+TEST_F(FileDialogContent, TheExportDialogNamesAFolderInFrench)
+{
+    const French french;
+    ASSERT_TRUE(french.loaded()) << "Qt's French translations are not installed";
+    QString type;
+    EXPECT_TRUE(showExportDialog([&](QFileDialog* dialog) {
+        ASSERT_TRUE(waitUntilFolderJudged(dialog, documents.path()));
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        const QModelIndex folder = files->index(archives());
+        type = files->index(folder.row(), 2, folder.parent()).data().toString();
+    }));
+    EXPECT_EQ(type.toStdString(), "Dossier");
 }
 
 // Its dialog opens on the file that the print dialog's field names, which may be any file the user
