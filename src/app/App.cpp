@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/About_W.h"
@@ -65,6 +66,7 @@ bool App::Event_Open()
     if (majauto == QLatin1String("oui")) StartUpdateCheck();
 
     if (!openDatabase()) return false;
+    rememberDatabase();
 
     stopcontrol = false;
     return true;
@@ -75,6 +77,7 @@ bool App::readPreferences()
     const auto folder = platform::Folders::preferences();
     if (!folder) return fatal(preferencesmessages::noFolder);
     preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
+    lastDatabaseFile_ = QDir(*folder).filePath(constants::lastDatabaseFileName);
     if (platform::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
@@ -210,6 +213,9 @@ bool App::openDatabase()
         if (platform::mayExist(earlier)) databaseFile_ = earlier;
     }
 
+    // Nothing is made before the user agrees: quitting leaves the folders as they were.
+    if (!platform::mayExist(databaseFile_) && !mayMakeNewDatabase()) return fatal(QString());
+
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
     if (BaseAG->lock().made()) return CreateDatabaseFile();
@@ -234,6 +240,65 @@ bool App::openDatabase()
     // failure here (a full disk) keeps a file that worked before.
     databaseschema::ensurePatientIndex(*BaseAG);
     return true;
+}
+
+namespace {
+
+// A path as the user knows it, and where it leads when it is itself a link.
+QString named(const QString& path)
+{
+    const QString shown = QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return shown;
+    return shown + QStringLiteral(" (un lien vers « ") + QDir::toNativeSeparators(info.symLinkTarget()) +
+           QStringLiteral(" »)");
+}
+
+}  // namespace
+
+bool App::mayMakeNewDatabase()
+{
+    // A database opened before and not found now may be on a disk or a share not there yet, or in
+    // the Documents folder of before: an empty one made here would hide it, and the patients saved
+    // into it would be hidden in turn once the old one is back. A first start has nothing to lose.
+    const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
+    if (!line || line->isEmpty()) return true;
+    const QString& earlier = *line;
+    const QString made = QStringLiteral("Une nouvelle base vide serait créée ici : ") + named(databaseFile_) +
+                         QStringLiteral(" ; les patients de l'ancienne n'y seraient pas.");
+    platform::Question q;
+    q.icon = platform::Icon::Caution;
+    if (earlier != databaseFile_ && platform::mayExist(earlier)) {
+        q.message = QStringLiteral(
+                        "Tavelor Pro ne trouve pas sa base de données à l'endroit où il la "
+                        "cherche maintenant. Celle qu'il a utilisée jusqu'ici est ") +
+                    named(earlier) + QStringLiteral(".");
+        q.explanation = QStringLiteral("Pour continuer avec elle, quittez, placez-la dans « ") +
+                        QDir::toNativeSeparators(QFileInfo(databaseFile_).absolutePath()) +
+                        QStringLiteral(" », puis relancez Tavelor Pro. ") + made;
+    } else {
+        q.message = QStringLiteral("La base de données utilisée jusqu'ici est introuvable : ") +
+                    named(earlier) + QStringLiteral(".");
+        q.explanation = QStringLiteral(
+                            "Si elle est sur un disque ou un partage qui n'est pas branché, ou si "
+                            "elle a été déplacée, quittez, remettez-la en place, puis relancez "
+                            "Tavelor Pro. ") +
+                        made;
+    }
+    q.actionCaption = QStringLiteral("Créer une base vide");
+    q.cancelCaption = QStringLiteral("Quitter");
+    q.defaultCaption = QStringLiteral("Quitter");
+    return platform::Ui::current().ask(q) == q.actionCaption;
+}
+
+void App::rememberDatabase()
+{
+    // Noted only when it changes, so a start rewrites nothing. A failure is not said: the program
+    // works without the note, and the next start that misses the file asks as a first start does.
+    const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
+    if (line && *line == databaseFile_) return;
+    const QString text = databaseFile_ + platform::TextFile::lineEnd();
+    writeFile(lastDatabaseFile_, text.toUtf8(), Target::LastDatabase);
 }
 
 bool App::lockDatabase()
@@ -346,6 +411,9 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (target != Target::Preferences && !preferencesFile_.isEmpty())
         kept.append(
             {{preferencesFile_, false}, QString::fromUtf8(" est le fichier des préférences de Tavelor Pro")});
+    if (target != Target::LastDatabase && !lastDatabaseFile_.isEmpty())
+        kept.append({{lastDatabaseFile_, false},
+                     QString::fromUtf8(" est le fichier où Tavelor Pro note sa base de données")});
     return kept;
 }
 

@@ -75,9 +75,11 @@ public:
     // The program holds a lock on this file itself (BaseAG holds it, with the connection) while it
     // has it open, so that no second copy opens it too, by whatever name.
     QString databaseFilePath() const { return databaseFile_; }
-    // What a file the program replaces is: one the user chose, who may choose another, or the
-    // preferences file.
-    enum class Target { Chosen, Preferences };
+    // Where the program notes the database it last opened, beside the preferences file.
+    QString lastDatabaseFilePath() const { return lastDatabaseFile_; }
+    // What a file the program replaces is: one the user chose, who may choose another, the
+    // preferences file, or the note of the database last opened.
+    enum class Target { Chosen, Preferences, LastDatabase };
     // The road by which the program writes the files the user chooses and the preferences,
     // decided at the moment of writing on what is there: never over a file the program keeps (see
     // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).
@@ -123,6 +125,8 @@ private:
     bool fatal(const QString& message);
     bool readPreferences();
     bool openDatabase();
+    bool mayMakeNewDatabase();
+    void rememberDatabase();
     bool lockDatabase();
     bool openedTheLockedFile();
     static QString unreadable(const QString& why);
@@ -132,6 +136,7 @@ private:
 
     QString preferencesFile_;
     QString databaseFile_;
+    QString lastDatabaseFile_;
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;

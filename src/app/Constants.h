@@ -14,5 +14,8 @@ inline const QString footerPagePath = QStringLiteral("/sorpalo/tavelorpro_from.h
 
 inline const QString preferencesFileName = QStringLiteral("tavelorpro.pref");
 inline const QString databaseFileName = QStringLiteral("TavelorProDB.rsd");
+// The path of the database last opened, so that a start that finds none there asks before
+// making an empty one.
+inline const QString lastDatabaseFileName = QStringLiteral("tavelorpro.base");
 
 }  // namespace constants

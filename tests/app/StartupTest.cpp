@@ -1014,6 +1014,7 @@ TEST_F(Startup, FilesMadeBeforeTheIndexGetItOnceAndKeepTheirTablesAndRows)
     // A file made now has it from the start.
     QFile::remove(home->databaseFile());
     app = std::make_unique<App>();
+    ui->answer("Créer une base vide");
     ASSERT_TRUE(startApp());
     EXPECT_TRUE(usesIndex());
     EXPECT_TRUE(contents().contains(index));

@@ -1,0 +1,284 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
+#include <optional>
+
+#include "app/App.h"
+#include "platform/Database.h"
+#include "platform/FileReplacement.h"
+#include "platform/Folders.h"
+#include "platform/Window.h"
+#include "support/AppFixture.h"
+
+// A database the program opened before and cannot find now is not replaced by an empty one unasked:
+// the disk or the share that holds it may not be there yet, or the desktop may name another
+// Documents folder. Each case is a start of the program after a first life that saved a patient.
+namespace {
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Everything under `folder` as the file system has it, links not followed: each file with its
+// bytes, each link with where it leads, each folder.
+QMap<QString, QByteArray> everythingIn(const QString& folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) continue;
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (S_ISLNK(status.st_mode))
+            found.insert(name, "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget()));
+        else if (S_ISDIR(status.st_mode))
+            found.insert(name, "folder");
+        else
+            found.insert(name, fileContent(path));
+    }
+    return found;
+}
+
+QString describe(const QMap<QString, QByteArray>& files)
+{
+    QStringList lines;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        lines << it.key() + QStringLiteral(": ") + QString::number(it.value().size()) +
+                     QStringLiteral(" bytes");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// An environment variable set while it lives.
+class Environment {
+public:
+    Environment(const char* name, const QString& value) : name_(name)
+    {
+        if (qEnvironmentVariableIsSet(name)) before_ = qgetenv(name);
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~Environment()
+    {
+        if (before_)
+            qputenv(name_, *before_);
+        else
+            qunsetenv(name_);
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> before_;
+};
+
+class MissingDatabase : public AppFixture {
+protected:
+    // The first life: the program made its database where it looks and saved a patient into it.
+    void firstLife()
+    {
+        ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+        ASSERT_TRUE(app->BaseAG->commit());
+        used = app->databaseFilePath();
+        freshApp();
+    }
+
+    QString used;
+};
+
+const QString makeNew = QStringLiteral("Créer une base vide");
+const QString quit = QStringLiteral("Quitter");
+
+TEST_F(MissingDatabase, EachKindIsAskedAboutNamingTheFileUsedBefore)
+{
+    struct Case {
+        const char* name;
+        // Made before the first life: where the program's folders and files lead.
+        std::function<void(TestHome&)> before;
+        // What happened between the lives; gives where the old file is now.
+        std::function<QString(TestHome&)> between;
+        // Where the program looks now, and makes a new database if the user agrees.
+        std::function<QString(TestHome&)> looked;
+        // The file a new database lands in there, links followed.
+        std::function<QString(TestHome&)> made;
+        // Where the old file's name leads, when it is itself a link.
+        QString linkTarget;
+    };
+    const auto documents = [](TestHome& h) { return h.databaseFile(); };
+    const Case cases[] = {
+        {"Documents moved by the desktop's user-dirs.dirs",
+         [](TestHome& h) {
+             // Documents as the desktop names it: no file names it yet, so it is ~/Documents.
+             platform::Folders::clearOverrides();
+             platform::Folders::overridePreferences(h.preferences());
+         },
+         [](TestHome& h) {
+             EXPECT_TRUE(QDir(h.path()).mkdir("Dokumente"));
+             QFile dirs(h.preferences() + "/user-dirs.dirs");
+             EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+             dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+             return h.databaseFile();
+         },
+         [](TestHome& h) { return h.path() + "/Dokumente/TavelorProDB.rsd"; },
+         [](TestHome& h) { return h.path() + "/Dokumente/TavelorProDB.rsd"; }, QString()},
+        {"the database a link to a disk not mounted",
+         [](TestHome& h) {
+             EXPECT_TRUE(QDir(h.path()).mkdir("disk"));
+             EXPECT_TRUE(QFile::link(h.path() + "/disk/TavelorProDB.rsd", h.databaseFile()));
+         },
+         [](TestHome& h) {
+             // The disk's file system goes, its empty mount point stays.
+             EXPECT_TRUE(QDir(h.path()).mkdir("unmounted"));
+             EXPECT_TRUE(QFile::rename(h.path() + "/disk/TavelorProDB.rsd",
+                                       h.path() + "/unmounted/TavelorProDB.rsd"));
+             return h.path() + "/unmounted/TavelorProDB.rsd";
+         },
+         documents, [](TestHome& h) { return h.path() + "/disk/TavelorProDB.rsd"; },
+         "/disk/TavelorProDB.rsd"},
+        {"Documents a link to a share not mounted",
+         [](TestHome& h) {
+             EXPECT_TRUE(QDir(h.documents()).removeRecursively());
+             EXPECT_TRUE(QDir(h.path()).mkpath("share/Documents"));
+             EXPECT_TRUE(QFile::link(h.path() + "/share/Documents", h.documents()));
+         },
+         [](TestHome& h) {
+             EXPECT_TRUE(QDir(h.path()).rename("share", "unmounted"));
+             return h.path() + "/unmounted/Documents/TavelorProDB.rsd";
+         },
+         [](TestHome& h) { return h.preferences() + "/TavelorProDB.rsd"; },
+         [](TestHome& h) { return h.preferences() + "/TavelorProDB.rsd"; }, QString()},
+        {"the database moved away, then the program started again", [](TestHome&) {},
+         [](TestHome& h) {
+             EXPECT_TRUE(QDir(h.path()).mkdir("Archives"));
+             EXPECT_TRUE(QFile::rename(h.databaseFile(), h.path() + "/Archives/TavelorProDB.rsd"));
+             return h.path() + "/Archives/TavelorProDB.rsd";
+         },
+         documents, documents, QString()},
+    };
+    for (const QString& answer : {quit, makeNew}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", answered " + answer.toStdString());
+            freshStart();
+            const Environment home("HOME", this->home->path());
+            const Environment config("XDG_CONFIG_HOME", this->home->preferences());
+            c.before(*this->home);
+            firstLife();
+            ASSERT_EQ(used, this->home->databaseFile());
+            const QString oldFile = c.between(*this->home);
+            const QByteArray patients = fileContent(oldFile);
+            ASSERT_FALSE(patients.isEmpty());
+            const QString looked = c.looked(*this->home);
+            const QString made = c.made(*this->home);
+            const auto before = everythingIn(this->home->path());
+
+            ui->answer(answer);
+            const bool started = app->Event_Open();
+
+            EXPECT_EQ(ui->questions.size(), 1);
+            if (!ui->questions.isEmpty()) {
+                const platform::Question& q = ui->questions.first();
+                const QString link = c.linkTarget.isEmpty()
+                                         ? QString()
+                                         : " (un lien vers « " + this->home->path() + c.linkTarget + " »)";
+                EXPECT_TRUE(q.message.contains("« " + used + " »" + link)) << q.message.toStdString();
+                EXPECT_TRUE(q.explanation.contains("« " + looked + " »" + link))
+                    << q.explanation.toStdString();
+                EXPECT_EQ(q.actionCaption, makeNew);
+                EXPECT_EQ(q.cancelCaption, quit);
+                EXPECT_EQ(q.defaultCaption, quit);
+            }
+            EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+            EXPECT_EQ(fileContent(oldFile), patients) << "the old file byte for byte";
+            if (answer == quit) {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(ui->quitRequests, 1);
+                EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+                const auto after = everythingIn(this->home->path());
+                EXPECT_EQ(after, before) << "before:\n"
+                                         << describe(before).toStdString() << "\nafter:\n"
+                                         << describe(after).toStdString();
+            } else {
+                ASSERT_TRUE(started);
+                EXPECT_EQ(app->databaseFilePath(), looked);
+                EXPECT_TRUE(QFileInfo(made).isFile());
+                EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
+                // The new one is the one used from now on: the next start asks nothing.
+                freshApp();
+                ui->questions.clear();
+                ASSERT_TRUE(app->Event_Open());
+                EXPECT_TRUE(ui->questions.isEmpty());
+                EXPECT_EQ(fileContent(oldFile), patients);
+            }
+            freshApp();
+        }
+    }
+}
+
+// The program's memory of its database asks only where a file it used is missing: a first start, a
+// start on the file it used, and one whose memory cannot be written go on as always.
+TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
+{
+    // A first start makes its database and asks nothing of it.
+    ASSERT_TRUE(startApp());
+    EXPECT_TRUE(ui->questions.isEmpty());
+    const QString memory = app->lastDatabaseFilePath();
+    EXPECT_EQ(memory, home->preferences() + "/tavelorpro.base");
+    EXPECT_EQ(fileContent(memory), (home->databaseFile() + "\n").toUtf8());
+    EXPECT_EQ(fileContent(home->preferencesFile()), "recherchemaj;non\n") << "the setting's file as it was";
+    freshApp();
+
+    // Later starts on the same file rewrite nothing.
+    struct stat noted {};
+    ASSERT_EQ(::stat(QFile::encodeName(memory).constData(), &noted), 0);
+    ASSERT_TRUE(app->Event_Open());
+    struct stat again {};
+    ASSERT_EQ(::stat(QFile::encodeName(memory).constData(), &again), 0);
+    EXPECT_EQ(again.st_ino, noted.st_ino);
+    EXPECT_EQ(again.st_mtim.tv_nsec, noted.st_mtim.tv_nsec);
+    freshApp();
+
+    // With no memory, a missing file is made as at a first start.
+    ASSERT_TRUE(QFile::remove(memory));
+    ASSERT_TRUE(QFile::remove(home->databaseFile()));
+    ASSERT_TRUE(app->Event_Open());
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_TRUE(QFileInfo(home->databaseFile()).isFile());
+    freshApp();
+
+    // A memory that cannot be written stops nothing, and is not said.
+    ASSERT_TRUE(QFile::remove(memory));
+    platform::FileReplacement::failureHook() = [memory](const QString& path) { return path == memory; };
+    ASSERT_TRUE(app->Event_Open());
+    platform::FileReplacement::failureHook() = nullptr;
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(memory));
+}
+
+// The memory is one of the program's own files: no export, print or preferences lands on it.
+TEST_F(MissingDatabase, TheMemoryIsAFileTheProgramKeeps)
+{
+    ASSERT_TRUE(startApp());
+    const QString memory = app->lastDatabaseFilePath();
+    const QByteArray noted = fileContent(memory);
+    ASSERT_FALSE(noted.isEmpty());
+    const QString link = home->documents() + "/export.txt";
+    ASSERT_TRUE(QFile::link(memory, link));
+    for (const App::Target target : {App::Target::Chosen, App::Target::Preferences}) {
+        const platform::WriteOutcome outcome = app->writeFile(link, "x", target);
+        EXPECT_TRUE(outcome.isRefused());
+        EXPECT_TRUE(app->writeProblem(link, outcome, target, QString())
+                        .contains("est le fichier où Tavelor Pro note sa base de données"));
+    }
+    EXPECT_EQ(fileContent(memory), noted);
+}
+
+}  // namespace
