@@ -1,7 +1,10 @@
 #include "platform/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <QFile>
+#include <cerrno>
 #include <optional>
 
 namespace platform {
@@ -427,7 +430,34 @@ bool Database::useRollbackJournal()
         setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
         return false;
     }
+    // SQLite answers "delete" even when it could not remove the log (in a folder the user may not
+    // write): it opens the log again at the next read, and every save goes into it. The log left
+    // beside the file and the file's own header tell.
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    struct stat status {};
+    if (log && (::stat(log, &status) == 0 || errno != ENOENT)) {
+        setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +
+                                   QStringLiteral(" » est resté à côté du fichier"));
+        return false;
+    }
+    if (headerJournal() != 1) {
+        setError(SQLITE_ERROR, QStringLiteral("l'en-tête du fichier indique toujours ce journal"));
+        return false;
+    }
     return true;
+}
+
+int Database::headerJournal() const
+{
+    // Read from the file itself, not from SQLite's pages, which may come from the log; through
+    // SQLite's own descriptor, as a close of any other would drop its locks.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return 0;
+    unsigned char versions[2] = {};
+    if (file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK) return 0;
+    return versions[0] == versions[1] ? versions[0] : 0;
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

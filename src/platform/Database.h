@@ -84,8 +84,9 @@ public:
     // a change it rolls back, so the file stays as it was; call it with no transaction open.
     bool checkWritable();
     // Puts a file kept in a write-ahead log (with a -wal and a -shm beside it) back in the rollback
-    // journal; false, with the error set, when it stays in the log (another program has it open).
-    // Call it with no transaction open.
+    // journal; false, with the error set, when it stays in the log (another program has it open,
+    // or the log could not be removed): its header must name the rollback journal and no -wal may
+    // be left. Call it with no transaction open.
     bool useRollbackJournal();
 
     bool error() const { return errorCode_ != 0; }
@@ -118,6 +119,9 @@ private:
     void clearError();
     void takeError(int code);
     bool openFile(const QString& path, int flags);
+    // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
+    // it cannot be read.
+    int headerJournal() const;
     void closeConnection();
     // Refuses a write to a file no longer under its name.
     bool refuseIfMoved();

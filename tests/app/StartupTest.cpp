@@ -421,6 +421,54 @@ TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
 }
 
+// In a folder the user may not write, with the database and its log files writable: the log cannot
+// be removed, SQLite opens it again at once, and every save would go into it while the mode says
+// "delete". The file is refused instead, as it stands: its patients are in the log. (As an ordinary
+// user: root may remove anything.)
+TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefused)
+{
+    home->writePreferences("recherchemaj;non\n");
+    const QString file = home->databaseFile();
+    const QString made = home->path() + "/made.rsd";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
+    for (const QString& sql :
+         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+          databaseschema::createPatients, databaseschema::createGrilles,
+          QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
+        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const QString side : {"", "-wal", "-shm"}) ASSERT_TRUE(QFile::copy(made + side, file + side));
+    sqlite3_close(other);
+    ASSERT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2));
+    // The user's home and files; the Documents folder stays root's, and may not be written.
+    ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    for (const QString& path :
+         {home->preferences(), home->preferencesFile(), file, file + "-wal", file + "-shm"})
+        ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+    bool opened = false;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        opened = startLikeMain(*app);
+        if (opened) app->Event_Close();
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(
+        ui->messages,
+        QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                    "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor Pro n'a pas "
+                    "pu remplacer par son journal habituel : le journal « " +
+                    file + "-wal » est resté à côté du fichier"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+    EXPECT_TRUE(QFile::exists(file + "-wal"));
+    // Every patient is still there, in the file or its log.
+    platform::Database db;
+    ASSERT_TRUE(db.connect(file));
+    EXPECT_EQ(db.scalar("select Nom from Patients").toString(), "DUPONT");
+}
+
 // Another program holds the user's database in Preferences in an exclusive transaction: the start
 // waits for it as for any file, then says so, and makes no new one in Documents.
 TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
