@@ -294,7 +294,8 @@ bool App::mayMakeNewDatabase()
 void App::rememberDatabase()
 {
     // Noted only when it changes, so a start rewrites nothing. A failure is not said: the program
-    // works without the note, and the next start that misses the file asks as a first start does.
+    // works without the note; a start that then misses the file names the one noted before, or
+    // makes one unasked as a first start does.
     const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
     if (line && *line == databaseFile_) return;
     const QString text = databaseFile_ + platform::TextFile::lineEnd();
