@@ -90,6 +90,7 @@ bool Database::openFile(const QString& path, int flags)
     clearError();
     stamp_.reset();
     lost_ = false;
+    watching_ = false;
     if (auto& hook = globalFailureHook()) {
         const QString operation =
             (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
@@ -123,6 +124,7 @@ bool Database::openFile(const QString& path, int flags)
         return false;
     }
     noteOwnState();
+    watching_ = true;
     return true;
 }
 
@@ -163,9 +165,13 @@ std::optional<FileStamp> Database::stampNow() const
 
 void Database::noteOwnState()
 {
-    if (!db_ || lost_) return;
+    // A database in memory has no file.
+    if (!db_ || lost_ || !*sqlite3_db_filename(db_, "main")) return;
     stamp_ = stampNow();
     if (!stamp_) lost_ = true;
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    else if (stamp_->size == 0)
+        stamp_.reset();
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
@@ -173,12 +179,13 @@ void Database::noteOwnState()
 
 bool Database::stillOurs()
 {
-    // Nothing to compare with before the file is open.
-    if (lost_ || !stamp_) return !lost_;
+    // Nothing to compare with while the file is being opened.
+    if (lost_ || !watching_) return !lost_;
     if (fileMoved()) {
         lost_ = true;
         return false;
     }
+    if (!stamp_) return true;
     // SQLite sees another connection's commit only by the header's change counter, which a copy may
     // carry too; the file's size and time of last write tell a write by anyone. A long transaction of
     // this connection writes pages before its commit, and then they tell nothing.

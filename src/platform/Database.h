@@ -145,8 +145,9 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     bool movedFile_ = false;
-    // Taken once the file is open; none before.
+    // Taken once the file is open and holds something; none before.
     std::optional<FileStamp> stamp_;
+    bool watching_ = false;
     bool lost_ = false;
 };
 
