@@ -280,7 +280,7 @@ TEST(HeldDatabase, AFileSeenMovedStaysRefusedWhenItIsMovedBack)
 // What the program does itself never counts as another program's change: quick transactions one
 // after the other, one long enough to write pages before its commit, a rollback, the checks and
 // switches of the start, or an extended attribute set by a synchronisation tool, which changes no
-// content.
+// content. Nor does any of them keep another program's write from being seen after it.
 TEST(HeldDatabase, ItsOwnWritesAndAnExtendedAttributeAreNoChangeByAnotherProgram)
 {
     const struct {
@@ -332,9 +332,11 @@ TEST(HeldDatabase, ItsOwnWritesAndAnExtendedAttributeAreNoChangeByAnotherProgram
             ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
             ASSERT_TRUE(a.act(*db, files.path));
             EXPECT_TRUE(db->checkFile()) << db->errorMessage().toStdString();
-            EXPECT_TRUE(db->execute("insert into T (name) values ('b')")) << db->errorMessage().toStdString();
-            EXPECT_TRUE(db->commit());
-            EXPECT_TRUE(db->scalar("select count(*) from T").isValid());
+            EXPECT_TRUE(db->scalar("select count(*) from T").isValid()) << db->errorMessage().toStdString();
+            // And another program's write is still seen after it.
+            ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
+            ASSERT_TRUE(otherprograms::copyInPlace(files.backup, files.path));
+            EXPECT_FALSE(db->checkFile());
         }
     }
 }
