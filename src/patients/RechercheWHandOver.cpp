@@ -62,6 +62,9 @@ void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
 void RechercheW::PushButton2_Action(platform::PushButton*)
 {
     App& app = *App::Instance();
+    // Nothing to read here, but an evaluation open with its coding is not closed for a window that
+    // could not be saved.
+    if (!app.BaseAG->checkFile() && reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown)) return;
     app.IDPatientEnCours = 0;
     app.IDGrilleEnCours = 0;
     handover::stageNoIdentity(app);

@@ -235,6 +235,23 @@ std::vector<ChangedDatabase::Road> ChangedDatabase::roads()
              EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
              EXPECT_EQ(platform::Window::findOpen<Courbe>(), nullptr);
          }},
+        {"starting a new patient over an evaluation open with its coding",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             w->VisugrillePatientPB()->push();
+             Window1* e = platform::Window::findOpen<Window1>();
+             ASSERT_NE(e, nullptr);
+             e->NomEF()->setText("LEROY");
+             change();
+             w->PushButton2()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_TRUE(ui->modalWindows.isEmpty());
+             EXPECT_EQ(platform::Window::findOpen<Window1>(), e);
+             EXPECT_EQ(e->NomEF()->text(), "LEROY");
+             EXPECT_EQ(boxesOf(e), aCoding());
+             e->close();
+         }},
         {"opening the dashboard",
          [&](const Change& change) {
              change();
