@@ -332,6 +332,14 @@ TEST_F(ChangedDatabase, AFileMovedBackUnderItsNameIsNeitherWrittenNorShownUntilA
         EXPECT_EQ(contentOf(database), before);
         ui->expectAllUsed();
     }
+    // Started again, the program works on the file in place.
+    freshApp();
+    ASSERT_TRUE(startApp());
+    ui->messages.clear();
+    w = RechercheW::Instance();
+    w->RecherchePB()->push();
+    EXPECT_EQ(w->Listbox1()->rowCount(), 2);
+    EXPECT_TRUE(ui->messages.isEmpty());
 }
 
 // Nothing changed by anyone: every road works on, as before (the program's own writes never count).
