@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what building, running and testing need, when missing.
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgl-dev libx11-dev libxcb1-dev libxtst-dev
+packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 libgtest-dev libgl-dev libx11-dev libxcb1-dev libxtst-dev
     fonts-dejavu-core fonts-liberation2 xvfb xauth openbox xfwm4 dbus-daemon clang-format
     qt6-gtk-platformtheme)
 missing=()

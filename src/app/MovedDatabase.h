@@ -2,14 +2,26 @@
 
 #include <QString>
 
-// What the user is told when the database file was replaced or moved while the program ran (a
-// synchronisation or a backup put another file under its name): the program writes only into the
-// file it opened and holds, so nothing is written until it is started again. `lost` says what was
-// not written and what became of it.
+namespace platform {
+class Database;
+}
+
+// What the user is told when the database file was replaced, moved or written by another program
+// while this one ran (a synchronisation, a backup put back): the program works only on the file it
+// opened, as it left it, so nothing is written into it or shown from it until it is started again.
+// `lost` says what was not done and what became of it.
 QString movedDatabaseMessage(const QString& path, const QString& lost);
+
+// The one reaction of every road to such a file: the message when the database's last statement
+// was refused for it, empty otherwise.
+QString lostDatabaseMessage(const platform::Database& db, const QString& lost);
+// Says it when so, and answers whether it did: the road then shows and writes nothing more.
+bool reportLostDatabase(const platform::Database& db, const QString& lost);
 
 namespace moveddatabase {
 inline const QString evaluationKept = QStringLiteral(
     "Cette évaluation n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.");
 inline const QString nothingDeleted = QStringLiteral("Rien n'a été supprimé.");
+inline const QString nothingShown = QStringLiteral("Rien n'en est affiché.");
+inline const QString nothingExported = QStringLiteral("Rien n'a été exporté.");
 }  // namespace moveddatabase

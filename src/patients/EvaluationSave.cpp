@@ -41,16 +41,17 @@ Outcome stop(QString message = QString())
     return o;
 }
 
-// A file no longer under its name is no fault of the database's: what to do is said instead.
-Outcome movedFile(platform::Database& db)
+// A file no longer the one opened is no fault of the database's: what to do is said instead.
+Outcome failed(const platform::Database& db, const QString& message)
 {
-    return stop(movedDatabaseMessage(db.path(), moveddatabase::evaluationKept));
+    const QString lost = lostDatabaseMessage(db, moveddatabase::evaluationKept);
+    return stop(lost.isEmpty() ? message : lost);
 }
 
 // A failure after the first write: the message is taken before the rollback clears it.
 Outcome rollBack(platform::Database& db, const QString& message)
 {
-    Outcome o = db.failedOnMovedFile() ? movedFile(db) : stop(message);
+    Outcome o = failed(db, message);
     db.rollback();
     return o;
 }
@@ -157,7 +158,7 @@ Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
 {
     switch (patientExists(db, idPatient)) {
         case Found::Failed:
-            return stop(QStringLiteral("Select from patients : ") + db.errorMessage());
+            return failed(db, QStringLiteral("Select from patients : ") + db.errorMessage());
         case Found::No:
             // Deleted while the window was open: nothing to attach the evaluation to.
             return stop(patientInconnu);
@@ -183,7 +184,7 @@ Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
 Outcome storedEvaluation(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& f,
                          const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
-    if (patientExists(db, idPatient) != Found::Yes) return stop(patientInconnu);
+    if (patientExists(db, idPatient) != Found::Yes) return failed(db, patientInconnu);
     if (std::optional<Outcome> failed = updatePatient(db, idPatient, f, false)) return *failed;
     const storedcolumns::SixChaines boxes = prepSixChaines();
 

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Constants.h"
 #include "app/MenuBar1.h"
+#include "app/MovedDatabase.h"
 #include "app/Pictures.h"
 #include "patients/HandOver.h"
 #include "patients/ListColumns.h"
@@ -578,15 +579,23 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
         rows.push_back(std::move(cells));
         ids.push_back(id);
     });
-    // A query that fails lists nothing, as one that finds nothing.
+    // A query that fails lists nothing, as one that finds nothing; a file no longer the one opened
+    // is said instead.
+    bool lost = !found && reportLostDatabase(db, moveddatabase::nothingShown);
     if (!found) rows.clear();
 
-    if (!rows.empty() && !countEvaluations(db, patientsearch::narrows(criteria), ids, rows))
-        platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
+    if (!rows.empty() && !countEvaluations(db, patientsearch::narrows(criteria), ids, rows)) {
+        lost = reportLostDatabase(db, moveddatabase::nothingShown);
+        if (lost)
+            rows.clear();
+        else
+            platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
+    }
 
     const bool none = rows.empty();
     Listbox1()->addRows(std::move(rows));
-    if (none) platform::Ui::current().message(QStringLiteral("Aucun patient ne correspond à votre demande."));
+    if (none && !lost)
+        platform::Ui::current().message(QStringLiteral("Aucun patient ne correspond à votre demande."));
     Listbox1()->setColumnSortDirection(patientlist::Nom, Qt::AscendingOrder);
     Listbox1()->pressHeading(patientlist::Nom);
     NewgrillePatientPB()->setEnabled(false);
@@ -641,7 +650,11 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
     const bool found = app->BaseAG->select(evaluations.sql, evaluations.params, [&](const platform::Row& r) {
         rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
     });
-    if (found) Listbox2()->addRows(std::move(rows));
+    // The patient's identity was refused first, in silence: said once.
+    if (found)
+        Listbox2()->addRows(std::move(rows));
+    else
+        reportLostDatabase(*app->BaseAG, moveddatabase::nothingShown);
     Listbox2()->setColumnSortDirection(evaluationlist::DateEvaluation, Qt::AscendingOrder);
     Listbox2()->pressHeading(evaluationlist::DateEvaluation);
 }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/MovedDatabase.h"
 #include "form/Window1.h"
 #include "patients/HandOver.h"
 #include "patients/RechercheW.h"
@@ -49,7 +50,10 @@ void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
     app.IDGrilleEnCours = 0;
     const std::optional<handover::PatientRow> patient =
         handover::readPatient(*app.BaseAG, app.IDPatientEnCours);
-    if (!patient) return;
+    if (!patient) {
+        reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown);
+        return;
+    }
     handover::stagePatient(app, *patient);
     handover::stageBlankGrid(app);
     showModalOver(this);
@@ -58,6 +62,9 @@ void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
 void RechercheW::PushButton2_Action(platform::PushButton*)
 {
     App& app = *App::Instance();
+    // Nothing to read here, but an evaluation open with its coding is not closed for a window that
+    // could not be saved.
+    if (!app.BaseAG->checkFile() && reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown)) return;
     app.IDPatientEnCours = 0;
     app.IDGrilleEnCours = 0;
     handover::stageNoIdentity(app);
@@ -74,11 +81,17 @@ void RechercheW::ChargeGrille()
     App& app = *App::Instance();
     platform::Database& db = *app.BaseAG;
     const std::optional<handover::PatientRow> patient = handover::readPatient(db, app.IDPatientEnCours);
-    if (!patient) return;
+    if (!patient) {
+        reportLostDatabase(db, moveddatabase::nothingShown);
+        return;
+    }
     handover::stagePatient(app, *patient);
     const std::optional<handover::GrilleRow> grille =
         handover::readGrille(db, app.IDPatientEnCours, app.IDGrilleEnCours);
-    if (!grille) return;
+    if (!grille) {
+        reportLostDatabase(db, moveddatabase::nothingShown);
+        return;
+    }
     handover::stageGrille(app, *grille);
 
     closeOpenEvaluation();

@@ -91,6 +91,9 @@ bool Database::openFile(const QString& path, int flags)
 {
     closeConnection();
     clearError();
+    stamp_.reset();
+    lost_ = false;
+    watching_ = false;
     if (auto& hook = globalFailureHook()) {
         const QString operation =
             (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
@@ -123,6 +126,8 @@ bool Database::openFile(const QString& path, int flags)
         setError(code, message);
         return false;
     }
+    noteOwnState();
+    watching_ = true;
     return true;
 }
 
@@ -155,9 +160,58 @@ bool Database::fileMoved() const
     return lock_.held() && !lock_.stillNamed();
 }
 
+std::optional<FileStamp> Database::stampNow() const
+{
+    // The file held, whatever its name leads to now; without the lock, the file under the name.
+    return lock_.held() ? stampOf(lock_.descriptor()) : stampOf(path_);
+}
+
+void Database::noteOwnState()
+{
+    // A database in memory has no file.
+    if (!db_ || lost_ || !*sqlite3_db_filename(db_, "main")) return;
+    stamp_ = stampNow();
+    if (!stamp_) lost_ = true;
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    else if (stamp_->size == 0)
+        stamp_.reset();
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
+}
+
+bool Database::stillOurs()
+{
+    // Nothing to compare with while the file is being opened.
+    if (lost_ || !watching_) return !lost_;
+    if (fileMoved()) {
+        lost_ = true;
+        return false;
+    }
+    if (!stamp_) return true;
+    // SQLite sees another connection's commit only by the header's change counter, which a copy may
+    // carry too; the file's size and time of last write tell a write by anyone. A long transaction of
+    // this connection writes pages before its commit, and then they tell nothing.
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
+    if (spilled == 0 && stampNow() != stamp_) lost_ = true;
+    return !lost_;
+}
+
+bool Database::checkFile()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    return refuseIfMoved();
+}
+
 bool Database::refuseIfMoved()
 {
-    if (!fileMoved()) return true;
+    if (stillOurs()) return true;
     setError(SQLITE_READONLY, QString());
     noteMovedFile();
     return false;
@@ -166,8 +220,10 @@ bool Database::refuseIfMoved()
 void Database::noteMovedFile()
 {
     movedFile_ = true;
-    errorMessage_ =
-        QStringLiteral("le fichier de la base de données a été remplacé ou déplacé depuis son ouverture");
+    lost_ = true;
+    errorMessage_ = QStringLiteral(
+        "le fichier de la base de données a été remplacé, déplacé ou modifié par un autre programme depuis "
+        "son ouverture");
 }
 
 void Database::setError(int code, const QString& message)
@@ -246,8 +302,11 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
 
 bool Database::beginIfNeeded(sqlite3_stmt* statement)
 {
-    if (sqlite3_stmt_readonly(statement) || !sqlite3_get_autocommit(db_)) return true;
+    if (!sqlite3_get_autocommit(db_)) return true;
+    // Whatever runs first after this connection's own last transaction, a read as a change, meets
+    // the file that transaction left.
     if (!refuseIfMoved()) return false;
+    if (sqlite3_stmt_readonly(statement)) return true;
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -272,16 +331,15 @@ bool Database::select(const QString& sql, const QVariantList& params,
         sqlite3_finalize(statement);
         return false;
     }
+    const bool transaction = inTransaction();
     Row row(statement);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) onRow(row);
-    if (rc != SQLITE_DONE) {
-        takeError(rc);
-        sqlite3_finalize(statement);
-        return false;
-    }
+    if (rc != SQLITE_DONE) takeError(rc);
     sqlite3_finalize(statement);
-    return true;
+    // A failure may roll the transaction back by itself.
+    if (transaction && !inTransaction()) noteOwnState();
+    return rc == SQLITE_DONE;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
@@ -309,6 +367,7 @@ bool Database::commit()
     }
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    if (!inTransaction()) noteOwnState();
     if (rc != SQLITE_OK) {
         setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
@@ -320,7 +379,10 @@ bool Database::commit()
 void Database::rollback()
 {
     if (!inTransaction()) return;
+    // Another program's write during the transaction is noted before the new stamp takes it in.
+    stillOurs();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    noteOwnState();
 }
 
 QStringList Database::columns(const QString& table)
@@ -392,6 +454,7 @@ bool Database::checkWritable()
     const bool written =
         version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    noteOwnState();
     return written;
 }
 
@@ -425,6 +488,8 @@ bool Database::useRollbackJournal()
     if (!current) return false;
     if (*current != QLatin1String("wal")) return true;
     const auto now = mode("PRAGMA journal_mode = DELETE");
+    // Leaving the log writes its pages into the file.
+    noteOwnState();
     if (!now) return false;
     if (*now == QLatin1String("wal")) {
         setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));

@@ -5,9 +5,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/FileLock.h"
+#include "platform/FileStamp.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +33,10 @@ private:
 // One connection to an SQLite file. Like the toolkit this program was first drawn for,
 // it opens a transaction by itself before the first change after each commit or
 // rollback; nothing else sends BEGIN. Values always travel as bound parameters.
+//
+// The file it works on is the one it left: each statement run outside a transaction, and each
+// commit, first looks whether the file was replaced, moved or removed, or written by another program
+// since this connection's own last transaction, and runs nothing once it was, ever again.
 //
 // It may also hold the file's lock (hold(), before the connection), which it lets go only after
 // the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
@@ -57,6 +63,10 @@ public:
     // Whether the file connected is no longer under its name: replaced, moved or removed since it
     // was opened, as SQLite sees it or, with the lock held, as the lock's file shows it.
     bool fileMoved() const;
+    // Whether the file is still the one this connection left: under its name and written by no one
+    // else since its own last transaction. Once it is not, it never is again; false then, with the
+    // error set as for a statement refused.
+    bool checkFile();
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -93,8 +103,9 @@ public:
     int errorCode() const { return errorCode_; }
     // SQLite's words in French for the common result codes, SQLite's own for the rest.
     QString errorMessage() const { return errorMessage_; }
-    // The last error came from a file no longer under its name: nothing was written, and nothing
-    // will be until the program opens the file now in its place.
+    // The last error came from a file no longer the one opened (replaced, moved, removed, or written
+    // by another program): nothing was written or read, and nothing will be until the program opens
+    // the file now in its place.
     bool failedOnMovedFile() const { return movedFile_; }
     qint64 lastInsertId() const;
 
@@ -123,9 +134,14 @@ private:
     // it cannot be read.
     int headerJournal() const;
     void closeConnection();
-    // Refuses a write to a file no longer under its name.
+    // Refuses to run anything on a file no longer the one this connection left.
     bool refuseIfMoved();
     void noteMovedFile();
+    // Whether the file is still the one left; notes for good when it is not.
+    bool stillOurs();
+    // The file as this connection's own transaction left it: what the next one must meet.
+    void noteOwnState();
+    std::optional<FileStamp> stampNow() const;
 
     FileLock lock_;
     sqlite3* db_ = nullptr;
@@ -133,6 +149,10 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     bool movedFile_ = false;
+    // Taken once the file is open and holds something; none before.
+    std::optional<FileStamp> stamp_;
+    bool watching_ = false;
+    bool lost_ = false;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -41,6 +41,9 @@ public:
     // Whether the name it was taken by still leads to the file held: false once the file has been
     // replaced, moved or removed.
     bool stillNamed() const;
+    // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
+    // is asked through it, as opening and closing another would drop the locks on it.
+    int descriptor() const { return fd_; }
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
 

@@ -71,6 +71,10 @@ public:
     // The figures as text, in the layout chosen in MenuChoixMD.
     QString ExportText() const;
 
+    // When the database's file is no longer the one opened (replaced, moved, written by another
+    // program), says so and shows no figure any more; answers whether it did.
+    bool FiguresLost(const QString& lost);
+
     // The date (DD/MM/YYYY) the figures shown were computed for; the export names it.
     QString figuresDate() const { return figuresDate_; }
 

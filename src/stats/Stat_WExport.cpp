@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #include "app/App.h"
+#include "app/MovedDatabase.h"
+#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -31,6 +33,13 @@ QString Stat_W::ExportText() const
 
 namespace {
 
+// The figures shown must still be those of the file under the database's name.
+bool fileLost(Stat_W& window)
+{
+    platform::Database* db = App::Instance()->BaseAG.get();
+    return db && !db->checkFile() && window.FiguresLost(moveddatabase::nothingExported);
+}
+
 // Says so when the window holds no computed figures (every count failed so far).
 bool nothingToExport(const QString& figuresDate)
 {
@@ -44,10 +53,12 @@ bool nothingToExport(const QString& figuresDate)
 
 void Stat_W::ExportExcelPB_Action(platform::PushButton*)
 {
-    if (nothingToExport(figuresDate_)) return;
+    if (fileLost(*this) || nothingToExport(figuresDate_)) return;
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
     if (path.isEmpty()) return;
+    // Looked at again: the file may have changed while the dialog showed.
+    if (fileLost(*this)) return;
     // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
     // not at all: a failed export leaves an earlier file as it was.
     const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();
@@ -60,6 +71,6 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
 
 void Stat_W::CopyPB_Action(platform::PushButton*)
 {
-    if (nothingToExport(figuresDate_)) return;
+    if (fileLost(*this) || nothingToExport(figuresDate_)) return;
     QGuiApplication::clipboard()->setText(ExportText());
 }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/MovedDatabase.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
 #include "platform/Label.h"
@@ -28,7 +29,7 @@ void Stat_W::RempliListe()
         return;
     }
     if (const std::optional<int> failedRow = stats::countWholeDatabase(*db, figures)) {
-        AssigneListe(std::nullopt, *failedRow);
+        if (!FiguresLost(moveddatabase::nothingShown)) AssigneListe(std::nullopt, *failedRow);
         return;
     }
 
@@ -43,6 +44,7 @@ void Stat_W::RempliListe()
     }
 
     if (!stats::countBands(*db, date, figures)) {
+        if (FiguresLost(moveddatabase::nothingShown)) return;
         platform::Ui::current().message(QStringLiteral(
             "Stats : Impossible d'interroger la base de données pour la répartition par tranche "
             "d'âges"));
@@ -54,6 +56,16 @@ void Stat_W::RempliListe()
         AssigneListe2(row, figures.values[size_t(row)]);
     GMPST()->setText(stats::gmpText(figures.gmp));
     figuresDate_ = platform::frenchDate(date);
+}
+
+bool Stat_W::FiguresLost(const QString& lost)
+{
+    const platform::Database* db = App::Instance()->BaseAG.get();
+    if (!db || !reportLostDatabase(*db, lost)) return false;
+    for (int row = 0; row < stats::RowCount; ++row) ListeGeneraleLB()->setCell(row, 1, QString());
+    GMPST()->setText(QString());
+    figuresDate_.clear();
+    return true;
 }
 
 bool Stat_W::AssigneListe(const std::optional<int32_t>& count, int32_t row)

@@ -541,24 +541,32 @@ TEST_F(OpenAndSave, AFailedPatientInsertKeepsTheWindowAndItsCodingForARetry)
 // and writes into neither file, again at each retry.
 TEST_F(OpenAndSave, ASaveAfterTheDatabaseWasReplacedSaysSoKeepsTheWindowAndWritesNoFile)
 {
-    const QString database = home->databaseFile();
-    const QString opened = home->path() + "/opened.rsd";
-    ASSERT_TRUE(hardLink(database, opened));
-    const QString copy = home->path() + "/copy.rsd";
-    ASSERT_TRUE(QFile::copy(database, copy));
-    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(database).constData()), 0);
-    const QByteArray openedBefore = fileContent(opened);
-    const QByteArray placedBefore = fileContent(database);
-    const QString message =
-        "Le fichier de la base de données " + database +
-        " a été remplacé ou déplacé depuis que Tavelor Pro l'a ouvert.\n\nCette évaluation "
-        "n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.\n\n"
-        "Pour travailler sur le fichier qui est maintenant à sa place, quittez Tavelor Pro "
-        "puis relancez-le.";
+    // Once the program has seen the file replaced it reads nothing more from it: each road starts
+    // anew, and the file is replaced once its window is open.
+    QString database, opened;
+    QByteArray openedBefore, placedBefore;
+    auto replace = [&] {
+        database = home->databaseFile();
+        opened = home->path() + "/opened.rsd";
+        ASSERT_TRUE(hardLink(database, opened));
+        const QString copy = home->path() + "/copy.rsd";
+        ASSERT_TRUE(QFile::copy(database, copy));
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(database).constData()), 0);
+        openedBefore = fileContent(opened);
+        placedBefore = fileContent(database);
+    };
     auto saveTwice = [&](Window1* e) {
         ASSERT_NE(e, nullptr);
         e->NomEF()->setText("LEROY");
         code(e, coding(4));
+        replace();
+        const QString message =
+            "Le fichier de la base de données " + database +
+            " a été remplacé, déplacé ou modifié par un autre programme depuis que Tavelor Pro l'a "
+            "ouvert.\n\nCette évaluation "
+            "n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.\n\n"
+            "Pour travailler sur le fichier qui est maintenant à sa place, quittez Tavelor Pro "
+            "puis relancez-le.";
         for (int attempt = 1; attempt <= 2; ++attempt) {
             e->EnregistrerPB()->push();
             EXPECT_EQ(ui->messages, QStringList(attempt, message));
@@ -586,16 +594,17 @@ TEST_F(OpenAndSave, ASaveAfterTheDatabaseWasReplacedSaysSoKeepsTheWindowAndWrite
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
-        ui->messages.clear();
+        freshStart();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         r.open();
         deleteClosedWindows();
+        EXPECT_FALSE(placedBefore.isEmpty());
         EXPECT_EQ(fileContent(opened), openedBefore);
         EXPECT_EQ(fileContent(database), placedBefore);
         EXPECT_FALSE(QFile::exists(database + "-journal"));
         EXPECT_EQ(ui->quitRequests, 0);
+        placedBefore.clear();
     }
-    EXPECT_EQ(count("Patients"), 2);
-    EXPECT_EQ(count("Grilles"), 3);
 }
 
 TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)

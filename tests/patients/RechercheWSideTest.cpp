@@ -245,14 +245,21 @@ TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
 // deletion says so and what to do, and deletes nothing in either file.
 TEST_F(PatientFileSide, ADeletionAfterTheDatabaseWasReplacedSaysSoAndDeletesNothing)
 {
+    // What the windows show: the file replaced is read no more.
+    auto shown = [&] {
+        State s = state();
+        s.patientRows.clear();
+        s.grilleRows.clear();
+        return s;
+    };
+    selectPatient("DUPONT");
+    clickEvaluation(11);
+    const State before = shown();
     const QString database = home->databaseFile();
     const QString copy = home->path() + "/copy.rsd";
     ASSERT_TRUE(QFile::copy(database, copy));
     ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(database).constData()), 0);
     const QByteArray placedBefore = fileContent(database);
-    selectPatient("DUPONT");
-    clickEvaluation(11);
-    const State before = state();
     for (platform::Canvas* icon : {w->DelGrillePB(), w->DelPatientPB()}) {
         SCOPED_TRACE(icon->objectName().toStdString());
         ui->messages.clear();
@@ -260,10 +267,11 @@ TEST_F(PatientFileSide, ADeletionAfterTheDatabaseWasReplacedSaysSoAndDeletesNoth
         pressOn(icon);
         EXPECT_EQ(ui->messages,
                   QStringList{"Le fichier de la base de données " + database +
-                              " a été remplacé ou déplacé depuis que Tavelor Pro l'a ouvert.\n\n"
+                              " a été remplacé, déplacé ou modifié par un autre programme depuis que Tavelor "
+                              "Pro l'a ouvert.\n\n"
                               "Rien n'a été supprimé.\n\nPour travailler sur le fichier qui est "
                               "maintenant à sa place, quittez Tavelor Pro puis relancez-le."});
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(shown(), before);
         EXPECT_EQ(fileContent(database), placedBefore);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "platform/Database.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
+#include "support/OtherPrograms.h"
 #include "support/ProcessState.h"
 #include "support/SqliteCloses.h"
 
@@ -109,8 +111,8 @@ TEST(HeldDatabase, NothingIsWrittenIntoAFileNoLongerUnderItsName)
             EXPECT_FALSE(db->execute("insert into T (name) values ('a')"));
             EXPECT_TRUE(db->failedOnMovedFile());
             EXPECT_EQ(db->errorMessage(),
-                      "le fichier de la base de données a été remplacé ou déplacé depuis son "
-                      "ouverture");
+                      "le fichier de la base de données a été remplacé, déplacé ou modifié par un "
+                      "autre programme depuis son ouverture");
             EXPECT_FALSE(db->inTransaction());
             db->close();
             EXPECT_EQ(fileContent(opened), openedBefore);
@@ -143,4 +145,218 @@ TEST(HeldDatabase, AChangeUnderWayIsNotCommittedIntoAFileNoLongerUnderItsName)
         ASSERT_TRUE(look.connect(file));
         EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 0) << file.toStdString();
     }
+}
+
+namespace {
+
+// A database of table T with one row, and its backup of the same shape with another row.
+struct Files {
+    QTemporaryDir dir;
+    QString path = dir.filePath("base.rsd");
+    QString backup = dir.filePath("backup.rsd");
+    QString opened = dir.filePath("opened.rsd");
+
+    std::unique_ptr<platform::Database> open(bool held)
+    {
+        std::unique_ptr<platform::Database> db;
+        if (held) {
+            db = heldDatabase(path);
+        } else {
+            db = std::make_unique<platform::Database>();
+            if (!db->create(path) || !db->execute("create table T (id integer primary key, name text)"))
+                return nullptr;
+        }
+        if (!db || !db->execute("insert into T (name) values ('dupont')") || !db->commit()) return nullptr;
+        platform::Database other;
+        if (!QFile::copy(path, backup) || !other.connect(backup) ||
+            !other.execute("update T set name = 'martin'") || !other.commit())
+            return nullptr;
+        other.close();
+        // The file opened stays reachable by a name of its own, whatever the change.
+        if (!hardLink(path, opened)) return nullptr;
+        return db;
+    }
+};
+
+}  // namespace
+
+// Another program writes the file, puts a backup in its place or moves it, between two transactions
+// or during one: nothing is read from it or written into it after that, ever, and every file stays as
+// the other program left it.
+TEST(HeldDatabase, NothingIsReadOrWrittenOnceAnotherProgramChangedTheFile)
+{
+    enum When { Between, During };
+    for (const bool held : {true, false}) {
+        for (const When when : {Between, During}) {
+            for (const otherprograms::Way& way : otherprograms::ways()) {
+                if (when == During && way.throughSqlite) continue;
+                SCOPED_TRACE(std::string(way.what) + (held ? ", lock held" : ", no lock") +
+                             (when == Between ? ", between transactions" : ", during a transaction"));
+                Files files;
+                auto db = files.open(held);
+                ASSERT_TRUE(db);
+                if (when == During) {
+                    ASSERT_TRUE(db->execute("insert into T (name) values ('durand')"));
+                }
+                ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
+                ASSERT_TRUE(way.change(files.path, files.backup));
+                const QByteArray placed = fileContent(files.path);
+                const QByteArray opened = fileContent(files.opened);
+                const QByteArray backup = fileContent(files.backup);
+
+                if (when == During) {
+                    EXPECT_FALSE(db->commit());
+                    EXPECT_TRUE(db->failedOnMovedFile());
+                }
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    EXPECT_FALSE(db->select("select name from T", {}, [](const platform::Row&) {}));
+                    EXPECT_TRUE(db->failedOnMovedFile());
+                    EXPECT_FALSE(db->execute("insert into T (name) values ('leroy')"));
+                    EXPECT_TRUE(db->failedOnMovedFile());
+                    EXPECT_FALSE(db->inTransaction());
+                    EXPECT_FALSE(db->checkFile());
+                }
+                db->close();
+                EXPECT_EQ(fileContent(files.path), placed);
+                EXPECT_EQ(fileContent(files.opened), opened);
+                EXPECT_EQ(fileContent(files.backup), backup);
+                EXPECT_FALSE(QFile::exists(files.path + "-journal"));
+            }
+        }
+    }
+}
+
+// A link to the database pointed at another copy: SQLite follows the link when it opens the file and
+// goes on looking at the file it led to; only the lock, taken by the name, sees the move.
+TEST(HeldDatabase, ALinkPointedAtAnotherCopyIsAMoveTheLockSees)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.rsd");
+    const QString second = dir.filePath("second.rsd");
+    const QString link = dir.filePath("link.rsd");
+    ASSERT_TRUE(QFile::link(first, link));
+    auto db = heldDatabase(link);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(QFile::copy(first, second));
+    ASSERT_FALSE(db->fileMoved());
+    // Pointed elsewhere at once, as a synchronisation tool replaces a link.
+    ASSERT_TRUE(QFile::link(second, link + ".new"));
+    ASSERT_TRUE(rename(link + ".new", link));
+    const QByteArray firstBefore = fileContent(first);
+    const QByteArray secondBefore = fileContent(second);
+
+    EXPECT_TRUE(db->fileMoved());
+    EXPECT_FALSE(db->execute("insert into T (name) values ('a')"));
+    EXPECT_TRUE(db->failedOnMovedFile());
+    EXPECT_FALSE(db->select("select * from T", {}, [](const platform::Row&) {}));
+    EXPECT_TRUE(db->failedOnMovedFile());
+    db->close();
+    EXPECT_EQ(fileContent(first), firstBefore);
+    EXPECT_EQ(fileContent(second), secondBefore);
+}
+
+// Seen moved once, the file is refused for good: put back under its name, it is still refused.
+TEST(HeldDatabase, AFileSeenMovedStaysRefusedWhenItIsMovedBack)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "lock held" : "no lock");
+        Files files;
+        auto db = files.open(held);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(rename(files.path, files.path + ".moved"));
+        EXPECT_FALSE(db->select("select * from T", {}, [](const platform::Row&) {}));
+        ASSERT_TRUE(rename(files.path + ".moved", files.path));
+        const QByteArray before = fileContent(files.path);
+        EXPECT_FALSE(db->fileMoved()) << "back under its name";
+        EXPECT_FALSE(db->checkFile());
+        EXPECT_FALSE(db->execute("insert into T (name) values ('a')"));
+        EXPECT_TRUE(db->failedOnMovedFile());
+        EXPECT_FALSE(db->select("select * from T", {}, [](const platform::Row&) {}));
+        db->close();
+        EXPECT_EQ(fileContent(files.path), before);
+    }
+}
+
+// What the program does itself never counts as another program's change: quick transactions one
+// after the other, one long enough to write pages before its commit, a rollback, the checks and
+// switches of the start, or an extended attribute set by a synchronisation tool, which changes no
+// content. Nor does any of them keep another program's write from being seen after it.
+TEST(HeldDatabase, ItsOwnWritesAndAnExtendedAttributeAreNoChangeByAnotherProgram)
+{
+    const struct {
+        const char* what;
+        std::function<bool(platform::Database&, const QString& path)> act;
+    } acts[] = {
+        {"quick transactions",
+         [](platform::Database& db, const QString&) {
+             for (int i = 0; i < 50; ++i) {
+                 if (!db.execute("insert into T (name) values ('a')") || !db.commit() ||
+                     !db.scalar("select count(*) from T").isValid())
+                     return false;
+             }
+             return true;
+         }},
+        {"a long transaction",
+         [](platform::Database& db, const QString&) {
+             // A small cache: the pages go to the file before the commit.
+             if (!db.execute("pragma cache_size = 10")) return false;
+             for (int i = 0; i < 3000; ++i)
+                 if (!db.execute("insert into T (name) values (?)", {QString(400, QLatin1Char('x'))}))
+                     return false;
+             return db.commit();
+         }},
+        {"a long transaction rolled back",
+         [](platform::Database& db, const QString&) {
+             if (!db.execute("pragma cache_size = 10")) return false;
+             for (int i = 0; i < 3000; ++i)
+                 if (!db.execute("insert into T (name) values (?)", {QString(400, QLatin1Char('x'))}))
+                     return false;
+             db.rollback();
+             return true;
+         }},
+        {"the checks of the start",
+         [](platform::Database& db, const QString&) {
+             return db.checkWritable() && db.useRollbackJournal();
+         }},
+        {"an extended attribute",
+         [](platform::Database&, const QString& path) {
+             return ::setxattr(QFile::encodeName(path).constData(), "user.sync", "1", 1, 0) == 0;
+         }},
+    };
+    for (const bool held : {true, false}) {
+        for (const auto& a : acts) {
+            SCOPED_TRACE(std::string(a.what) + (held ? ", lock held" : ", no lock"));
+            Files files;
+            auto db = files.open(held);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
+            ASSERT_TRUE(a.act(*db, files.path));
+            EXPECT_TRUE(db->checkFile()) << db->errorMessage().toStdString();
+            EXPECT_TRUE(db->scalar("select count(*) from T").isValid()) << db->errorMessage().toStdString();
+            // And another program's write is still seen after it.
+            ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
+            ASSERT_TRUE(otherprograms::copyInPlace(files.backup, files.path));
+            EXPECT_FALSE(db->checkFile());
+        }
+    }
+}
+
+// A file kept in a write-ahead log is switched at the start; what the switch writes is its own.
+TEST(HeldDatabase, TheSwitchOutOfTheLogIsNoChangeByAnotherProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    ASSERT_TRUE(otherprograms::sqliteShell(
+        path,
+        "pragma journal_mode = wal; create table T (id integer primary key, name text); "
+        "insert into T (name) values ('a');"));
+    auto db = std::make_unique<platform::Database>();
+    ASSERT_EQ(db->hold(path), platform::FileLock::Outcome::Held);
+    ASSERT_TRUE(db->connect(path));
+    ASSERT_TRUE(db->checkWritable());
+    ASSERT_TRUE(otherprograms::waitPastLastWrite(path));
+    ASSERT_TRUE(db->useRollbackJournal());
+    EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();
+    EXPECT_TRUE(db->execute("insert into T (name) values ('b')"));
+    EXPECT_TRUE(db->commit());
 }

@@ -513,6 +513,9 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
 TEST_F(Dashboard, AnExportInAFolderTheUserMayNotWriteLeavesTheEarlierFileWholeOnAFullDisk)
 {
     Stat_W* w = open();
+    // The user the program runs as reaches its own database, whose place is looked at before an export.
+    for (const QString& folder : {home->path(), home->documents()})
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeOther));
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::setPermissions(
         dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));

@@ -1,0 +1,370 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMouseEvent>
+#include <functional>
+
+#include "app/App.h"
+#include "app/MovedDatabase.h"
+#include "form/Window1.h"
+#include "patients/ListColumns.h"
+#include "patients/RechercheW.h"
+#include "patients/StoredColumns.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/ListBox.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
+#include "stats/Courbe.h"
+#include "stats/Stat_W.h"
+#include "support/AppFixture.h"
+#include "support/HardLink.h"
+#include "support/Mouse.h"
+#include "support/OtherPrograms.h"
+#include "support/TestFiles.h"
+
+// Another program changes the database file while the program runs (a backup put back, a
+// synchronisation, a write through SQLite, a move): on every road that writes patients or shows
+// them, the program then says so, writes nothing and shows nothing from the file, and every file
+// stays as the other program left it.
+
+namespace {
+
+using Change = std::function<void()>;
+
+// Every row "aucun problème": a coding the window must keep.
+storedcolumns::SixChaines aCoding()
+{
+    storedcolumns::SixChaines boxes;
+    boxes.fill(storedcolumns::blank());
+    boxes[5] = QStringList(24, "1").join(';');
+    return boxes;
+}
+
+storedcolumns::SixChaines boxesOf(Window1* e)
+{
+    return storedcolumns::encode([e](ColonneCase c, int row) { return e->box(c, row)->value(); });
+}
+
+// A click as the user makes it.
+void pressOn(QWidget* control)
+{
+    mouse(control, QEvent::MouseButtonPress, control->rect().center());
+    mouse(control, QEvent::MouseButtonRelease, control->rect().center());
+}
+
+void deleteClosedWindows()
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class ChangedDatabase : public AppFixture {
+protected:
+    // DUPONT (id 1) and DURAND (id 2) in the file, listed; their backup holds MARTIN and MOREAU under
+    // the same ids.
+    void start()
+    {
+        freshStart();
+        platform::overrideToday(QDate(2024, 6, 15));
+        ASSERT_TRUE(startApp());
+        platform::Database& db = *app->BaseAG;
+        ASSERT_TRUE(
+            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
+                       "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
+                       " (2, 'DURAND', 'Marie', '3 place du Marché', 'B200', '', 0)"));
+        for (const auto& [id, patient] : {std::pair{11, 1}, {12, 1}, {21, 2}}) {
+            QVariantList values{id, patient};
+            for (const QString& t : aCoding()) values << t;
+            ASSERT_TRUE(db.execute(
+                "insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, GIRLettre, "
+                "nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb) "
+                "values (?, ?, 'Martin', '2014-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
+                values));
+        }
+        ASSERT_TRUE(db.commit());
+
+        database = home->databaseFile();
+        backup = home->path() + "/backup.rsd";
+        opened = home->path() + "/opened.rsd";
+        ASSERT_TRUE(QFile::copy(database, backup));
+        platform::Database other;
+        ASSERT_TRUE(other.connect(backup));
+        ASSERT_TRUE(other.execute("update Patients set Nom = 'MARTIN' where IDPat = 1"));
+        ASSERT_TRUE(other.execute("update Patients set Nom = 'MOREAU' where IDPat = 2"));
+        ASSERT_TRUE(other.commit());
+        other.close();
+        // The file opened stays reachable by a name of its own, whatever the change.
+        ASSERT_TRUE(hardLink(database, opened));
+
+        w = RechercheW::Instance();
+        w->RecherchePB()->push();
+        ASSERT_EQ(w->Listbox1()->rowCount(), 2);
+        ASSERT_TRUE(ui->messages.isEmpty());
+    }
+
+    void selectPatient(const QString& nom)
+    {
+        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
+        ASSERT_GE(row, 0);
+        clickRow(w->Listbox1(), row);
+    }
+    void clickEvaluation(int id)
+    {
+        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(id));
+        ASSERT_GE(row, 0);
+        clickRow(w->Listbox2(), row);
+    }
+
+    // Ticks the boxes as a user would, the three-adverb question aside.
+    void code(Window1* e)
+    {
+        app->stopcontrol = true;
+        storedcolumns::decode(aCoding(),
+                              [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
+        app->stopcontrol = false;
+    }
+
+    QStringList said(const QString& lost) const { return {movedDatabaseMessage(database, lost)}; }
+
+    // An evaluation window's save after the change: refused, the window open with its coding.
+    void saveRefused(Window1* e, const Change& change)
+    {
+        ASSERT_NE(e, nullptr);
+        e->NomEF()->setText("LEROY");
+        code(e);
+        change();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            e->EnregistrerPB()->push();
+            EXPECT_EQ(ui->messages, QStringList(attempt, said(moveddatabase::evaluationKept).first()));
+            EXPECT_FALSE(e->isHidden());
+            EXPECT_EQ(boxesOf(e), aCoding()) << "the coding is still there";
+            EXPECT_EQ(e->NomEF()->text(), "LEROY");
+        }
+        e->close();
+    }
+
+    struct Road {
+        const char* what;
+        std::function<void(const Change&)> run;
+    };
+    std::vector<Road> roads();
+
+    QString database, backup, opened;
+    RechercheW* w = nullptr;
+};
+
+std::vector<ChangedDatabase::Road> ChangedDatabase::roads()
+{
+    return {
+        {"saving a new patient",
+         [&](const Change& change) {
+             ui->onModal([&](QWidget* window) { saveRefused(qobject_cast<Window1*>(window), change); });
+             w->PushButton2()->push();
+         }},
+        {"saving a new evaluation",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             ui->onModal([&](QWidget* window) { saveRefused(qobject_cast<Window1*>(window), change); });
+             w->NewgrillePatientPB()->push();
+         }},
+        {"saving a stored evaluation",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             w->VisugrillePatientPB()->push();
+             saveRefused(platform::Window::findOpen<Window1>(), change);
+         }},
+        {"deleting a patient",
+         [&](const Change& change) {
+             selectPatient("DURAND");
+             change();
+             ui->answer("Oui");
+             pressOn(w->DelPatientPB());
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingDeleted));
+             EXPECT_GE(w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"), 0);
+         }},
+        {"deleting an evaluation",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             change();
+             ui->answer("Oui");
+             pressOn(w->DelGrillePB());
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingDeleted));
+             EXPECT_GE(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), 0);
+         }},
+        {"searching",
+         [&](const Change& change) {
+             change();
+             w->RecherchePB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_EQ(w->Listbox1()->rowCount(), 0);
+         }},
+        {"selecting a patient",
+         [&](const Change& change) {
+             change();
+             selectPatient("DUPONT");
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_EQ(w->Listbox2()->rowCount(), 0);
+         }},
+        {"opening a stored evaluation",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             change();
+             w->VisugrillePatientPB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+         }},
+        {"opening a new evaluation",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             change();
+             w->NewgrillePatientPB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_TRUE(ui->modalWindows.isEmpty());
+         }},
+        {"showing the curve",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             change();
+             w->VoirCourbePB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_EQ(platform::Window::findOpen<Courbe>(), nullptr);
+         }},
+        {"starting a new patient over an evaluation open with its coding",
+         [&](const Change& change) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             w->VisugrillePatientPB()->push();
+             Window1* e = platform::Window::findOpen<Window1>();
+             ASSERT_NE(e, nullptr);
+             e->NomEF()->setText("LEROY");
+             change();
+             w->PushButton2()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_TRUE(ui->modalWindows.isEmpty());
+             EXPECT_EQ(platform::Window::findOpen<Window1>(), e);
+             EXPECT_EQ(e->NomEF()->text(), "LEROY");
+             EXPECT_EQ(boxesOf(e), aCoding());
+             e->close();
+         }},
+        {"opening the dashboard",
+         [&](const Change& change) {
+             change();
+             Stat_W* s = Stat_W::Instance();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingShown));
+             EXPECT_EQ(s->ListeGeneraleLB()->cell(0, 1), "") << "Nombre total de patients";
+         }},
+        {"exporting the dashboard",
+         [&](const Change& change) {
+             Stat_W* s = Stat_W::Instance();
+             ASSERT_EQ(s->ListeGeneraleLB()->cell(0, 1), "2");
+             change();
+             // No file is asked for.
+             s->ExportExcelPB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingExported));
+             EXPECT_EQ(s->ListeGeneraleLB()->cell(0, 1), "");
+             EXPECT_TRUE(ui->saveDialogs.isEmpty());
+         }},
+        {"copying the dashboard",
+         [&](const Change& change) {
+             Stat_W* s = Stat_W::Instance();
+             ASSERT_EQ(s->ListeGeneraleLB()->cell(0, 1), "2");
+             QGuiApplication::clipboard()->setText("avant");
+             change();
+             s->CopyPB()->push();
+             EXPECT_EQ(ui->messages, said(moveddatabase::nothingExported));
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
+         }},
+    };
+}
+
+}  // namespace
+
+TEST_F(ChangedDatabase, EveryRoadSaysSoWritesNothingAndShowsNothingFromAFileAnotherProgramChanged)
+{
+    for (const otherprograms::Way& way : otherprograms::ways()) {
+        for (const Road& road : roads()) {
+            SCOPED_TRACE(std::string(road.what) + ", " + way.what);
+            ASSERT_NO_FATAL_FAILURE(start());
+            QByteArray placed, openedAfter, backupAfter;
+            road.run([&] {
+                ASSERT_TRUE(otherprograms::waitPastLastWrite(database));
+                ASSERT_TRUE(way.change(database, backup));
+                placed = contentOf(database);
+                openedAfter = contentOf(opened);
+                backupAfter = contentOf(backup);
+            });
+            deleteClosedWindows();
+            EXPECT_FALSE(placed.isEmpty()) << "the change was made";
+            EXPECT_EQ(contentOf(database), placed);
+            EXPECT_EQ(contentOf(opened), openedAfter);
+            EXPECT_EQ(contentOf(backup), backupAfter);
+            EXPECT_FALSE(QFile::exists(database + "-journal"));
+            EXPECT_FALSE(QFile::exists(opened + "-journal"));
+            EXPECT_FALSE(app->BaseAG->inTransaction());
+            EXPECT_EQ(ui->quitRequests, 0);
+            ui->expectAllUsed();
+        }
+    }
+}
+
+// Once said, said until the program starts again: a file moved back under its name is neither
+// written nor shown, though it is the very file opened.
+TEST_F(ChangedDatabase, AFileMovedBackUnderItsNameIsNeitherWrittenNorShownUntilARestart)
+{
+    for (const Road& road : roads()) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        QByteArray before;
+        road.run([&] {
+            ASSERT_TRUE(otherprograms::rename(database, database + ".moved"));
+            EXPECT_FALSE(app->BaseAG->checkFile()) << "seen away";
+            ASSERT_TRUE(otherprograms::rename(database + ".moved", database));
+            before = contentOf(database);
+        });
+        deleteClosedWindows();
+        EXPECT_FALSE(before.isEmpty());
+        EXPECT_EQ(contentOf(database), before);
+        ui->expectAllUsed();
+    }
+    // Started again, the program works on the file in place.
+    freshApp();
+    ASSERT_TRUE(startApp());
+    ui->messages.clear();
+    w = RechercheW::Instance();
+    w->RecherchePB()->push();
+    EXPECT_EQ(w->Listbox1()->rowCount(), 2);
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+// Nothing changed by anyone: every road works on, as before (the program's own writes never count).
+TEST_F(ChangedDatabase, TheProgramsOwnWritesAndAnUnchangedFileLetEveryRoadWork)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Its own saves and deletions, one after the other, then reads.
+    ui->onModal([&](QWidget* window) {
+        auto* e = qobject_cast<Window1*>(window);
+        e->NomEF()->setText("LEROY");
+        code(e);
+        e->EnregistrerPB()->push();
+        EXPECT_TRUE(e->isHidden());
+    });
+    w->PushButton2()->push();
+    selectPatient("DURAND");
+    ui->answer("Oui");
+    pressOn(w->DelPatientPB());
+    w->RecherchePB()->push();
+    EXPECT_EQ(w->Listbox1()->rowCount(), 2);
+    selectPatient("DUPONT");
+    EXPECT_EQ(w->Listbox2()->rowCount(), 2);
+    w->VoirCourbePB()->push();
+    EXPECT_NE(platform::Window::findOpen<Courbe>(), nullptr);
+    EXPECT_EQ(Stat_W::Instance()->ListeGeneraleLB()->cell(0, 1), "2");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("\n").toStdString();
+    EXPECT_TRUE(app->BaseAG->checkFile());
+}
