@@ -61,6 +61,11 @@ protected:
         QProcessEnvironment environment;
         if (!share.rules) return environment;
         environment.insert("LD_PRELOAD", NETWORK_RULES_LIBRARY);
+        // A program built with the sanitizer wants its runtime first among its libraries; the rules,
+        // built without it, come before.
+        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+        sanitizer << "verify_asan_link_order=0";
+        environment.insert("ASAN_OPTIONS", sanitizer.join(':'));
         environment.insert("TAVELOR_TEST_NETWORK_RULES", share.rules);
         environment.insert("TAVELOR_TEST_NETWORK_FOLDER", home->path());
         return environment;
