@@ -14,6 +14,7 @@
 
 #include "NetworkRules.h"
 #include "app/App.h"
+#include "app/DatabaseSchema.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
 #include "platform/Database.h"
@@ -199,6 +200,7 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         // A journal made and removed, the file read and written, the kept files looked at: another
         // machine still meets the lock.
         EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), platform::FileLock::offset, 1));
+        EXPECT_FALSE(QFile::exists(home->databaseFile() + "-journal")) << "a journal left between saves";
         app->Event_Close();
 
         freshApp();
@@ -355,6 +357,42 @@ TEST_F(NetworkHome, ACrashInASaveLeavesTheLastConfirmedSaveWhole)
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 1);
         EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
         EXPECT_FALSE(QFile::exists(database + "-journal"));
+        app->Event_Close();
+    }
+}
+
+// A database another program left in a write-ahead log, copied into the home: it is put back in the
+// rollback journal on every share, SMB's too, where SQLite reads such a file only in a mode of its
+// own, then works as any other.
+TEST_F(NetworkHome, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournalOnEveryShare)
+{
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.name);
+        homeOn({share.name, nullptr});
+        const QString file = home->databaseFile();
+        const QString made = home->path() + "/made.rsd";
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
+        for (const QString& sql :
+             {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+              databaseschema::createPatients, databaseschema::createGrilles,
+              QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
+            ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(made, file));
+        ASSERT_TRUE(QFile::copy(made + "-wal", file + "-wal"));
+        sqlite3_close(other);
+        tavelor_network_rules(share.rules, QFile::encodeName(home->path()).constData());
+
+        if (!startApp()) {
+            ADD_FAILURE() << ui->messages.join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(app->BaseAG->scalar("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
+        EXPECT_FALSE(QFile::exists(file + "-journal")) << "a journal left between saves";
+        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
         app->Event_Close();
     }
 }
