@@ -104,8 +104,12 @@ bool Database::openFile(const QString& path, int flags)
     }
     if (!(flags & SQLITE_OPEN_CREATE) && readOnlyHook() && readOnlyHook()(path))
         flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
+    // SQLite's own locking turns a shared lock into an exclusive one at every write, which an SMB
+    // share refuses: there it takes no lock, the file's lock keeping every other copy out. Elsewhere
+    // its locks keep other programs from writing under this one.
+    const char* vfs = lock_.held() && lock_.onSmbShare() ? "unix-none" : nullptr;
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, vfs);
     if (rc != SQLITE_OK) {
         setError(rc,
                  handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
@@ -117,6 +121,9 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3_extended_result_codes(db_, 0);
     // Another program briefly holding the file is waited for, not reported at once.
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
+    // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
@@ -126,6 +133,8 @@ bool Database::openFile(const QString& path, int flags)
         setError(code, message);
         return false;
     }
+    // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     noteOwnState();
     watching_ = true;
     return true;
@@ -495,6 +504,8 @@ bool Database::useRollbackJournal()
         setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
         return false;
     }
+    // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
+    sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     // SQLite answers "delete" even when it could not remove the log (in a folder the user may not
     // write): it opens the log again at the next read, and every save goes into it. The log left
     // beside the file and the file's own header tell.

@@ -44,6 +44,8 @@ public:
     // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
     // is asked through it, as opening and closing another would drop the locks on it.
     int descriptor() const { return fd_; }
+    // Whether the file held lies on an SMB share, as the system names the file system that holds it.
+    bool onSmbShare() const;
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
 
