@@ -248,6 +248,22 @@ bool App::lockDatabase()
                 QStringLiteral("Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : ") +
                 QStringLiteral("chacun y écrirait par-dessus les modifications de l'autre. ") +
                 QStringLiteral("Fermez l'autre exemplaire, puis relancez Tavelor Pro."));
+        case platform::FileLock::Outcome::HeldByAnotherProgram:
+            return refuseDatabase(
+                QStringLiteral("Un autre programme tient un verrou sur le fichier (une sauvegarde, une "
+                               "synchronisation, un outil de base de données) : Tavelor Pro n'y écrira pas "
+                               "en même temps que lui. Fermez ce programme, puis relancez Tavelor Pro."));
+        case platform::FileLock::Outcome::Refused:
+            return refuseDatabase(
+                QStringLiteral("Le disque ou le partage réseau qui tient le fichier refuse de le "
+                               "verrouiller, alors qu'aucun autre programme ne le tient : Tavelor Pro "
+                               "ne peut pas y tenir ses patients à l'abri des autres exemplaires."));
+        case platform::FileLock::Outcome::NoLocks:
+            return refuseDatabase(
+                QStringLiteral("Le fichier ne peut pas être verrouillé : le service des verrous du "
+                               "partage réseau qui le tient ne répond pas (") +
+                BaseAG->lock().error() +
+                QStringLiteral("). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."));
         case platform::FileLock::Outcome::CannotMake:
             return fatal(creationFailed());
         case platform::FileLock::Outcome::Failed:
@@ -300,6 +316,9 @@ bool App::createTables()
     auto fail = [&](const QString& where) {
         const QString error = BaseAG->errorMessage();
         BaseAG->rollback();
+        // A cause the user can act on is said with the file it concerns; support is for the rest.
+        if (BaseAG->failedOutside())
+            return refuseDatabase(QStringLiteral("Le fichier ne peut pas être écrit : ") + error);
         AfficheErr(where, error);
         return fatal(QString());
     };

@@ -44,7 +44,7 @@ Outcome stop(QString message = QString())
 // A file no longer under its name is no fault of the database's: what to do is said instead.
 Outcome movedFile(platform::Database& db)
 {
-    return stop(movedDatabaseMessage(db.path(), moveddatabase::evaluationKept));
+    return stop(movedDatabaseMessage(db, moveddatabase::evaluationKept));
 }
 
 // A failure after the first write: the message is taken before the rollback clears it.
@@ -130,6 +130,8 @@ Outcome newPatient(platform::Database& db, const Fields& f,
                                    "values (?, ?, ?, ?, ?, ?)"),
                     patientValues(f, *dateNaissance))) {
         if (db.failedOnMovedFile()) return rollBack(db, QString());
+        // A cause the user can act on needs no word to support.
+        if (db.failedOutside()) return rollBack(db, QStringLiteral("Insert patients : ") + db.errorMessage());
         // Like every other failed write: the window stays open with its coding for a retry.
         Outcome o = stop();
         o.afficheErr = true;

@@ -34,9 +34,8 @@ bool confirmed(const QString& message, const QString& explanation)
 // The database's own message, then the rollback: nothing of the deletion stays.
 void reportAndRollBack(platform::Database& db)
 {
-    const QString message = db.failedOnMovedFile()
-                                ? movedDatabaseMessage(db.path(), moveddatabase::nothingDeleted)
-                                : db.errorMessage();
+    const QString message =
+        db.failedOnMovedFile() ? movedDatabaseMessage(db, moveddatabase::nothingDeleted) : db.errorMessage();
     platform::Ui::current().message(message);
     db.rollback();
 }

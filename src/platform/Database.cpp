@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <optional>
+
+#include "platform/FailedWrite.h"
 
 namespace platform {
 
@@ -101,8 +104,10 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(rc,
-                 handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        db_ = handle;
+        takeSqliteError(
+            rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        db_ = nullptr;
         sqlite3_close(handle);
         return false;
     }
@@ -115,9 +120,12 @@ bool Database::openFile(const QString& path, int flags)
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
         const QString message = errorMessage_;
+        const bool outside = outside_;
         sqlite3_close(db_);
         db_ = nullptr;
         setError(code, message);
+        errorMessage_ = message;
+        outside_ = outside;
         return false;
     }
     return true;
@@ -149,7 +157,7 @@ bool Database::fileMoved() const
     if (!db_) return false;
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
-    return lock_.held() && !lock_.stillNamed();
+    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed());
 }
 
 bool Database::refuseIfMoved()
@@ -164,7 +172,10 @@ void Database::noteMovedFile()
 {
     movedFile_ = true;
     errorMessage_ =
-        QStringLiteral("le fichier de la base de données a été remplacé ou déplacé depuis son ouverture");
+        lock_.lost()
+            ? QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture")
+            : QStringLiteral(
+                  "le fichier de la base de données a été remplacé ou déplacé depuis son ouverture");
 }
 
 void Database::setError(int code, const QString& message)
@@ -172,15 +183,72 @@ void Database::setError(int code, const QString& message)
     errorCode_ = code;
     errorMessage_ = databaseMessage(code, message);
     movedFile_ = false;
+    outside_ = false;
 }
 
 void Database::clearError() { setError(0, QString()); }
 
 void Database::takeError(int code)
 {
-    setError(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
+    takeSqliteError(code,
+                    db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
     // SQLite refuses by itself to write a file that is no longer under its name.
     if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) noteMovedFile();
+}
+
+namespace {
+
+// SQLite's lock bytes in every file: the pending byte, the reserved byte, then the shared range.
+constexpr long long sqliteLocksStart = 0x40000000;
+constexpr long long sqliteLocksLength = 2 + 510;
+
+}  // namespace
+
+void Database::takeSqliteError(int code, const QString& sqliteText)
+{
+    setError(code, sqliteText);
+    if (!db_) return;
+    switch (code & 0xff) {
+        case SQLITE_BUSY: {
+            // Another program holding SQLite's locks is waited for, then said; a lock refused with
+            // nobody holding any is the file system's refusal, which no wait mends.
+            const std::optional<bool> held = lock_.lockedElsewhere(sqliteLocksStart, sqliteLocksLength);
+            if (held && !*held) {
+                errorMessage_ = QStringLiteral(
+                    "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y "
+                    "écrire, alors qu'aucun autre programme ne le tient");
+                outside_ = true;
+            }
+            break;
+        }
+        case SQLITE_FULL:
+            // The unix files of SQLite answer it for a disk with no room left, and keep no errno.
+            errorMessage_ = platform::writeFailureCause(ENOSPC);
+            outside_ = true;
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: {
+            // What the system answered SQLite: kept for the connection, or else by the file itself.
+            int error = sqlite3_system_errno(db_);
+            if (!error) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            switch (error) {
+                case ENOSPC:
+                case EDQUOT:
+                case EFBIG:
+                case EROFS:
+                case EACCES:
+                case EPERM:
+                    errorMessage_ = platform::writeFailureCause(error);
+                    outside_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)
@@ -248,7 +316,7 @@ bool Database::beginIfNeeded(sqlite3_stmt* statement)
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
     }
@@ -307,7 +375,7 @@ bool Database::commit()
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
     }
@@ -377,7 +445,7 @@ bool Database::checkWritable()
         char* message = nullptr;
         const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
         if (rc != SQLITE_OK)
-            setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return rc == SQLITE_OK;
     };

@@ -95,6 +95,9 @@ public:
     // The last error came from a file no longer under its name: nothing was written, and nothing
     // will be until the program opens the file now in its place.
     bool failedOnMovedFile() const { return movedFile_; }
+    // The last error's cause lies outside the program (the disk, the share, its locks, a limit of
+    // the system), and the message names it: the user can act on it, support cannot.
+    bool failedOutside() const { return outside_; }
     qint64 lastInsertId() const;
 
     // Tests force failures here: return a non-zero SQLite code to make the statement
@@ -117,6 +120,8 @@ private:
     void setError(int code, const QString& message);
     void clearError();
     void takeError(int code);
+    // An error SQLite answered, told by its cause where the system can say it.
+    void takeSqliteError(int code, const QString& sqliteText);
     bool openFile(const QString& path, int flags);
     void closeConnection();
     // Refuses a write to a file no longer under its name.
@@ -129,6 +134,7 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     bool movedFile_ = false;
+    bool outside_ = false;
 };
 
 // SQLite's message for a result code, in French for the common ones.

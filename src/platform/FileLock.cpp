@@ -46,7 +46,27 @@ int openOrMake(const QString& path, bool& made, bool& missing)
     return -1;
 }
 
+// A lock call through the descriptor, again when a signal interrupts it (a share's server may be
+// slow to answer). `call` names it to the tests' hook.
+int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr)
+{
+    const auto& hook = FileLock::failureHook();
+    int rc;
+    do {
+        const int forced = hook && call ? hook(call) : 0;
+        errno = forced;
+        rc = forced ? -1 : ::fcntl(fd, command, lock);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
 }  // namespace
+
+std::function<int(const char* call)>& FileLock::failureHook()
+{
+    static std::function<int(const char* call)> hook;
+    return hook;
+}
 
 FileLock::~FileLock() { release(); }
 
@@ -75,15 +95,30 @@ FileLock::Outcome FileLock::take(const QString& path)
     lock.l_whence = SEEK_SET;
     lock.l_start = off_t(offset);
     lock.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    // A lock let go between the refusal and the question is asked for again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct flock wanted = lock;
+        if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
+            fd_ = fd;
+            lost_ = false;
+            return Outcome::Held;
+        }
         const int error = errno;
+        if (error == ENOLCK) {
+            fail(qt_error_string(error));
+            return Outcome::NoLocks;
+        }
         if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
-        ::close(fd);
-        made_ = false;
-        return Outcome::HeldByOther;
+        // Who is in the way, as the system says: a copy of the program holds this one byte.
+        struct flock holder = lock;
+        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(qt_error_string(errno));
+        if (holder.l_type == F_UNLCK) continue;
+        const bool copy = holder.l_start == off_t(offset) && holder.l_len == 1;
+        fail(QString());
+        return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
     }
-    fd_ = fd;
-    return Outcome::Held;
+    fail(qt_error_string(EACCES));
+    return Outcome::Refused;
 }
 
 void FileLock::release()
@@ -114,6 +149,40 @@ bool FileLock::openElsewhereHere() const
     }
     ::closedir(descriptors);
     return found;
+}
+
+bool FileLock::stillHeld() const
+{
+    if (fd_ < 0 || lost_) return false;
+    int error = 0;
+    if (auto& hook = failureHook()) error = hook("probe");
+    if (!error) {
+        // Past the page cache, to the server: a read served from memory would say nothing. A file
+        // system without direct reads (tmpfs) is local, where no lock is ever lost.
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && !(flags & O_DIRECT)) ::fcntl(fd_, F_SETFL, flags | O_DIRECT);
+        alignas(4096) static char page[4096];
+        ssize_t read;
+        do {
+            read = ::pread(fd_, page, sizeof page, 0);
+        } while (read < 0 && errno == EINTR);
+        if (read < 0) error = errno;
+    }
+    lost_ = error == EIO;
+    return !lost_;
+}
+
+std::optional<bool> FileLock::lockedElsewhere(long long start, long long length) const
+{
+    if (fd_ < 0) return std::nullopt;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(start);
+    probe.l_len = off_t(length);
+    // The process's own question: the locks of this process, SQLite's, never stand in its way.
+    if (lockCall(fd_, F_GETLK, &probe) != 0) return std::nullopt;
+    return probe.l_type != F_UNLCK;
 }
 
 bool FileLock::stillNamed() const
