@@ -214,7 +214,7 @@ bool App::openDatabase()
     if (!lockDatabase()) return false;
     if (BaseAG->lock().made()) return CreateDatabaseFile();
 
-    if (!BaseAG->connect(databaseFile_)) return refuseDatabase(unreadable(BaseAG->errorMessage()));
+    if (!BaseAG->connect(databaseFile_)) return refuseDatabase(BaseAG->errorAbout(unreadable(QString())));
     if (!openedTheLockedFile()) return false;
     // Refused now rather than at the first save, which would lose the coded grid.
     if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
@@ -318,7 +318,7 @@ bool App::createTables()
         BaseAG->rollback();
         // A cause the user can act on is said with the file it concerns; support is for the rest.
         if (BaseAG->failedOutside())
-            return refuseDatabase(QStringLiteral("Le fichier ne peut pas être écrit : ") + error);
+            return refuseDatabase(BaseAG->errorAbout(QStringLiteral("Le fichier ne peut pas être écrit : ")));
         AfficheErr(where, error);
         return fatal(QString());
     };

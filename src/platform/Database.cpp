@@ -1,13 +1,44 @@
 #include "platform/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <optional>
 
 #include "platform/FailedWrite.h"
 
 namespace platform {
+
+namespace {
+
+// The last file SQLite could not open on this thread, and the system's answer, as its log says:
+// its errors name the database file whichever file it was.
+thread_local QString failedOpen;
+thread_local int failedOpenError = 0;
+
+void sqliteLog(void*, int, const char* message)
+{
+    // "os_unix.c:LINE: (ERRNO) open(PATH) - TEXT"
+    const QByteArray text(message);
+    if (!text.startsWith("os_unix.c:")) return;
+    const qsizetype call = text.indexOf(") open(");
+    const qsizetype end = text.lastIndexOf(") - ");
+    const qsizetype number = text.indexOf(": (");
+    if (call < 0 || end < call || number < 0 || number > call) return;
+    failedOpen = QString::fromUtf8(text.mid(call + 7, end - call - 7));
+    failedOpenError = text.mid(number + 3, call - number - 3).toInt();
+}
+
+// Before SQLite starts, which it does at the first connection.
+[[maybe_unused]] const bool sqliteLogged =
+    sqlite3_config(SQLITE_CONFIG_LOG, &sqliteLog, nullptr) == SQLITE_OK;
+
+}  // namespace
 
 int Row::columnCount() const { return sqlite3_column_count(statement_); }
 
@@ -121,11 +152,13 @@ bool Database::openFile(const QString& path, int flags)
         const int code = errorCode_;
         const QString message = errorMessage_;
         const bool outside = outside_;
+        const QString failedFile = failedFile_;
         sqlite3_close(db_);
         db_ = nullptr;
         setError(code, message);
         errorMessage_ = message;
         outside_ = outside;
+        failedFile_ = failedFile;
         return false;
     }
     return true;
@@ -184,9 +217,20 @@ void Database::setError(int code, const QString& message)
     errorMessage_ = databaseMessage(code, message);
     movedFile_ = false;
     outside_ = false;
+    failedFile_.clear();
 }
 
-void Database::clearError() { setError(0, QString()); }
+void Database::clearError()
+{
+    setError(0, QString());
+    failedOpen.clear();
+}
+
+QString Database::errorAbout(const QString& whatFailed) const
+{
+    if (failedFile_.isEmpty()) return whatFailed + errorMessage_;
+    return errorMessage_.left(1).toUpper() + errorMessage_.mid(1) + QLatin1Char('.');
+}
 
 void Database::takeError(int code)
 {
@@ -208,6 +252,29 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
 {
     setError(code, sqliteText);
     if (!db_) return;
+    const char* main = sqlite3_db_filename(db_, "main");
+    const QString database = main ? QString::fromUtf8(main) : QString();
+    if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&
+        failedOpen.startsWith(database) && failedOpen != database) {
+        // A file beside the database: one that is there cannot be opened, one that is not cannot be
+        // made in the folder, which the system tells.
+        failedFile_ = failedOpen;
+        const QByteArray name = QFile::encodeName(failedFile_);
+        struct stat status {};
+        const bool there = ::lstat(name.constData(), &status) == 0;
+        int error = failedOpenError;
+        if (!there && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(failedFile_).path()).constData(),
+                                  W_OK, AT_EACCESS) != 0)
+            error = errno;
+        errorMessage_ =
+            QStringLiteral("le fichier « ") + failedFile_ +
+            (there ? QStringLiteral(" », qui accompagne la base de données, ne peut pas être ouvert : ")
+                   : QStringLiteral(" », qui accompagne la base de données, ne peut pas être créé dans "
+                                    "son dossier : ")) +
+            writeFailureCause(error);
+        outside_ = true;
+        return;
+    }
     switch (code & 0xff) {
         case SQLITE_BUSY: {
             // Another program holding SQLite's locks is waited for, then said; a lock refused with

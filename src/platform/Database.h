@@ -98,6 +98,12 @@ public:
     // The last error's cause lies outside the program (the disk, the share, its locks, a limit of
     // the system), and the message names it: the user can act on it, support cannot.
     bool failedOutside() const { return outside_; }
+    // The file beside the database (its journal, its log) that the last error is about, when it is
+    // about one: SQLite could not open or make it.
+    QString failedFile() const { return failedFile_; }
+    // The last error as a sentence: `whatFailed` ("Le fichier ne peut pas être lu : ") then the
+    // message, or the message alone when it names another file than the database.
+    QString errorAbout(const QString& whatFailed) const;
     qint64 lastInsertId() const;
 
     // Tests force failures here: return a non-zero SQLite code to make the statement
@@ -135,6 +141,7 @@ private:
     QString errorMessage_;
     bool movedFile_ = false;
     bool outside_ = false;
+    QString failedFile_;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,35 @@ public:
 private:
     static inline sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
+};
+
+// A folder in which nothing can be made, removed or renamed, even by root, while it lives.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY))
+    {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+        flags |= FS_IMMUTABLE_FL;
+        ok_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        int flags = 0;
+        if (ok_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
 };
 
 using Startup = AppFixture;
@@ -690,6 +721,67 @@ TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
                                         "une base de données en lecture seule"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+    EXPECT_EQ(fileContent(file), before);
+}
+
+// A file beside the database that SQLite cannot open or make is named, not the database: a journal
+// that the folder (immutable) cannot take, a log its user may not read.
+TEST_F(Startup, AFileBesideTheDatabaseThatCannotBeOpenedOrMadeIsNamed)
+{
+    home->writePreferences("recherchemaj;non\n");
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    QString file = home->databaseFile();
+    QByteArray before = fileContent(file);
+    freshApp();
+    bool started = true;
+    {
+        const ImmutableFolder folder(home->documents());
+        if (!folder.ok()) GTEST_SKIP() << "no folder can be made immutable here";
+        started = startLikeMain(*app);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier « " + file +
+                          "-journal », qui accompagne la base de données, ne peut pas être créé "
+                          "dans son dossier : l'accès est refusé."});
+    EXPECT_EQ(fileContent(file), before);
+
+    // A log left beside the file, which its user may not read.
+    freshStart();
+    home->writePreferences("recherchemaj;non\n");
+    file = home->databaseFile();
+    sqlite3* made = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
+    sqlite3_db_config(made, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const QByteArray sql = "PRAGMA journal_mode = WAL; " + databaseschema::createPatients.toUtf8() + "; " +
+                           databaseschema::createGrilles.toUtf8() +
+                           "; insert into Patients (Nom) values ('DUPONT')";
+    ASSERT_EQ(sqlite3_exec(made, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(made);
+    ASSERT_TRUE(QFile::exists(file + "-wal"));
+    ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    for (const QString& path : {home->preferences(), home->documents(), home->preferencesFile(), file,
+                                file + "-wal", file + "-shm"}) {
+        if (QFile::exists(path)) {
+            ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(file + "-wal", {}));
+    before = fileContent(file);
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        started = startLikeMain(*app);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier « " + file +
+                          "-wal », qui accompagne la base de données, ne peut pas être ouvert : "
+                          "l'accès est refusé."});
     EXPECT_EQ(fileContent(file), before);
 }
 
