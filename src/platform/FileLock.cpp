@@ -96,6 +96,7 @@ FileLock::Outcome FileLock::take(const QString& path)
     lock.l_start = off_t(offset);
     lock.l_len = 1;
     // A lock let go between the refusal and the question is asked for again.
+    int refusal = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
@@ -109,6 +110,7 @@ FileLock::Outcome FileLock::take(const QString& path)
             return Outcome::NoLocks;
         }
         if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
+        refusal = error;
         // Who is in the way, as the system says: a copy of the program holds this one byte.
         struct flock holder = lock;
         if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(qt_error_string(errno));
@@ -117,7 +119,7 @@ FileLock::Outcome FileLock::take(const QString& path)
         fail(QString());
         return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
     }
-    fail(qt_error_string(EACCES));
+    fail(qt_error_string(refusal));
     return Outcome::Refused;
 }
 

@@ -25,7 +25,7 @@ public:
 
     enum class Outcome {
         Held,                  // this object holds it now
-        HeldByOther,           // another open of the file holds it, in this process or another
+        HeldByOther,           // another open holds its one byte: a copy, in this process or another
         HeldByAnotherProgram,  // a lock of another kind covers it: a whole-file lock, another range
         Refused,               // the system refuses it, though no lock is in the way
         NoLocks,               // the system has no lock to give (a share's lock service that does not answer)
