@@ -20,6 +20,16 @@ namespace {
 // put in its place.
 constexpr int openFlags = O_CLOEXEC | O_NONBLOCK;
 
+// An open that a signal interrupts (on a share, the server may be slow to answer) is made again.
+int openAgain(const char* name, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // Opens the file for writing where this process may write it, else for reading; made where nothing
 // is, but a file another program makes first is opened as found.
 int openOrMake(const QString& path, bool& made, bool& missing)
@@ -27,19 +37,19 @@ int openOrMake(const QString& path, bool& made, bool& missing)
     const QByteArray name = QFile::encodeName(path);
     made = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(name.constData(), O_RDWR | openFlags);
+        int fd = openAgain(name.constData(), O_RDWR | openFlags);
         if (fd >= 0) return fd;
         missing = errno == ENOENT;
         if (!missing) {
             // Refused for what it is later: read only, a folder, no regular file.
             const int error = errno;
-            fd = ::open(name.constData(), O_RDONLY | openFlags);
+            fd = openAgain(name.constData(), O_RDONLY | openFlags);
             if (fd < 0 && errno != ENOENT) errno = error;
             if (fd >= 0 || errno != ENOENT) return fd;
             missing = true;
         }
-        fd = ::open(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
-                    0644);
+        fd = openAgain(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
+                       0644);
         made = fd >= 0;
         if (fd >= 0 || errno != EEXIST) return fd;
     }
