@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -23,6 +24,7 @@
 #include "support/HardLink.h"
 #include "support/Mouse.h"
 #include "support/ProcessState.h"
+#include "support/RefusedExclusiveLock.h"
 
 using storedcolumns::SixChaines;
 
@@ -606,6 +608,15 @@ TEST_F(OpenAndSave, ASaveAfterTheDatabaseWasReplacedSaysSoKeepsTheWindowAndWrite
 TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
 {
     const QString database = home->databaseFile();
+    // The database opened again, on a share that refuses SQLite's exclusive lock or as usual.
+    std::optional<RefusedExclusiveLock> share;
+    auto reopen = [&](bool refusing) {
+        app->BaseAG->close();
+        share.reset();
+        if (refusing) share.emplace();
+        ASSERT_EQ(app->BaseAG->hold(database), platform::FileLock::Outcome::Held);
+        ASSERT_TRUE(app->BaseAG->connect(database));
+    };
     const struct {
         const char* cause;
         std::function<void()> meet;
@@ -613,6 +624,9 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
         QString message;
     } causes[] = {
         {"a size limit", [] {}, [] {}, "Insert patients : la taille des fichiers est limitée"},
+        {"the share refuses the lock to everyone", [&] { reopen(true); }, [&] { reopen(false); },
+         "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y écrire, alors "
+         "qu'aucun autre programme ne le tient"},
         // Last: a lock lost stays lost.
         {"the share lost the lock",
          [] {
