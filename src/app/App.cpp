@@ -220,7 +220,7 @@ bool App::openDatabase()
     if (!lockDatabase()) return false;
     if (BaseAG->lock().made()) return CreateDatabaseFile();
 
-    if (!BaseAG->connect(databaseFile_)) return refuseDatabase(unreadable(BaseAG->errorMessage()));
+    if (!BaseAG->connect(databaseFile_)) return refuseDatabase(BaseAG->errorAbout(unreadable(QString())));
     if (!openedTheLockedFile()) return false;
     // Refused now rather than at the first save, which would lose the coded grid.
     if (const auto problem = databaseschema::writeProblem(*BaseAG)) return refuseDatabase(*problem);
@@ -314,6 +314,22 @@ bool App::lockDatabase()
                 QStringLiteral("Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : ") +
                 QStringLiteral("chacun y écrirait par-dessus les modifications de l'autre. ") +
                 QStringLiteral("Fermez l'autre exemplaire, puis relancez Tavelor Pro."));
+        case platform::FileLock::Outcome::HeldByAnotherProgram:
+            return refuseDatabase(
+                QStringLiteral("Un autre programme tient un verrou sur le fichier (une sauvegarde, une "
+                               "synchronisation, un outil de base de données) : Tavelor Pro n'y écrira pas "
+                               "en même temps que lui. Fermez ce programme, puis relancez Tavelor Pro."));
+        case platform::FileLock::Outcome::Refused:
+            return refuseDatabase(
+                QStringLiteral("Le disque ou le partage réseau qui tient le fichier refuse de le "
+                               "verrouiller, alors qu'aucun autre programme ne le tient : Tavelor Pro "
+                               "ne peut pas y tenir ses patients à l'abri des autres exemplaires."));
+        case platform::FileLock::Outcome::NoLocks:
+            return refuseDatabase(
+                QStringLiteral("Le fichier ne peut pas être verrouillé : le service des verrous du "
+                               "partage réseau qui le tient ne répond pas (") +
+                BaseAG->lock().error() +
+                QStringLiteral("). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."));
         case platform::FileLock::Outcome::CannotMake:
             return fatal(creationFailed());
         case platform::FileLock::Outcome::Failed:
@@ -366,6 +382,9 @@ bool App::createTables()
     auto fail = [&](const QString& where) {
         const QString error = BaseAG->errorMessage();
         BaseAG->rollback();
+        // A cause the user can act on is said with the file it concerns; support is for the rest.
+        if (BaseAG->failedOutside())
+            return refuseDatabase(BaseAG->errorAbout(QStringLiteral("Le fichier ne peut pas être écrit : ")));
         AfficheErr(where, error);
         return fatal(QString());
     };

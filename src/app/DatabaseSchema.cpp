@@ -158,8 +158,7 @@ std::optional<QString> writeProblem(platform::Database& db)
     if (db.isReadOnly())
         return QStringLiteral(
             "Le fichier est en lecture seule : aucune grille ne pourrait y être enregistrée.");
-    if (!db.checkWritable())
-        return QStringLiteral("Le fichier ne peut pas être modifié : ") + db.errorMessage();
+    if (!db.checkWritable()) return db.errorAbout(QStringLiteral("Le fichier ne peut pas être modifié : "));
     return std::nullopt;
 }
 

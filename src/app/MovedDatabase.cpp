@@ -19,9 +19,23 @@ QString movedDatabaseMessage(const QString& path, const QString& lost)
                "puis relancez-le.");
 }
 
+QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
+{
+    if (!db.lock().lost()) return movedDatabaseMessage(db.path(), lost);
+    const QString eol = platform::TextFile::lineEnd();
+    return QStringLiteral(
+               "Tavelor Pro a perdu le verrou qu'il tenait sur le fichier de la base de données ") +
+           QDir::toNativeSeparators(db.path()) +
+           QStringLiteral(
+               " : le partage réseau qui tient le fichier l'a laissé aller (après une coupure du "
+               "réseau, par exemple), et un autre exemplaire a pu y écrire depuis.") +
+           eol + eol + lost + eol + eol +
+           QStringLiteral("Pour reprendre le travail sur ce fichier, quittez Tavelor Pro puis relancez-le.");
+}
+
 QString lostDatabaseMessage(const platform::Database& db, const QString& lost)
 {
-    return db.failedOnMovedFile() ? movedDatabaseMessage(db.path(), lost) : QString();
+    return db.failedOnMovedFile() ? movedDatabaseMessage(db, lost) : QString();
 }
 
 bool reportLostDatabase(const platform::Database& db, const QString& lost)

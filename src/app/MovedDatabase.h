@@ -11,6 +11,9 @@ class Database;
 // opened, as it left it, so nothing is written into it or shown from it until it is started again.
 // `lost` says what was not done and what became of it.
 QString movedDatabaseMessage(const QString& path, const QString& lost);
+// The same for a file whose lock the share has lost (a network cut): another machine may have
+// written it since.
+QString movedDatabaseMessage(const platform::Database& db, const QString& lost);
 
 // The one reaction of every road to such a file: the message when the database's last statement
 // was refused for it, empty otherwise.

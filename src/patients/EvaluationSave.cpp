@@ -131,6 +131,8 @@ Outcome newPatient(platform::Database& db, const Fields& f,
                                    "values (?, ?, ?, ?, ?, ?)"),
                     patientValues(f, *dateNaissance))) {
         if (db.failedOnMovedFile()) return rollBack(db, QString());
+        // A cause the user can act on needs no word to support.
+        if (db.failedOutside()) return rollBack(db, QStringLiteral("Insert patients : ") + db.errorMessage());
         // Like every other failed write: the window stays open with its coding for a retry.
         Outcome o = stop();
         o.afficheErr = true;

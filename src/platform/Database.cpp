@@ -1,13 +1,44 @@
 #include "platform/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <optional>
 
+#include "platform/FailedWrite.h"
+
 namespace platform {
+
+namespace {
+
+// The last file SQLite could not open on this thread, and the system's answer, as its log says:
+// its errors name the database file whichever file it was.
+thread_local QString failedOpen;
+thread_local int failedOpenError = 0;
+
+void sqliteLog(void*, int, const char* message)
+{
+    // "os_unix.c:LINE: (ERRNO) open(PATH) - TEXT"
+    const QByteArray text(message);
+    if (!text.startsWith("os_unix.c:")) return;
+    const qsizetype call = text.indexOf(") open(");
+    const qsizetype end = text.lastIndexOf(") - ");
+    const qsizetype number = text.indexOf(": (");
+    if (call < 0 || end < call || number < 0 || number > call) return;
+    failedOpen = QString::fromUtf8(text.mid(call + 7, end - call - 7));
+    failedOpenError = text.mid(number + 3, call - number - 3).toInt();
+}
+
+// Before SQLite starts, which it does at the first connection.
+[[maybe_unused]] const bool sqliteLogged =
+    sqlite3_config(SQLITE_CONFIG_LOG, &sqliteLog, nullptr) == SQLITE_OK;
+
+}  // namespace
 
 int Row::columnCount() const { return sqlite3_column_count(statement_); }
 
@@ -111,8 +142,10 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, vfs);
     if (rc != SQLITE_OK) {
-        setError(rc,
-                 handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        db_ = handle;
+        takeSqliteError(
+            rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        db_ = nullptr;
         sqlite3_close(handle);
         return false;
     }
@@ -128,9 +161,14 @@ bool Database::openFile(const QString& path, int flags)
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
         const QString message = errorMessage_;
+        const bool outside = outside_;
+        const QString failedFile = failedFile_;
         sqlite3_close(db_);
         db_ = nullptr;
         setError(code, message);
+        errorMessage_ = message;
+        outside_ = outside;
+        failedFile_ = failedFile;
         return false;
     }
     // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
@@ -166,7 +204,7 @@ bool Database::fileMoved() const
     if (!db_) return false;
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
-    return lock_.held() && !lock_.stillNamed();
+    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed());
 }
 
 std::optional<FileStamp> Database::stampNow() const
@@ -230,9 +268,11 @@ void Database::noteMovedFile()
 {
     movedFile_ = true;
     lost_ = true;
-    errorMessage_ = QStringLiteral(
-        "le fichier de la base de données a été remplacé, déplacé ou modifié par un autre programme depuis "
-        "son ouverture");
+    errorMessage_ =
+        lock_.lost()
+            ? QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture")
+            : QStringLiteral("le fichier de la base de données a été remplacé, déplacé ou modifié par un "
+                             "autre programme depuis son ouverture");
 }
 
 void Database::setError(int code, const QString& message)
@@ -240,15 +280,106 @@ void Database::setError(int code, const QString& message)
     errorCode_ = code;
     errorMessage_ = databaseMessage(code, message);
     movedFile_ = false;
+    outside_ = false;
+    failedFile_.clear();
 }
 
-void Database::clearError() { setError(0, QString()); }
+void Database::clearError()
+{
+    setError(0, QString());
+    failedOpen.clear();
+}
+
+QString Database::errorAbout(const QString& whatFailed) const
+{
+    if (failedFile_.isEmpty()) return whatFailed + errorMessage_;
+    return errorMessage_.left(1).toUpper() + errorMessage_.mid(1) + QLatin1Char('.');
+}
 
 void Database::takeError(int code)
 {
-    setError(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
+    takeSqliteError(code,
+                    db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
     // SQLite refuses by itself to write a file that is no longer under its name.
     if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) noteMovedFile();
+}
+
+namespace {
+
+// SQLite's lock bytes in every file: the pending byte, the reserved byte, then the shared range.
+constexpr long long sqliteLocksStart = 0x40000000;
+constexpr long long sqliteLocksLength = 2 + 510;
+
+}  // namespace
+
+void Database::takeSqliteError(int code, const QString& sqliteText)
+{
+    setError(code, sqliteText);
+    if (!db_) return;
+    const char* main = sqlite3_db_filename(db_, "main");
+    const QString database = main ? QString::fromUtf8(main) : QString();
+    if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&
+        failedOpen.startsWith(database) && failedOpen != database) {
+        // A file beside the database: one that is there cannot be opened, one that is not cannot be
+        // made in the folder, which the system tells.
+        failedFile_ = failedOpen;
+        const QByteArray name = QFile::encodeName(failedFile_);
+        struct stat status {};
+        const bool there = ::lstat(name.constData(), &status) == 0;
+        int error = failedOpenError;
+        if (!there && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(failedFile_).path()).constData(),
+                                  W_OK, AT_EACCESS) != 0)
+            error = errno;
+        errorMessage_ =
+            QStringLiteral("le fichier « ") + failedFile_ +
+            (there ? QStringLiteral(" », qui accompagne la base de données, ne peut pas être ouvert : ")
+                   : QStringLiteral(" », qui accompagne la base de données, ne peut pas être créé dans "
+                                    "son dossier : ")) +
+            writeFailureCause(error);
+        outside_ = true;
+        return;
+    }
+    switch (code & 0xff) {
+        case SQLITE_BUSY: {
+            // Another program holding SQLite's locks is waited for, then said; a lock refused with
+            // nobody holding any is the file system's refusal, which no wait mends.
+            const std::optional<bool> held = lock_.lockedElsewhere(sqliteLocksStart, sqliteLocksLength);
+            if (held && !*held) {
+                errorMessage_ = QStringLiteral(
+                    "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y "
+                    "écrire, alors qu'aucun autre programme ne le tient");
+                outside_ = true;
+            }
+            break;
+        }
+        case SQLITE_FULL:
+            // The unix files of SQLite answer it for a disk with no room left, and keep no errno.
+            errorMessage_ = platform::writeFailureCause(ENOSPC);
+            outside_ = true;
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: {
+            // What the system answered SQLite: kept for the connection, or else by the file itself.
+            int error = sqlite3_system_errno(db_);
+            if (!error) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            switch (error) {
+                case ENOSPC:
+                case EDQUOT:
+                case EFBIG:
+                case EROFS:
+                case EACCES:
+                case EPERM:
+                    errorMessage_ = platform::writeFailureCause(error);
+                    outside_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)
@@ -319,7 +450,7 @@ bool Database::beginIfNeeded(sqlite3_stmt* statement)
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
     }
@@ -378,7 +509,7 @@ bool Database::commit()
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
     if (!inTransaction()) noteOwnState();
     if (rc != SQLITE_OK) {
-        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
     }
@@ -451,7 +582,7 @@ bool Database::checkWritable()
         char* message = nullptr;
         const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
         if (rc != SQLITE_OK)
-            setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
         return rc == SQLITE_OK;
     };

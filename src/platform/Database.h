@@ -108,6 +108,15 @@ public:
     // by another program): nothing was written or read, and nothing will be until the program opens
     // the file now in its place.
     bool failedOnMovedFile() const { return movedFile_; }
+    // The last error's cause lies outside the program (the disk, the share, its locks, a limit of
+    // the system), and the message names it: the user can act on it, support cannot.
+    bool failedOutside() const { return outside_; }
+    // The file beside the database (its journal, its log) that the last error is about, when it is
+    // about one: SQLite could not open or make it.
+    QString failedFile() const { return failedFile_; }
+    // The last error as a sentence: `whatFailed` ("Le fichier ne peut pas être lu : ") then the
+    // message, or the message alone when it names another file than the database.
+    QString errorAbout(const QString& whatFailed) const;
     qint64 lastInsertId() const;
 
     // Tests force failures here: return a non-zero SQLite code to make the statement
@@ -130,6 +139,8 @@ private:
     void setError(int code, const QString& message);
     void clearError();
     void takeError(int code);
+    // An error SQLite answered, told by its cause where the system can say it.
+    void takeSqliteError(int code, const QString& sqliteText);
     bool openFile(const QString& path, int flags);
     // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
     // it cannot be read.
@@ -154,6 +165,8 @@ private:
     std::optional<FileStamp> stamp_;
     bool watching_ = false;
     bool lost_ = false;
+    bool outside_ = false;
+    QString failedFile_;
 };
 
 // SQLite's message for a result code, in French for the common ones.

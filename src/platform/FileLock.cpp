@@ -22,6 +22,16 @@ namespace {
 // put in its place.
 constexpr int openFlags = O_CLOEXEC | O_NONBLOCK;
 
+// An open that a signal interrupts (on a share, the server may be slow to answer) is made again.
+int openAgain(const char* name, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // Opens the file for writing where this process may write it, else for reading; made where nothing
 // is, but a file another program makes first is opened as found.
 int openOrMake(const QString& path, bool& made, bool& missing)
@@ -29,26 +39,46 @@ int openOrMake(const QString& path, bool& made, bool& missing)
     const QByteArray name = QFile::encodeName(path);
     made = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(name.constData(), O_RDWR | openFlags);
+        int fd = openAgain(name.constData(), O_RDWR | openFlags);
         if (fd >= 0) return fd;
         missing = errno == ENOENT;
         if (!missing) {
             // Refused for what it is later: read only, a folder, no regular file.
             const int error = errno;
-            fd = ::open(name.constData(), O_RDONLY | openFlags);
+            fd = openAgain(name.constData(), O_RDONLY | openFlags);
             if (fd < 0 && errno != ENOENT) errno = error;
             if (fd >= 0 || errno != ENOENT) return fd;
             missing = true;
         }
-        fd = ::open(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
-                    0644);
+        fd = openAgain(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
+                       0644);
         made = fd >= 0;
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// A lock call through the descriptor, again when a signal interrupts it (a share's server may be
+// slow to answer). `call` names it to the tests' hook.
+int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr)
+{
+    const auto& hook = FileLock::failureHook();
+    int rc;
+    do {
+        const int forced = hook && call ? hook(call) : 0;
+        errno = forced;
+        rc = forced ? -1 : ::fcntl(fd, command, lock);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
 }  // namespace
+
+std::function<int(const char* call)>& FileLock::failureHook()
+{
+    static std::function<int(const char* call)> hook;
+    return hook;
+}
 
 FileLock::~FileLock() { release(); }
 
@@ -77,15 +107,32 @@ FileLock::Outcome FileLock::take(const QString& path)
     lock.l_whence = SEEK_SET;
     lock.l_start = off_t(offset);
     lock.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    // A lock let go between the refusal and the question is asked for again.
+    int refusal = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct flock wanted = lock;
+        if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
+            fd_ = fd;
+            lost_ = false;
+            return Outcome::Held;
+        }
         const int error = errno;
+        if (error == ENOLCK) {
+            fail(qt_error_string(error));
+            return Outcome::NoLocks;
+        }
         if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
-        ::close(fd);
-        made_ = false;
-        return Outcome::HeldByOther;
+        refusal = error;
+        // Who is in the way, as the system says: a copy of the program holds this one byte.
+        struct flock holder = lock;
+        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(qt_error_string(errno));
+        if (holder.l_type == F_UNLCK) continue;
+        const bool copy = holder.l_start == off_t(offset) && holder.l_len == 1;
+        fail(QString());
+        return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
     }
-    fd_ = fd;
-    return Outcome::Held;
+    fail(qt_error_string(refusal));
+    return Outcome::Refused;
 }
 
 void FileLock::release()
@@ -116,6 +163,40 @@ bool FileLock::openElsewhereHere() const
     }
     ::closedir(descriptors);
     return found;
+}
+
+bool FileLock::stillHeld() const
+{
+    if (fd_ < 0 || lost_) return false;
+    int error = 0;
+    if (auto& hook = failureHook()) error = hook("probe");
+    if (!error) {
+        // Past the page cache, to the server: a read served from memory would say nothing. A file
+        // system without direct reads (tmpfs) is local, where no lock is ever lost.
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && !(flags & O_DIRECT)) ::fcntl(fd_, F_SETFL, flags | O_DIRECT);
+        alignas(4096) static char page[4096];
+        ssize_t read;
+        do {
+            read = ::pread(fd_, page, sizeof page, 0);
+        } while (read < 0 && errno == EINTR);
+        if (read < 0) error = errno;
+    }
+    lost_ = error == EIO;
+    return !lost_;
+}
+
+std::optional<bool> FileLock::lockedElsewhere(long long start, long long length) const
+{
+    if (fd_ < 0) return std::nullopt;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(start);
+    probe.l_len = off_t(length);
+    // The process's own question: the locks of this process, SQLite's, never stand in its way.
+    if (lockCall(fd_, F_GETLK, &probe) != 0) return std::nullopt;
+    return probe.l_type != F_UNLCK;
 }
 
 bool FileLock::stillNamed() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -22,10 +24,13 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     enum class Outcome {
-        Held,         // this object holds it now
-        HeldByOther,  // another open of the file holds it, in this process or another
-        Failed,       // the file is there but cannot be opened or locked, or is no regular file
-        CannotMake,   // no file is there and none can be made: see error()
+        Held,                  // this object holds it now
+        HeldByOther,           // another open holds its one byte: a copy, in this process or another
+        HeldByAnotherProgram,  // a lock of another kind covers it: a whole-file lock, another range
+        Refused,               // the system refuses it, though no lock is in the way
+        NoLocks,               // the system has no lock to give (a share's lock service that does not answer)
+        Failed,                // the file is there but cannot be opened or locked, or is no regular file
+        CannotMake,            // no file is there and none can be made: see error()
     };
     // Opens the file, links followed, and takes the lock without waiting. A missing file is made
     // empty first, where the links lead (made() then says so). A file this process may not write is
@@ -46,8 +51,21 @@ public:
     int descriptor() const { return fd_; }
     // Whether the file held lies on an SMB share, as the system names the file system that holds it.
     bool onSmbShare() const;
+    // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
+    // than its lease): Linux then fails every read through its descriptor that reaches the server,
+    // which this asks for. Once lost, it stays lost.
+    bool stillHeld() const;
+    bool lost() const { return lost_; }
+    // Whether another process, or another open of the file, holds a lock on some byte of the range
+    // now, as the system says through the descriptor held; none when it cannot tell. Locks this
+    // process holds by the file's other descriptors (SQLite's) are not in the way.
+    std::optional<bool> lockedElsewhere(long long start, long long length) const;
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
+
+    // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
+    // "probe", the read of stillHeld()) fail with it, before it is made.
+    static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
     static constexpr long long offset = 1LL << 62;
@@ -55,6 +73,7 @@ public:
 private:
     int fd_ = -1;
     bool made_ = false;
+    mutable bool lost_ = false;
     QString path_;
     QString error_;
 };

@@ -16,6 +16,7 @@
 #include "support/AppFixture.h"
 #include "support/HardLink.h"
 #include "support/OtherHome.h"
+#include "support/OtherProgramLock.h"
 #include "support/ProcessState.h"
 #include "support/RunningProgram.h"
 
@@ -202,4 +203,27 @@ TEST_F(SecondCopy, AFilePutUnderTheNameOnceLockedIsRefused)
         EXPECT_FALSE(app->BaseAG->isOpen());
         EXPECT_EQ(fileContent(database), otherBefore) << "the file put there was written";
     }
+}
+
+// Another program's lock on the whole file (a backup tool, NFS's flock) is no copy of this one: the
+// start says so, and leaves the file as it is.
+TEST_F(SecondCopy, AnotherProgramsLockIsNotTakenForASecondCopy)
+{
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    freshApp();
+    const QString database = home->databaseFile();
+    const QByteArray before = fileContent(database);
+    OtherProgramLock other(database, F_WRLCK);
+    ASSERT_TRUE(other.held());
+    EXPECT_FALSE(app->Event_Open());
+    EXPECT_EQ(
+        ui->messages,
+        QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +
+                    "\n\nUn autre programme tient un verrou sur le fichier (une sauvegarde, une "
+                    "synchronisation, un outil de base de données) : Tavelor Pro n'y écrira pas en même "
+                    "temps que lui. Fermez ce programme, puis relancez Tavelor Pro."});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_FALSE(app->BaseAG->isOpen());
+    EXPECT_EQ(fileContent(database), before);
 }

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,8 @@
 #include "support/AppFixture.h"
 #include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
+#include "support/OtherProgramLock.h"
+#include "support/RefusedExclusiveLock.h"
 #include "support/SqliteCloses.h"
 
 namespace {
@@ -78,6 +82,35 @@ public:
 private:
     static inline sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
+};
+
+// A folder in which nothing can be made, removed or renamed, even by root, while it lives.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY))
+    {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+        flags |= FS_IMMUTABLE_FL;
+        ok_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        int flags = 0;
+        if (ok_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
 };
 
 using Startup = AppFixture;
@@ -404,14 +437,12 @@ TEST_F(Startup, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournal)
 TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
 {
     const QString file = home->databaseFile();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
-    for (const QString& sql : {QStringLiteral("PRAGMA journal_mode = WAL"), databaseschema::createPatients,
-                               databaseschema::createGrilles})
-        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    OtherSqliteProgram other(file, "PRAGMA journal_mode = WAL; " + databaseschema::createPatients.toUtf8() +
+                                       "; " + databaseschema::createGrilles.toUtf8());
+    ASSERT_TRUE(other.ok());
     EXPECT_FALSE(startApp());
     EXPECT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2)) << "still in its log";
-    sqlite3_close(other);
+    other.end();
     EXPECT_EQ(ui->messages,
               QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
                           "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor "
@@ -482,23 +513,13 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
                     made.execute(databaseschema::createGrilles));
         ASSERT_TRUE(made.commit());
     }
-    std::promise<void> locked;
-    std::promise<void> started;
-    std::thread other([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        locked.set_value();
-        started.get_future().wait();
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    });
-    locked.get_future().wait();
+    // The locks SQLite takes for an exclusive transaction, in a process of their own.
+    OtherProgramLock other(file, F_WRLCK, 0x40000000, 512);
+    ASSERT_TRUE(other.held());
     const auto begin = std::chrono::steady_clock::now();
     const bool opened = startLikeMain(*app);
     const auto waited = std::chrono::steady_clock::now() - begin;
-    started.set_value();
-    other.join();
+    other.release();
     EXPECT_FALSE(opened);
     EXPECT_GE(waited, std::chrono::milliseconds(platform::Database::busyTimeoutMs * 9 / 10));
     EXPECT_EQ(ui->messages,
@@ -506,6 +527,56 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
                           "\n\nLe fichier ne peut pas être lu : la base de données est verrouillée"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made in Documents";
+}
+
+// A share that refuses SQLite's exclusive lock though nobody holds one (SMB turns no shared lock
+// into an exclusive one): the first start says so with the file, and asks nobody to write to support.
+TEST_F(Startup, ALockTheShareRefusesToEveryoneIsSaidAsSuch)
+{
+    home->writePreferences("recherchemaj;non\n");
+    const RefusedExclusiveLock share;
+    ASSERT_TRUE(share.ok());
+    EXPECT_FALSE(startLikeMain(*app));
+    EXPECT_EQ(
+        ui->messages,
+        QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + home->databaseFile() +
+                    "\n\nLe fichier ne peut pas être écrit : le disque ou le partage réseau qui tient le "
+                    "fichier refuse de le verrouiller pour y écrire, alors qu'aucun autre programme ne le "
+                    "tient"});
+    EXPECT_EQ(ui->quitRequests, 1);
+    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+}
+
+// What the system answers the program's own lock is said for what it is: locks it cannot give, or
+// a refusal with nobody in the way, are no second copy and no unreadable file.
+TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
+{
+    const struct {
+        int error;
+        QString problem;
+    } answers[] = {
+        {ENOLCK,
+         "Le fichier ne peut pas être verrouillé : le service des verrous du partage réseau qui le "
+         "tient ne répond pas (" +
+             qt_error_string(ENOLCK) +
+             "). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."},
+        {EACCES,
+         "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, alors "
+         "qu'aucun autre programme ne le tient : Tavelor Pro ne peut pas y tenir ses patients à "
+         "l'abri des autres exemplaires."},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.error);
+        freshStart();
+        home->writePreferences("recherchemaj;non\n");
+        platform::FileLock::failureHook() = [&](const char*) { return a.error; };
+        const bool started = startLikeMain(*app);
+        platform::FileLock::failureHook() = nullptr;
+        EXPECT_FALSE(started);
+        EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
+                                            home->databaseFile() + "\n\n" + a.problem});
+        EXPECT_EQ(ui->quitRequests, 1);
+    }
 }
 
 // A file its user may not read (as an ordinary user: root reads everything) is the user's
@@ -698,6 +769,67 @@ TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
                                         "une base de données en lecture seule"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+    EXPECT_EQ(fileContent(file), before);
+}
+
+// A file beside the database that SQLite cannot open or make is named, not the database: a journal
+// that the folder (immutable) cannot take, a log its user may not read.
+TEST_F(Startup, AFileBesideTheDatabaseThatCannotBeOpenedOrMadeIsNamed)
+{
+    home->writePreferences("recherchemaj;non\n");
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    QString file = home->databaseFile();
+    QByteArray before = fileContent(file);
+    freshApp();
+    bool started = true;
+    {
+        const ImmutableFolder folder(home->documents());
+        if (!folder.ok()) GTEST_SKIP() << "no folder can be made immutable here";
+        started = startLikeMain(*app);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier « " + file +
+                          "-journal », qui accompagne la base de données, ne peut pas être créé "
+                          "dans son dossier : l'accès est refusé."});
+    EXPECT_EQ(fileContent(file), before);
+
+    // A log left beside the file, which its user may not read.
+    freshStart();
+    home->writePreferences("recherchemaj;non\n");
+    file = home->databaseFile();
+    sqlite3* made = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
+    sqlite3_db_config(made, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const QByteArray sql = "PRAGMA journal_mode = WAL; " + databaseschema::createPatients.toUtf8() + "; " +
+                           databaseschema::createGrilles.toUtf8() +
+                           "; insert into Patients (Nom) values ('DUPONT')";
+    ASSERT_EQ(sqlite3_exec(made, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(made);
+    ASSERT_TRUE(QFile::exists(file + "-wal"));
+    ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    for (const QString& path : {home->preferences(), home->documents(), home->preferencesFile(), file,
+                                file + "-wal", file + "-shm"}) {
+        if (QFile::exists(path)) {
+            ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(file + "-wal", {}));
+    before = fileContent(file);
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        started = startLikeMain(*app);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier « " + file +
+                          "-wal », qui accompagne la base de données, ne peut pas être ouvert : "
+                          "l'accès est refusé."});
     EXPECT_EQ(fileContent(file), before);
 }
 

@@ -83,13 +83,31 @@ pid_t spawn(const std::vector<const char*>& argv, const std::string& log, int ke
     _exit(127);
 }
 
+// The whole start-up of the suite's desktop may take this long on a busy machine: each step waits
+// as long as the process it waits for lives, within this much of the test's 120 s.
+constexpr qint64 startUpMs = 60000;
+
+// Time left of the start-up begun at `startUp`, at least 0.
+int leftOf(const QElapsedTimer& startUp) { return int(std::max<qint64>(0, startUpMs - startUp.elapsed())); }
+
+// Whether the child still runs: once it has ended, it is collected and forgotten.
+bool alive(pid_t& child)
+{
+    if (child <= 0) return false;
+    if (waitpid(child, nullptr, WNOHANG) == 0) return true;
+    child = 0;
+    return false;
+}
+
 // The first line a child writes into the pipe `fd`, which is then closed; empty when none comes
-// within 10 s.
-std::string firstLine(int fd)
+// within `milliseconds`. A child that ends closes the pipe, which ends the wait at once.
+std::string firstLine(int fd, int milliseconds)
 {
     std::string line;
     pollfd readable{fd, POLLIN, 0};
-    while (poll(&readable, 1, 10000) > 0) {
+    QElapsedTimer timer;
+    timer.start();
+    while (poll(&readable, 1, int(std::max<qint64>(0, milliseconds - timer.elapsed()))) > 0) {
         char c;
         if (read(fd, &c, 1) != 1 || c == '\n') break;
         line += c;
@@ -218,6 +236,8 @@ bool start(const std::string& manager)
 {
     State& s = state();
     s.managerName = manager;
+    QElapsedTimer startUp;
+    startUp.start();
     char folder[] = "/tmp/tavelor-desktop-XXXXXX";
     if (!mkdtemp(folder)) return false;
     s.folder = folder;
@@ -232,7 +252,7 @@ bool start(const std::string& manager)
                       "-noreset", nullptr},
                      serverLog, pipeFds[1]);
     close(pipeFds[1]);
-    const std::string number = firstLine(pipeFds[0]);
+    const std::string number = firstLine(pipeFds[0], leftOf(startUp));
     if (number.empty()) {
         std::fprintf(stderr, "The X server did not start:\n");
         printLog(serverLog);
@@ -269,7 +289,7 @@ bool start(const std::string& manager)
                        listen.c_str(), nullptr},
                       managerLog, pipeFds[1], environment);
         close(pipeFds[1]);
-        if (firstLine(pipeFds[0]).empty()) {
+        if (firstLine(pipeFds[0], leftOf(startUp)).empty()) {
             std::fprintf(stderr, "The session bus did not start:\n");
             printLog(managerLog);
             stop();
@@ -284,9 +304,14 @@ bool start(const std::string& manager)
         stop();
         return false;
     }
-    const bool managed = waitUntil([] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 10000);
+    // A loaded machine may take many seconds to start it: waited for while it lives.
+    const bool managed =
+        waitUntil([&] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty() || !alive(s.manager); },
+                  leftOf(startUp)) &&
+        alive(s.manager);
     if (!managed) {
-        std::fprintf(stderr, "The window manager did not start:\n");
+        std::fprintf(stderr, "The window manager did not start (%s):\n",
+                     s.manager ? "still starting after the time allowed" : "it ended");
         printLog(managerLog);
         stop();
         return false;
@@ -296,10 +321,8 @@ bool start(const std::string& manager)
     // its own, so that a late answer is never taken for that of a later round trip.
     const Window first = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 10, 10, 0, 0, 0);
     XSelectInput(s.display, first, PropertyChangeMask);
-    QElapsedTimer asking;
-    asking.start();
     bool answers = false;
-    while (!answers && asking.elapsed() < 20000) answers = frameExtentsAnswered(first, 100);
+    while (!answers && leftOf(startUp) > 0 && alive(s.manager)) answers = frameExtentsAnswered(first, 100);
     XDestroyWindow(s.display, first);
     s.probe = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 10, 10, 0, 0, 0);
     XSelectInput(s.display, s.probe, PropertyChangeMask);

@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "app/App.h"
 #include "form/Window1.h"
@@ -17,9 +20,11 @@
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "support/AppFixture.h"
+#include "support/FullDisk.h"
 #include "support/HardLink.h"
 #include "support/Mouse.h"
 #include "support/ProcessState.h"
+#include "support/RefusedExclusiveLock.h"
 
 using storedcolumns::SixChaines;
 
@@ -605,6 +610,74 @@ TEST_F(OpenAndSave, ASaveAfterTheDatabaseWasReplacedSaysSoKeepsTheWindowAndWrite
         EXPECT_EQ(ui->quitRequests, 0);
         placedBefore.clear();
     }
+}
+
+// A cause outside the program (the share lost its lock after a network cut, a size limit) is said
+// for what it is, with no word to support; the window keeps its coding and nothing is written.
+TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
+{
+    const QString database = home->databaseFile();
+    // The database opened again, on a share that refuses SQLite's exclusive lock or as usual.
+    std::optional<RefusedExclusiveLock> share;
+    auto reopen = [&](bool refusing) {
+        app->BaseAG->close();
+        share.reset();
+        if (refusing) share.emplace();
+        ASSERT_EQ(app->BaseAG->hold(database), platform::FileLock::Outcome::Held);
+        ASSERT_TRUE(app->BaseAG->connect(database));
+    };
+    const struct {
+        const char* cause;
+        std::function<void()> meet;
+        std::function<void()> leave;
+        QString message;
+    } causes[] = {
+        {"a size limit", [] {}, [] {}, "Insert patients : la taille des fichiers est limitée"},
+        {"the share refuses the lock to everyone", [&] { reopen(true); }, [&] { reopen(false); },
+         "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y écrire, alors "
+         "qu'aucun autre programme ne le tient"},
+        // Last: a lock lost stays lost.
+        {"the share lost the lock",
+         [] {
+             platform::FileLock::failureHook() = [](const char* call) {
+                 return std::string(call) == "probe" ? EIO : 0;
+             };
+         },
+         [] { platform::FileLock::failureHook() = nullptr; },
+         "Tavelor Pro a perdu le verrou qu'il tenait sur le fichier de la base de données " + database +
+             " : le partage réseau qui tient le fichier l'a laissé aller (après une coupure du réseau, par "
+             "exemple), et un autre exemplaire a pu y écrire depuis.\n\nCette évaluation n'a pas été "
+             "enregistrée : elle reste ouverte, et peut encore être imprimée.\n\nPour reprendre le travail "
+             "sur ce fichier, quittez Tavelor Pro puis relancez-le."},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.cause);
+        ui->messages.clear();
+        const QByteArray before = fileContent(database);
+        ui->onModal([&](QWidget* window) {
+            auto* e = qobject_cast<Window1*>(window);
+            e->NomEF()->setText("LEROY");
+            code(e, coding(1));
+            c.meet();
+            {
+                const FullDisk full(c.message.startsWith("Insert") ? 600 : 0);
+                ASSERT_TRUE(full.ok());
+                e->EnregistrerPB()->push();
+            }
+            c.leave();
+            EXPECT_EQ(ui->messages, QStringList{c.message});
+            EXPECT_FALSE(e->isHidden());
+            EXPECT_EQ(boxesOf(e), coding(1)) << "the coding is still there";
+            EXPECT_FALSE(app->BaseAG->inTransaction());
+            e->close();
+        });
+        w->PushButton2()->push();
+        deleteClosedWindows();
+        EXPECT_EQ(fileContent(database), before);
+        EXPECT_FALSE(QFile::exists(database + "-journal"));
+        EXPECT_EQ(ui->quitRequests, 0);
+    }
+    EXPECT_EQ(count("Patients"), 2);
 }
 
 TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)

@@ -15,6 +15,7 @@
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
+#include "support/OtherProgramLock.h"
 
 using Outcome = platform::FileLock::Outcome;
 
@@ -243,4 +244,111 @@ TEST(FileLock, AFileTheUserMayNotWriteIsHeldForReadingAndKeepsAWriterOut)
     alsoReading.release();
     EXPECT_EQ(writer.take(path), Outcome::Held);
     EXPECT_EQ(QFile(path).size(), 8);
+}
+
+// Who is in the way is asked of the system: a copy of the program holds the one byte, anything else
+// (a whole-file lock, another program's range over it) is another program.
+TEST(FileLock, WhoHoldsItIsToldByTheRangeTheSystemShows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const long long offset = platform::FileLock::offset;
+    const struct {
+        const char* holder;
+        short type;
+        off_t start;
+        off_t length;
+        Outcome outcome;
+    } holders[] = {
+        {"a copy, in another process", F_WRLCK, offset, 1, Outcome::HeldByOther},
+        {"a copy that may only read", F_RDLCK, offset, 1, Outcome::HeldByOther},
+        {"a whole-file lock", F_WRLCK, 0, 0, Outcome::HeldByAnotherProgram},
+        {"a shared whole-file lock", F_RDLCK, 0, 0, Outcome::HeldByAnotherProgram},
+        {"another program's range over the byte", F_WRLCK, offset - 10, 100, Outcome::HeldByAnotherProgram},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        OtherProgramLock other(path, h.type, h.start, h.length);
+        ASSERT_TRUE(other.held());
+        platform::FileLock lock;
+        EXPECT_EQ(lock.take(path), h.outcome);
+        EXPECT_FALSE(lock.held());
+        other.release();
+        EXPECT_EQ(lock.take(path), Outcome::Held);
+    }
+    // A lock on other bytes (SQLite's) is in nobody's way.
+    OtherProgramLock sqlites(path, F_WRLCK, 0x40000000, 512);
+    ASSERT_TRUE(sqlites.held());
+    platform::FileLock lock;
+    EXPECT_EQ(lock.take(path), Outcome::Held);
+}
+
+// What the system answers the lock itself: an interruption is asked again; a refusal with nobody in
+// the way, and locks the system cannot give, are told apart from a holder.
+TEST(FileLock, TheSystemsOwnAnswersAreToldForWhatTheyAre)
+{
+    const struct {
+        const char* answer;
+        std::function<int(int call)> error;  // by the number of the call to take the lock
+        Outcome outcome;
+        QString why;
+    } answers[] = {
+        {"interrupted once", [](int call) { return call == 0 ? EINTR : 0; }, Outcome::Held, QString()},
+        {"interrupted many times", [](int call) { return call < 5 ? EINTR : 0; }, Outcome::Held, QString()},
+        {"refused with nobody in the way", [](int) { return EACCES; }, Outcome::Refused,
+         qt_error_string(EACCES)},
+        {"refused once, then given", [](int call) { return call == 0 ? EAGAIN : 0; }, Outcome::Held,
+         QString()},
+        {"no lock to give", [](int) { return ENOLCK; }, Outcome::NoLocks, qt_error_string(ENOLCK)},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        int calls = 0;
+        platform::FileLock::failureHook() = [&](const char* call) {
+            return std::string(call) == "lock" ? a.error(calls++) : 0;
+        };
+        platform::FileLock lock;
+        const Outcome outcome = lock.take(path);
+        platform::FileLock::failureHook() = nullptr;
+        EXPECT_EQ(outcome, a.outcome);
+        EXPECT_EQ(lock.held(), a.outcome == Outcome::Held);
+        EXPECT_EQ(lock.error(), a.why);
+    }
+}
+
+// A share that loses the lock (NFSv4 after a cut longer than its lease) fails the reads through its
+// descriptor: the lock is then lost, and stays lost.
+TEST(FileLock, ALockTheShareHasLostIsSeenAndStaysLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10000, 'p'));
+    }
+    platform::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    // Asked often, on a file read and cached meanwhile: still held.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(lock.stillHeld());
+    EXPECT_FALSE(lock.lost());
+    // Any other failure of the read says nothing of the lock.
+    platform::FileLock::failureHook() = [](const char* call) {
+        return std::string(call) == "probe" ? EINVAL : 0;
+    };
+    EXPECT_TRUE(lock.stillHeld());
+    platform::FileLock::failureHook() = [](const char* call) {
+        return std::string(call) == "probe" ? EIO : 0;
+    };
+    EXPECT_FALSE(lock.stillHeld());
+    platform::FileLock::failureHook() = nullptr;
+    EXPECT_TRUE(lock.lost());
+    EXPECT_FALSE(lock.stillHeld()) << "a lock lost once is taken back without a word";
+    EXPECT_EQ(QFile(path).size(), 10000);
 }

@@ -7,12 +7,18 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Database.h"
+#include "support/FullDisk.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
 #include "support/OtherPrograms.h"
+#include "support/OtherProgramLock.h"
 #include "support/ProcessState.h"
+#include "support/RefusedExclusiveLock.h"
+#include "support/SmallDisk.h"
 #include "support/SqliteCloses.h"
 
 // A database that holds its file's lock as well as its connection.
@@ -359,4 +365,122 @@ TEST(HeldDatabase, TheSwitchOutOfTheLogIsNoChangeByAnotherProgram)
     EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();
     EXPECT_TRUE(db->execute("insert into T (name) values ('b')"));
     EXPECT_TRUE(db->commit());
+}
+
+// A lock the share has lost (a network cut longer than its lease) may let another machine's copy
+// in: seen before the next write, which is then refused and rolled back, and said as lost.
+TEST(HeldDatabase, NothingIsWrittenOnceTheShareHasLostTheLock)
+{
+    for (const bool underWay : {false, true}) {
+        SCOPED_TRACE(underWay ? "a change under way" : "before the next change");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        if (underWay) {
+            ASSERT_TRUE(db->execute("insert into T (name) values ('a')"));
+        }
+        const QByteArray before = fileContent(path);
+        platform::FileLock::failureHook() = [](const char* call) {
+            return std::string(call) == "probe" ? EIO : 0;
+        };
+        const bool written = underWay ? db->commit() : db->execute("insert into T (name) values ('b')");
+        platform::FileLock::failureHook() = nullptr;
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(db->failedOnMovedFile());
+        EXPECT_EQ(db->errorMessage(),
+                  "le verrou du fichier de la base de données a été perdu depuis son ouverture");
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_TRUE(db->fileMoved()) << "a lost lock is taken back without a word";
+        EXPECT_FALSE(db->execute("insert into T (name) values ('c')"));
+        EXPECT_EQ(fileContent(path), before);
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+        db->close();
+        platform::Database look;
+        ASSERT_TRUE(look.connect(path));
+        EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 0);
+    }
+}
+
+// SQLite's lock refused: another program holding SQLite's locks is said as a locked database; a
+// refusal with nobody holding any (a share that cannot turn a shared lock into an exclusive one) is
+// the file system's, said as such.
+TEST(HeldDatabase, ALockRefusedWithNobodyHoldingOneIsToldFromAnotherProgramsLock)
+{
+    for (const bool otherProgram : {true, false}) {
+        SCOPED_TRACE(otherProgram ? "another program reads the file" : "the share refuses");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        db->setBusyTimeout(100);
+        // A reader holds SQLite's shared range, as SQLite itself does in another program.
+        std::optional<OtherProgramLock> reader;
+        std::optional<RefusedExclusiveLock> share;
+        if (otherProgram) {
+            reader.emplace(path, F_RDLCK, 0x40000002, 510);
+            ASSERT_TRUE(reader->held());
+        } else {
+            share.emplace();
+            ASSERT_TRUE(share->ok());
+            db->close();
+            ASSERT_EQ(db->hold(path), platform::FileLock::Outcome::Held);
+            ASSERT_TRUE(db->connect(path));
+            db->setBusyTimeout(100);
+        }
+        const QByteArray before = fileContent(path);
+        ASSERT_TRUE(db->execute("insert into T (name) values ('a')"));
+        EXPECT_FALSE(db->commit());
+        EXPECT_EQ(db->errorCode(), SQLITE_BUSY);
+        EXPECT_EQ(db->errorMessage(),
+                  otherProgram
+                      ? "la base de données est verrouillée"
+                      : "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller "
+                        "pour y écrire, alors qu'aucun autre programme ne le tient");
+        EXPECT_EQ(db->failedOutside(), !otherProgram);
+        db->rollback();
+        db->close();
+        EXPECT_EQ(fileContent(path), before);
+    }
+}
+
+// What the system answered SQLite is said as file writes say it, not as an input-output error.
+TEST(HeldDatabase, AWriteTheSystemRefusesIsSaidWithItsCause)
+{
+    // A size limit, met by the journal or by the file itself.
+    for (const rlim_t limit : {rlim_t(600), rlim_t(9000)}) {
+        SCOPED_TRACE(limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("insert into T (name) values (?)", {QString(3000, 'a')}) && db->commit());
+        const QByteArray before = fileContent(path);
+        bool written = false;
+        {
+            FullDisk full(limit);
+            ASSERT_TRUE(full.ok());
+            written = db->execute("insert into T (name) values (?)", {QString(20000, 'b')}) && db->commit();
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(db->errorMessage(), "la taille des fichiers est limitée");
+        EXPECT_TRUE(db->failedOutside());
+        db->rollback();
+        db->close();
+        EXPECT_EQ(fileContent(path), before);
+    }
+    // A disk with no room left.
+    SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << "no disk can be mounted here";
+    const QString path = disk.path() + "/base.rsd";
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(disk.fill());
+    const bool written =
+        db->execute("insert into T (name) values (?)", {QString(200000, 'c')}) && db->commit();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(db->errorMessage(), "le disque est plein");
+    EXPECT_TRUE(db->failedOutside());
+    db->rollback();
+    db->close();
 }
