@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/RealPath.h"
@@ -122,6 +124,15 @@ bool FileLock::stillNamed() const
     struct stat named {};
     return fd_ >= 0 && ::fstat(fd_, &locked) == 0 &&
            ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
+}
+
+bool FileLock::onSmbShare() const
+{
+    struct statfs system {};
+    if (fd_ < 0 || ::fstatfs(fd_, &system) != 0) return false;
+    // The kernel's names for the file systems of its SMB client: smb2 and cifs.
+    const auto type = std::uint32_t(system.f_type);
+    return type == 0xFE534D42u || type == 0xFF534D42u;
 }
 
 }  // namespace platform

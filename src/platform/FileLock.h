@@ -41,6 +41,8 @@ public:
     // Whether the name it was taken by still leads to the file held: false once the file has been
     // replaced, moved or removed.
     bool stillNamed() const;
+    // Whether the file held lies on an SMB share, as the system names the file system that holds it.
+    bool onSmbShare() const;
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
 
