@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -263,7 +264,13 @@ TEST_F(RealShareHome, TheLockStaysAtTheServerWhenAnotherDescriptorCloses)
     char header[16] = {};
     EXPECT_EQ(::pread(fd, header, sizeof header, 0), ssize_t(sizeof header));
     ::close(fd);
-    expectLockHeld("after another descriptor closed");
+    // The SMB client closes a handle at the server a moment later (closetimeo, 1 s by default): the
+    // lock must hold through that too.
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    do {
+        expectLockHeld("after another descriptor closed");
+    } while (!HasFailure() && sinceClose.elapsed() < 4000);
     EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
     expectLockHeld("after a save that followed");
 }

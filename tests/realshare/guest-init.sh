@@ -103,8 +103,8 @@ smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
 must mount -t cifs -o "$smb" //127.0.0.1/share /mnt/smba
 must mount -t cifs -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
 say "mounts ready"
-while read -r what where type _; do
-    [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what"
+while read -r what where type options _; do
+    [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
 done </proc/mounts
 
 # The test program once a share: where it works, where another machine sees the same folder, and
