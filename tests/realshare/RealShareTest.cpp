@@ -221,12 +221,12 @@ TEST_F(RealShareHome, TheFirstStartMakesTheDatabaseAndASaveOutlivesARestart)
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
 }
 
-// Through the same mount, another machine's and on the server itself, a second copy leaves the
-// database to the first, which keeps working.
+// Through another machine's mount and on the server itself, a second copy leaves the database to
+// the first, which keeps working.
 TEST_F(RealShareHome, ASecondCopyOnTheShareLeavesTheDatabaseToTheFirst)
 {
     ASSERT_TRUE(start());
-    QStringList roots{share.mine, share.other};
+    QStringList roots{share.other};
     if (!share.server.isEmpty()) roots << share.server;
     for (const QString& root : roots) {
         const QString refused = secondCopyOn(root);

@@ -41,6 +41,8 @@ within() {
     done
 }
 
+smbListens() { : >/dev/tcp/127.0.0.1/445; }
+
 must mount -t proc proc /proc
 [[ $(</proc/mounts) == *" /dev devtmpfs "* ]] || must mount -t devtmpfs devtmpfs /dev
 must mkdir -p /dev/pts /dev/shm
@@ -74,7 +76,13 @@ must chown 4242:4242 /srv/smb
 say "guest up: $version"
 echo "$here/guest-modprobe.sh" >/proc/sys/kernel/modprobe
 must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs
+# What the SMB client and the NFS server would ask for one by one later, at a program start each.
+"$here/guest-modprobe.sh" -a -q ctr gcm ghash_generic sha512_generic cmac hmac nls_utf8 nls_iso8859_1 ipv6 \
+    rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
 must ip link set lo up
+
+# Samba: it starts while the NFS server is set up.
+must smbd -D
 
 # NFS: short grace periods (locks are refused until they end).
 must mount -t rpc_pipefs rpc_pipefs /run/rpc_pipefs
@@ -91,18 +99,18 @@ must rpc.nfsd 8
 # No client has state to reclaim on a server started just now.
 echo Y >/proc/fs/nfsd/v4_end_grace
 
-must smbd -D
-within 60 bash -c 'echo >/dev/tcp/127.0.0.1/445' || fail "smbd does not listen"
-
 # Each share twice: the second by another address, with a cache and a connection of its own.
 must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a
 must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b
 must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a
 must mount -t nfs4 -o vers=4.2,nosharecache 127.0.0.2:/ /mnt/nfs4b
+within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
 smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
 must mount -t cifs -o "$smb" //127.0.0.1/share /mnt/smba
 must mount -t cifs -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
-say "mounts ready"
+modules=()
+while read -r module _; do modules+=("$module"); done </proc/modules
+say "mounts ready; modules: ${modules[*]}"
 while read -r what where type options _; do
     [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
 done </proc/mounts
@@ -124,6 +132,8 @@ run nfs3 /mnt/nfs3a /mnt/nfs3b /srv/nfs
 run nfs4 /mnt/nfs4a /mnt/nfs4b /srv/nfs
 run smb /mnt/smba /mnt/smbb ""
 
+say "unmounting"
 umount /mnt/smbb /mnt/smba /mnt/nfs4b /mnt/nfs4a /mnt/nfs3b /mnt/nfs3a
 echo done >>"$out/status"
+say "powering off"
 end

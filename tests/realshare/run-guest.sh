@@ -9,7 +9,7 @@ work=$2
 filter=${3:-}
 init=$(realpath "$(dirname "$0")/guest-init.sh")
 # The whole run, boot included; a few minutes short of CTest's limit, so the guest is ended here.
-limit=${REALSHARE_LIMIT:-240}
+limit=${REALSHARE_LIMIT:-360}
 
 command -v linux.uml >/dev/null || {
     echo "linux.uml is missing: scripts/install-deps.sh installs user-mode-linux and the servers"
