@@ -117,11 +117,10 @@ done </proc/mounts
 
 # The test program once a share: where it works, where another machine sees the same folder, and
 # the server's own folder where a process there can be probed (NFS; Samba keeps its locks itself).
-# Leak checks need ptrace, which the guest's processes cannot have under a sanitizer build.
 run() {
     local name=$1
     say "share $name"
-    ASAN_OPTIONS=detect_leaks=0 REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
+    REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
         "$REALSHARE_TEST" --gtest_color=no ${REALSHARE_FILTER:+"--gtest_filter=$REALSHARE_FILTER"} \
         >"$out/$name.log" 2>&1
     local status=$?
