@@ -41,6 +41,8 @@ within() {
     done
 }
 
+# Whatever happens, the guest ends: were this process to end, the kernel would panic and wait.
+trap end EXIT
 smbListens() { : >/dev/tcp/127.0.0.1/445; }
 
 must mount -t proc proc /proc

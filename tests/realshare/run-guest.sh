@@ -26,6 +26,15 @@ for word in "$test" "$work" "$init" "$filter"; do
     }
 done
 
+# The guest's memory is a file in TMPDIR: /dev/shm where it can hold it (a container's is often
+# 64 MB), else the work folder; never the machine's /tmp.
+shm=$(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1)
+if [[ "$shm" =~ ^[0-9]+$ ]] && ((shm > 1600000)); then
+    export TMPDIR=/dev/shm
+else
+    export TMPDIR=$work
+fi
+
 # A session of its own, so every process of the guest ends with it.
 setsid linux.uml mem=1G root=/dev/root rootfstype=hostfs rootflags=/ ro init="$init" \
     con0=null,fd:1 con=null umid="realshare-$$" uml_dir="$work" \
