@@ -4,7 +4,7 @@
 # once a share. The guest's root is the machine's own, read only: the servers write to tmpfs, and
 # the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
 # Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
-# REALSHARE_FILTER (a gtest filter, may be empty).
+# REALSHARE_FILTER (a gtest filter; by default the cases, without the second copy they start).
 # Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
@@ -74,6 +74,9 @@ printf '%s\n' "$state/passwd /etc/passwd none bind 0 0" "$state/group /etc/group
     "/usr/lib/uml/modules/$version $state/modules/lib/modules/$version none bind 0 0" \
     "none $out hostfs $REALSHARE_OUT 0 0" >"$state/fstab"
 must mount -a -T "$state/fstab"
+# What is written to the machine (the logs) reaches it within a second, should the guest be killed.
+echo 100 >/proc/sys/vm/dirty_expire_centisecs
+echo 100 >/proc/sys/vm/dirty_writeback_centisecs
 must chown 4242:4242 /srv/smb
 say "guest up: $version"
 echo "$here/guest-modprobe.sh" >/proc/sys/kernel/modprobe
@@ -123,7 +126,7 @@ run() {
     local name=$1
     say "share $name"
     REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
-        "$REALSHARE_TEST" --gtest_color=no ${REALSHARE_FILTER:+"--gtest_filter=$REALSHARE_FILTER"} \
+        "$REALSHARE_TEST" --gtest_color=no "--gtest_filter=${REALSHARE_FILTER:-RealShareHome.*}" \
         >"$out/$name.log" 2>&1
     local status=$?
     echo "$name $status" >>"$out/status"

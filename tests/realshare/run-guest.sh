@@ -8,7 +8,8 @@ test=$(realpath "$1")
 work=$2
 filter=${3:-}
 init=$(realpath "$(dirname "$0")/guest-init.sh")
-# The whole run, boot included; a few minutes short of CTest's limit, so the guest is ended here.
+# The whole run, boot included; short of CTest's limit (tests/CMakeLists.txt), so the guest is ended
+# here.
 limit=${REALSHARE_LIMIT:-360}
 
 command -v linux.uml >/dev/null || {
