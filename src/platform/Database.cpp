@@ -115,6 +115,9 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3_extended_result_codes(db_, 0);
     // Another program briefly holding the file is waited for, not reported at once.
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
+    // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
@@ -124,6 +127,8 @@ bool Database::openFile(const QString& path, int flags)
         setError(code, message);
         return false;
     }
+    // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -431,6 +436,8 @@ bool Database::useRollbackJournal()
         setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
         return false;
     }
+    // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
+    sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     return true;
 }
 

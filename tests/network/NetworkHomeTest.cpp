@@ -1,5 +1,8 @@
 #include <fcntl.h>
-#include <sys/file.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,14 +14,17 @@
 
 #include "NetworkRules.h"
 #include "app/App.h"
+#include "app/DatabaseSchema.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
 #include "platform/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/HardLink.h"
+#include "support/LockProbe.h"
 #include "support/OtherHome.h"
 #include "support/RunningProgram.h"
+#include "support/TestFiles.h"
 
 // The program on a home kept on a network share: this test program and the copies of the program
 // it starts give the home's folder the rules Linux applies on such a share.
@@ -33,7 +39,10 @@ const Share shares[] = {
     {"a local disk", nullptr},
     {"an NFS share", "nfs"},
     {"an SMB share", "smb"},
+    {"an SMB share mounted with nobrl", "smb-nobrl"},
 };
+
+bool onSmb(const Share& share) { return share.rules && std::string(share.rules).starts_with("smb"); }
 
 class NetworkHome : public AppFixture {
 protected:
@@ -53,6 +62,11 @@ protected:
         QProcessEnvironment environment;
         if (!share.rules) return environment;
         environment.insert("LD_PRELOAD", NETWORK_RULES_LIBRARY);
+        // A program built with the sanitizer wants its runtime first among its libraries; the rules,
+        // built without it, come before.
+        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+        sanitizer << "verify_asan_link_order=0";
+        environment.insert("ASAN_OPTIONS", sanitizer.join(':'));
         environment.insert("TAVELOR_TEST_NETWORK_RULES", share.rules);
         environment.insert("TAVELOR_TEST_NETWORK_FOLDER", home->path());
         return environment;
@@ -77,13 +91,19 @@ evaluationsave::Outcome savePatient(platform::Database& db, const QString& nom)
 }  // namespace
 
 // The rules the tests give a share hold, in this program and in another that loads them: without
-// them, the tests below would prove nothing of a share.
+// them, the tests below would prove nothing of a share. They are what real mounts showed.
 TEST_F(NetworkHome, TheSharesRulesHold)
 {
     const struct {
         Share share;
-        const char* type;  // the file system statfs names
-    } cases[] = {{shares[1], "6969"}, {shares[2], "fe534d42"}};
+        const char* type;      // the file system statfs names
+        bool smbLocks;         // no shared lock made exclusive, a locked range refuses other opens
+        bool closeDropsLocks;  // a close of another descriptor lets other processes in
+    } cases[] = {
+        {shares[1], "6969", false, false},
+        {shares[2], "fe534d42", true, true},
+        {shares[3], "fe534d42", false, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.share.name);
         homeOn(c.share);
@@ -105,32 +125,57 @@ TEST_F(NetworkHome, TheSharesRulesHold)
         ASSERT_GE(reader, 0);
         ASSERT_GE(writer, 0);
         char byte = 0;
-        if (c.share.rules == std::string("nfs")) {
-            // An exclusive flock needs the file open for writing, and meets POSIX locks.
-            EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), -1);
-            EXPECT_EQ(errno, EBADF);
-            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-            struct flock posix {};
-            posix.l_type = F_RDLCK;
-            posix.l_whence = SEEK_SET;
-            EXPECT_EQ(::fcntl(reader, F_SETLK, &posix), -1);
-        } else {
-            // A locked range refuses reads through any other descriptor.
-            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-            EXPECT_EQ(::pread(reader, &byte, 1, 0), -1);
+        auto range = [](short type, off_t start) {
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = start;
+            lock.l_len = 1;
+            return lock;
+        };
+        // A locked range refuses reads through any other descriptor.
+        struct flock locked = range(F_WRLCK, 2);
+        ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &locked), 0);
+        EXPECT_EQ(::pread(reader, &byte, 1, 0), 1) << "outside the range";
+        EXPECT_EQ(::pread(reader, &byte, 1, 2), c.smbLocks ? -1 : 1);
+        if (c.smbLocks) {
             EXPECT_EQ(errno, EACCES);
-            EXPECT_EQ(::pread(writer, &byte, 1, 0), 1);
-            ASSERT_EQ(::flock(writer, LOCK_UN), 0);
-            struct flock range {};
-            range.l_type = F_WRLCK;
-            range.l_whence = SEEK_SET;
-            range.l_start = 2;
-            range.l_len = 1;
-            ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &range), 0);
-            EXPECT_EQ(::pread(reader, &byte, 1, 0), 1) << "outside the range";
-            EXPECT_EQ(::pread(reader, &byte, 1, 2), -1);
         }
+        EXPECT_EQ(::pread(writer, &byte, 1, 2), 1);
+        locked.l_type = F_UNLCK;
+        ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &locked), 0);
+
+        // A shared lock is not made exclusive, whoever owns it.
+        for (const int command : {F_SETLK, F_OFD_SETLK}) {
+            struct flock shared = range(F_RDLCK, 10);
+            ASSERT_EQ(::fcntl(writer, command, &shared), 0);
+            struct flock exclusive = range(F_WRLCK, 10);
+            EXPECT_EQ(::fcntl(writer, command, &exclusive), c.smbLocks ? -1 : 0) << command;
+            if (c.smbLocks) {
+                EXPECT_EQ(errno, EACCES);
+            }
+            shared.l_type = F_UNLCK;
+            ASSERT_EQ(::fcntl(writer, command, &shared), 0);
+        }
+        // Nor can SQLite's own locking write there, with nothing else on the file.
+        {
+            platform::Database sqlite;
+            ASSERT_TRUE(sqlite.create(home->path() + "/plain.db"));
+            sqlite.setBusyTimeout(0);
+            EXPECT_EQ(sqlite.execute("create table T (x)") && sqlite.commit(), !c.smbLocks);
+            if (c.smbLocks) {
+                EXPECT_EQ(sqlite.errorCode(), SQLITE_BUSY);
+            }
+        }
+
+        // A lock like the program's, after a handle that opens nothing and another descriptor are
+        // closed on the file.
+        struct flock held = range(F_WRLCK, platform::FileLock::offset);
+        ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &held), 0);
+        ::close(::open(name.constData(), O_PATH));
+        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
         ::close(reader);
+        EXPECT_EQ(lockedByAnotherProcess(file, platform::FileLock::offset, 1), !c.closeDropsLocks);
         ::close(writer);
     }
 }
@@ -146,6 +191,16 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         }
         EXPECT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed)
             << ui->messages.join('|').toStdString();
+        // The program's own writes look at the files it keeps, the database by another name too.
+        const QString link = home->path() + "/link.rsd";
+        ASSERT_TRUE(hardLink(home->databaseFile(), link));
+        EXPECT_TRUE(app->lookAt(link).isRefused());
+        EXPECT_TRUE(app->writeFile(link, "export").isRefused());
+        EXPECT_TRUE(app->writeFile(home->path() + "/export.txt", "export").isWritten());
+        // A journal made and removed, the file read and written, the kept files looked at: another
+        // machine still meets the lock.
+        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), platform::FileLock::offset, 1));
+        EXPECT_FALSE(QFile::exists(home->databaseFile() + "-journal")) << "a journal left between saves";
         app->Event_Close();
 
         freshApp();
@@ -157,6 +212,7 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles").toInt(), 2);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), platform::FileLock::offset, 1));
         app->Event_Close();
     }
 }
@@ -199,6 +255,144 @@ TEST_F(NetworkHome, ASecondCopyOnTheShareLeavesTheDatabaseToTheFirst)
         freshApp();
         ui->messages.clear();
         EXPECT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        app->Event_Close();
+    }
+}
+
+// SQLite's own locks keep other programs from writing under the program's feet where the share
+// takes them. On SMB, where SQLite's locking cannot write, the program's lock alone keeps the file.
+TEST_F(NetworkHome, SqlitesOwnLocksAreTakenWhereTheyWork)
+{
+    // The byte SQLite locks for the first change of a transaction.
+    constexpr off_t reservedByte = 0x40000001;
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.name);
+        homeOn(share);
+        if (!startApp()) {
+            ADD_FAILURE() << ui->messages.join('|').toStdString();
+            continue;
+        }
+        ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = Nom"));
+        EXPECT_EQ(lockedByAnotherProcess(home->databaseFile(), reservedByte, 1), !onSmb(share));
+        app->BaseAG->rollback();
+        app->Event_Close();
+    }
+}
+
+namespace {
+
+// The database's path while a child writes it; the child kills itself in its first write to it.
+struct stat crashFile;
+bool crashArmed = false;
+sqlite3_syscall_ptr realWrite, realPwrite, realPwrite64;
+
+// Half of the first write to the database lands, then the process is killed.
+template <typename... Offset>
+ssize_t tearThenDie(sqlite3_syscall_ptr real, int fd, const void* buffer, size_t length, Offset... offset)
+{
+    using Call = ssize_t (*)(int, const void*, size_t, Offset...);
+    struct stat status {};
+    if (crashArmed && ::fstat(fd, &status) == 0 && platform::sameFile(status, crashFile)) {
+        reinterpret_cast<Call>(real)(fd, buffer, length / 2, offset...);
+        ::raise(SIGKILL);
+    }
+    return reinterpret_cast<Call>(real)(fd, buffer, length, offset...);
+}
+ssize_t crashingWrite(int fd, const void* b, size_t n) { return tearThenDie(realWrite, fd, b, n); }
+ssize_t crashingPwrite(int fd, const void* b, size_t n, off_t at)
+{
+    return tearThenDie(realPwrite, fd, b, n, at);
+}
+ssize_t crashingPwrite64(int fd, const void* b, size_t n, off64_t at)
+{
+    return tearThenDie(realPwrite64, fd, b, n, at);
+}
+
+}  // namespace
+
+// A copy killed in the middle of a save, once its journal is written and the database half changed:
+// the next start finds the last confirmed save whole, with or without SQLite's locks.
+TEST_F(NetworkHome, ACrashInASaveLeavesTheLastConfirmedSaveWhole)
+{
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.name);
+        homeOn(share);
+        ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+        app->Event_Close();
+        const QString database = home->databaseFile();
+        const QByteArray before = contentOf(database);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::Database db;
+            if (db.hold(database) != platform::FileLock::Outcome::Held || !db.connect(database)) ::_exit(2);
+            // More than a page of changes, written at the commit.
+            if (!db.execute("insert into Patients (Nom) select 'X' || hex(randomblob(200)) from "
+                            "(with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                            "select i from n)"))
+                ::_exit(3);
+            ::stat(QFile::encodeName(database).constData(), &crashFile);
+            sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+            realWrite = vfs->xGetSystemCall(vfs, "write");
+            realPwrite = vfs->xGetSystemCall(vfs, "pwrite");
+            realPwrite64 = vfs->xGetSystemCall(vfs, "pwrite64");
+            vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(&crashingWrite));
+            vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&crashingPwrite));
+            vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&crashingPwrite64));
+            crashArmed = true;
+            db.commit();
+            ::_exit(4);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << WEXITSTATUS(status);
+        EXPECT_TRUE(QFile::exists(database + "-journal"));
+        EXPECT_NE(contentOf(database), before) << "the crash changed nothing of the file";
+
+        freshApp();
+        ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        EXPECT_EQ(app->BaseAG->scalar("pragma integrity_check").toString(), "ok");
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 1);
+        EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+        EXPECT_FALSE(QFile::exists(database + "-journal"));
+        app->Event_Close();
+    }
+}
+
+// A database another program left in a write-ahead log, copied into the home: it is put back in the
+// rollback journal on every share, SMB's too, where SQLite reads such a file only in a mode of its
+// own, then works as any other.
+TEST_F(NetworkHome, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournalOnEveryShare)
+{
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.name);
+        homeOn({share.name, nullptr});
+        const QString file = home->databaseFile();
+        const QString made = home->path() + "/made.rsd";
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
+        for (const QString& sql :
+             {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+              databaseschema::createPatients, databaseschema::createGrilles,
+              QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
+            ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(made, file));
+        ASSERT_TRUE(QFile::copy(made + "-wal", file + "-wal"));
+        sqlite3_close(other);
+        tavelor_network_rules(share.rules, QFile::encodeName(home->path()).constData());
+
+        if (!startApp()) {
+            ADD_FAILURE() << ui->messages.join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(app->BaseAG->scalar("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), "DUPONT");
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
+        EXPECT_FALSE(QFile::exists(file + "-journal")) << "a journal left between saves";
+        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
         app->Event_Close();
     }
 }

@@ -1,14 +1,21 @@
 // Gives one folder the rules Linux applies to files on a network share, for the tests. Loaded into
 // the real program (LD_PRELOAD) or linked into a test program, it stands between the program, the
-// libraries it uses and the C library, for the files under that folder only:
-//   nfs: flock is a byte-range lock of the open file over the whole file, so it meets the POSIX
-//        locks the process takes on the file, and an exclusive one needs the file open for writing
-//        (flock(2), "NFS details"); statfs says NFS.
-//   smb: a byte-range lock is mandatory: a range locked through one descriptor (the whole file for
-//        flock) refuses reads through any other descriptor, and writes too, of the process that
-//        holds it as of another; statfs says SMB2.
-// Configured by TAVELOR_TEST_NETWORK_RULES (nfs or smb) and TAVELOR_TEST_NETWORK_FOLDER when
-// loaded, or by tavelor_network_rules() in a test program.
+// libraries it uses and the C library, for the files under that folder only. What a guest system
+// with real shares shows too is left to it; this shows what such a guest cannot run fast enough,
+// and what was seen there:
+//   nfs: statfs says NFS; locks reach the server as they reach the local disk.
+//   smb: as a share mounted with its default options, byte-range locks passed to the server:
+//        - a range locked through one descriptor refuses reads through any other descriptor, and
+//          writes too, of the process that holds it as of another;
+//        - a lock cannot be turned from shared to exclusive: a write lock over a range its owner
+//          holds shared is refused (EACCES, as the server's "lock not granted");
+//        - closing a descriptor of a file drops at the server every lock the process holds on the
+//          file through its other descriptors, its open file descriptions' locks too: other
+//          processes are let in, though the process still lists them;
+//        statfs says SMB2.
+//   smb-nobrl: as a share mounted with nobrl, locks kept by the client: statfs says SMB2.
+// Configured by TAVELOR_TEST_NETWORK_RULES and TAVELOR_TEST_NETWORK_FOLDER when loaded, or by
+// tavelor_network_rules() in a test program.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -20,7 +27,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/types.h>
@@ -29,7 +35,7 @@
 
 #include "NetworkRules.h"
 
-enum { RULES_NONE, RULES_NFS, RULES_SMB };
+enum { RULES_NONE, RULES_NFS, RULES_SMB, RULES_SMB_NOBRL };
 
 static volatile int rules = RULES_NONE;
 static char folder[PATH_MAX];
@@ -37,7 +43,6 @@ static size_t folderLength;
 
 // --- The C library's own functions -----------------------------------------------------------
 
-static int (*realFlock)(int, int);
 static int (*realFcntl)(int, int, ...);
 static int (*realFcntl64)(int, int, ...);
 static ssize_t (*realRead)(int, void*, size_t);
@@ -56,7 +61,6 @@ static pthread_once_t found = PTHREAD_ONCE_INIT;
 
 static void findReal(void)
 {
-    realFlock = dlsym(RTLD_NEXT, "flock");
     realFcntl = dlsym(RTLD_NEXT, "fcntl");
     realFcntl64 = dlsym(RTLD_NEXT, "fcntl64");
     if (!realFcntl64) realFcntl64 = realFcntl;
@@ -109,6 +113,7 @@ void tavelor_network_rules(const char* which, const char* path)
     folderLength = strlen(folder);
     if (strcmp(which, "nfs") == 0) rules = RULES_NFS;
     if (strcmp(which, "smb") == 0) rules = RULES_SMB;
+    if (strcmp(which, "smb-nobrl") == 0) rules = RULES_SMB_NOBRL;
 }
 
 __attribute__((constructor)) static void configureFromEnvironment(void)
@@ -119,7 +124,7 @@ __attribute__((constructor)) static void configureFromEnvironment(void)
 
 // --- SMB: the ranges locked, and the reads and writes they refuse -----------------------------
 
-enum { KIND_FLOCK, KIND_POSIX, KIND_OFD };
+enum { KIND_POSIX, KIND_OFD };
 
 struct Range {
     int used;
@@ -176,9 +181,25 @@ static void note(int fd, int kind, int type, off64_t first, off64_t last)
     pthread_mutex_unlock(&rangesLock);
 }
 
-static void forgetDescriptor(int fd)
+// Whether an owner's shared lock lies over the range: the server would not make it exclusive.
+static int heldShared(dev_t device, ino_t inode, int fd, int kind, off64_t first, off64_t last)
 {
-    if (!anyRange) return;
+    int found = 0;
+    pthread_mutex_lock(&rangesLock);
+    for (int i = 0; i < RANGES && !found; ++i) {
+        const struct Range* r = &ranges[i];
+        if (!r->used || r->device != device || r->inode != inode || r->kind != kind || r->exclusive) continue;
+        if (kind != KIND_POSIX && r->fd != fd) continue;
+        found = r->last >= first && r->first <= last;
+    }
+    pthread_mutex_unlock(&rangesLock);
+    return found;
+}
+
+// A descriptor that reads and writes nothing (O_PATH) is no open of the file for the server.
+static void dropAtClose(int fd)
+{
+    if (!anyRange || (realFcntl(fd, F_GETFL) & O_PATH)) return;
     dev_t device;
     ino_t inode;
     if (!identify(fd, &device, &inode)) return;
@@ -186,8 +207,13 @@ static void forgetDescriptor(int fd)
     for (int i = 0; i < RANGES; ++i) {
         struct Range* r = &ranges[i];
         if (!r->used || r->device != device || r->inode != inode) continue;
-        // Any close drops the process's POSIX locks on the file.
-        if (r->fd == fd || r->kind == KIND_POSIX) r->used = 0;
+        // The system drops the POSIX ones itself; the server drops the others too.
+        if (r->kind == KIND_OFD && r->fd != fd) {
+            struct flock gone = {.l_type = F_UNLCK, .l_whence = SEEK_SET, .l_start = r->first};
+            gone.l_len = r->last == INT64_MAX ? 0 : r->last - r->first + 1;
+            realFcntl(r->fd, F_OFD_SETLK, &gone);
+        }
+        r->used = 0;
     }
     pthread_mutex_unlock(&rangesLock);
 }
@@ -218,31 +244,6 @@ static int refused(int fd, off64_t offset, size_t length, int writing)
 
 // --- What the program calls --------------------------------------------------------------------
 
-static int nfsFlock(int fd, int operation)
-{
-    const int type = (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK;
-    if (type == F_WRLCK && (realFcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
-        errno = EBADF;
-        return -1;
-    }
-    struct flock whole = {.l_type = (short)type, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0};
-    const int rc = realFcntl(fd, (operation & LOCK_NB) ? F_OFD_SETLK : F_OFD_SETLKW, &whole);
-    if (rc != 0 && (errno == EAGAIN || errno == EACCES)) errno = EWOULDBLOCK;
-    return rc;
-}
-
-int flock(int fd, int operation)
-{
-    real();
-    if (rules == RULES_NONE || !descriptorUnderFolder(fd)) return realFlock(fd, operation);
-    if (rules == RULES_NFS) return nfsFlock(fd, operation);
-    const int rc = realFlock(fd, operation);
-    if (rc == 0)
-        note(fd, KIND_FLOCK, (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK, 0,
-             INT64_MAX);
-    return rc;
-}
-
 static int isLockCommand(int command)
 {
     return command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK || command == F_OFD_SETLKW;
@@ -250,8 +251,8 @@ static int isLockCommand(int command)
 
 static int lockCall(int (*call)(int, int, ...), int fd, int command, void* argument)
 {
-    const int rc = call(fd, command, argument);
-    if (rc != 0 || rules != RULES_SMB || !isLockCommand(command) || !descriptorUnderFolder(fd)) return rc;
+    if (rules != RULES_SMB || !isLockCommand(command) || !descriptorUnderFolder(fd))
+        return call(fd, command, argument);
     const struct flock* lock = argument;
     off64_t first = lock->l_start;
     off64_t last = lock->l_len == 0 ? INT64_MAX : lock->l_start + lock->l_len - 1;
@@ -261,7 +262,15 @@ static int lockCall(int (*call)(int, int, ...), int fd, int command, void* argum
         last = INT64_MAX;
     }
     const int kind = (command == F_OFD_SETLK || command == F_OFD_SETLKW) ? KIND_OFD : KIND_POSIX;
-    note(fd, kind, lock->l_type, first, last);
+    dev_t device;
+    ino_t inode;
+    if (lock->l_type == F_WRLCK && identify(fd, &device, &inode) &&
+        heldShared(device, inode, fd, kind, first, last)) {
+        errno = EACCES;
+        return -1;
+    }
+    const int rc = call(fd, command, argument);
+    if (rc == 0) note(fd, kind, lock->l_type, first, last);
     return rc;
 }
 
@@ -330,7 +339,7 @@ ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t offset)
 int close(int fd)
 {
     real();
-    if (rules == RULES_SMB) forgetDescriptor(fd);
+    if (rules == RULES_SMB) dropAtClose(fd);
     return realClose(fd);
 }
 

@@ -34,6 +34,11 @@ public:
         environment.insert("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("runtime")));
         environment.insert("PATH", qEnvironmentVariable("PATH"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // A program built with the sanitizers reads their settings here (the leaks left aside).
+        for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(sanitizer))
+                environment.insert(sanitizer, qEnvironmentVariable(sanitizer));
+        }
         environment.insert(extra);
         process_.setProcessEnvironment(environment);
         process_.setProgram(TAVELORPRO_BINARY);
