@@ -1,0 +1,143 @@
+#!/bin/bash
+# The first process of the guest kernel (run-guest.sh starts it): real NFS and SMB servers on
+# loopback, each share mounted twice (the second as another machine would), then the test program
+# once a share. The guest's root is the machine's own, read only: the servers write to tmpfs, and
+# the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
+# Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
+# REALSHARE_FILTER (a gtest filter; by default the cases, without the second copy they start).
+# Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export HOME=/root LANG=C.UTF-8
+umask 022
+here=${BASH_SOURCE[0]%/*}
+state=/run/realshare
+out=$state/out
+
+say() { echo "realshare: ${SECONDS}s: $*"; }
+end() {
+    sync
+    poweroff -f
+    # Without systemctl's halt mode, the kernel's own request.
+    echo o >/proc/sysrq-trigger
+    sleep 60
+}
+fail() {
+    say "FAILED: $*"
+    [[ -d $out ]] && echo "$*" >>"$out/failed"
+    end
+}
+# Runs a command; the guest ends when it fails.
+must() {
+    say "$*"
+    "$@" || fail "$* (status $?)"
+}
+# Waits up to $1 seconds for a command to succeed.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# Whatever happens, the guest ends: were this process to end, the kernel would panic and wait.
+trap end EXIT
+smbListens() { : >/dev/tcp/127.0.0.1/445; }
+
+must mount -t proc proc /proc
+[[ $(</proc/mounts) == *" /dev devtmpfs "* ]] || must mount -t devtmpfs devtmpfs /dev
+must mkdir -p /dev/pts /dev/shm
+must mount -a -T "$here/guest.fstab"
+read -r version </proc/sys/kernel/osrelease
+must mkdir -p "$out" "$state/modules/lib/modules/$version" /run/lock /run/samba /run/rpcbind /run/rpc_pipefs \
+    /var/lib/nfs/sm /var/lib/nfs/sm.bak /var/lib/samba/private /srv/nfs /srv/smb \
+    /mnt/nfs3a /mnt/nfs3b /mnt/nfs4a /mnt/nfs4b /mnt/smba /mnt/smbb
+: >/var/lib/nfs/etab
+: >/var/lib/nfs/rmtab
+
+# Accounts: the machine's, and the owner of the SMB share, whose password is in smbpasswd's own
+# form (the NT hash of "tavelor-pass").
+printf '%s\n' "$(</etc/passwd)" "tavelor:x:4242:4242::/srv/smb:/usr/sbin/nologin" >"$state/passwd"
+printf '%s\n' "$(</etc/group)" "tavelor:x:4242:" >"$state/group"
+printf '%s\n' "$(</etc/shadow)" "tavelor:*:19000:0:99999:7:::" >"$state/shadow"
+printf '%s\n' "tavelor:4242:XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX:59DCA20EF5D7051C957F185699D3406C:[UX         ]:LCT-6770E8F0:" \
+    >"$state/smbpasswd"
+echo "/srv/nfs 127.0.0.0/8(rw,sync,no_subtree_check,fsid=0,insecure,no_root_squash)" >"$state/exports"
+printf '%s\n' "[global]" "server role = standalone server" "disable netbios = yes" "smb ports = 445" \
+    "server min protocol = SMB2" "pid directory = /run/samba" "lock directory = /run/samba" \
+    "log file = /var/log/samba/log.%m" "passdb backend = smbpasswd:$state/smbpasswd" \
+    "[share]" "path = /srv/smb" "read only = no" "valid users = tavelor" >"$state/smb.conf"
+printf '%s\n' "$state/passwd /etc/passwd none bind 0 0" "$state/group /etc/group none bind 0 0" \
+    "$state/shadow /etc/shadow none bind 0 0" "$state/exports /etc/exports none bind 0 0" \
+    "$state/smb.conf /etc/samba/smb.conf none bind 0 0" \
+    "/usr/lib/uml/modules/$version $state/modules/lib/modules/$version none bind 0 0" \
+    "none $out hostfs $REALSHARE_OUT 0 0" >"$state/fstab"
+must mount -a -T "$state/fstab"
+# What is written to the machine (the logs) reaches it within a second, should the guest be killed.
+echo 100 >/proc/sys/vm/dirty_expire_centisecs
+echo 100 >/proc/sys/vm/dirty_writeback_centisecs
+must chown 4242:4242 /srv/smb
+say "guest up: $version"
+echo "$here/guest-modprobe.sh" >/proc/sys/kernel/modprobe
+must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs
+# What the SMB client and the NFS server would ask for one by one later, at a program start each.
+"$here/guest-modprobe.sh" -a -q ctr gcm ghash_generic sha512_generic cmac hmac nls_utf8 nls_iso8859_1 ipv6 \
+    rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
+must ip link set lo up
+
+# Samba: it starts while the NFS server is set up.
+must smbd -D
+
+# NFS: short grace periods (locks are refused until they end).
+must mount -t rpc_pipefs rpc_pipefs /run/rpc_pipefs
+must mount -t nfsd nfsd /proc/fs/nfsd
+echo 3 >/proc/sys/fs/nfs/nlm_timeout
+echo 1 >/proc/sys/fs/nfs/nlm_grace_period
+echo 10 >/proc/fs/nfsd/nfsv4leasetime
+echo 10 >/proc/fs/nfsd/nfsv4gracetime
+must rpcbind -w
+must rpc.statd --no-notify
+must exportfs -ra
+must rpc.mountd
+must rpc.nfsd 8
+# No client has state to reclaim on a server started just now.
+echo Y >/proc/fs/nfsd/v4_end_grace
+
+# Each share twice: the second by another address, with a cache and a connection of its own.
+must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a
+must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b
+must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a
+must mount -t nfs4 -o vers=4.2,nosharecache 127.0.0.2:/ /mnt/nfs4b
+within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
+smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
+must mount -t cifs -o "$smb" //127.0.0.1/share /mnt/smba
+must mount -t cifs -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
+modules=()
+while read -r module _; do modules+=("$module"); done </proc/modules
+say "mounts ready; modules: ${modules[*]}"
+while read -r what where type options _; do
+    [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
+done </proc/mounts
+
+# The test program once a share: where it works, where another machine sees the same folder, and
+# the server's own folder where a process there can be probed (NFS; Samba keeps its locks itself).
+run() {
+    local name=$1
+    say "share $name"
+    REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
+        "$REALSHARE_TEST" --gtest_color=no "--gtest_filter=${REALSHARE_FILTER:-RealShareHome.*}" \
+        >"$out/$name.log" 2>&1
+    local status=$?
+    echo "$name $status" >>"$out/status"
+    say "share $name: status $status"
+}
+run nfs3 /mnt/nfs3a /mnt/nfs3b /srv/nfs
+run nfs4 /mnt/nfs4a /mnt/nfs4b /srv/nfs
+run smb /mnt/smba /mnt/smbb ""
+
+say "unmounting"
+umount /mnt/smbb /mnt/smba /mnt/nfs4b /mnt/nfs4a /mnt/nfs3b /mnt/nfs3a
+echo done >>"$out/status"
+say "powering off"
+end
