@@ -271,8 +271,9 @@ void Database::noteMovedFile()
     errorMessage_ =
         lock_.lost()
             ? QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture")
-            : QStringLiteral("le fichier de la base de données a été remplacé, déplacé ou modifié par un "
-                             "autre programme depuis son ouverture");
+            : QStringLiteral(
+                  "le fichier de la base de données a été remplacé, déplacé ou modifié par un "
+                  "autre programme depuis son ouverture");
 }
 
 void Database::setError(int code, const QString& message)

@@ -677,7 +677,11 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
         EXPECT_FALSE(QFile::exists(database + "-journal"));
         EXPECT_EQ(ui->quitRequests, 0);
     }
-    EXPECT_EQ(count("Patients"), 2);
+    // Read anew: the program's own connection reads nothing more once the lock is lost.
+    app->BaseAG->close();
+    platform::Database after;
+    ASSERT_TRUE(after.connect(database));
+    EXPECT_EQ(after.scalar("select count(*) from Patients").toInt(), 2);
 }
 
 TEST_F(OpenAndSave, WithThePatientFileClosedTheSaveWritesAndTouchesNoList)
