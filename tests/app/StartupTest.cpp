@@ -24,6 +24,7 @@
 #include "platform/TextFile.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/DatabaseInLog.h"
 #include "support/LockProbe.h"
 #include "support/OrdinaryUser.h"
 #include "support/OtherProgramLock.h"
@@ -412,16 +413,7 @@ TEST_F(Startup, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournal)
     const QString file = home->databaseFile();
     const QString made = home->path() + "/made.rsd";
     // Left by a program that wrote its last patient into the log and never put it in the file.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
-    for (const QString& sql :
-         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
-          databaseschema::createPatients, databaseschema::createGrilles,
-          QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
-        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_TRUE(QFile::copy(made, file));
-    ASSERT_TRUE(QFile::copy(made + "-wal", file + "-wal"));
-    sqlite3_close(other);
+    ASSERT_TRUE(putDatabaseLeftInLog(made, file));
 
     ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
     EXPECT_EQ(app->BaseAG->scalar("PRAGMA journal_mode").toString(), "delete");
@@ -461,15 +453,7 @@ TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefused)
     home->writePreferences("recherchemaj;non\n");
     const QString file = home->databaseFile();
     const QString made = home->path() + "/made.rsd";
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
-    for (const QString& sql :
-         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
-          databaseschema::createPatients, databaseschema::createGrilles,
-          QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
-        ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    for (const QString side : {"", "-wal", "-shm"}) ASSERT_TRUE(QFile::copy(made + side, file + side));
-    sqlite3_close(other);
+    ASSERT_TRUE(putDatabaseLeftInLog(made, file, true));
     ASSERT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2));
     // The user's home and files; the Documents folder stays root's, and may not be written.
     ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

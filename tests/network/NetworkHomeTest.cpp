@@ -20,10 +20,12 @@
 #include "platform/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/DatabaseInLog.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
 #include "support/OtherHome.h"
 #include "support/RunningProgram.h"
+#include "support/SavedPatient.h"
 #include "support/TestFiles.h"
 
 // The program on a home kept on a network share: this test program and the copies of the program
@@ -72,21 +74,6 @@ protected:
         return environment;
     }
 };
-
-// A new patient and an evaluation, written by the program's own save.
-evaluationsave::Outcome savePatient(platform::Database& db, const QString& nom)
-{
-    evaluationsave::Fields fields;
-    fields.nom = nom;
-    fields.prenom = "Jean";
-    fields.dateEvaluation = "02/03/2024";
-    fields.gir = "4";
-    return evaluationsave::save(db, 0, 0, fields, [] {
-        storedcolumns::SixChaines boxes;
-        boxes.fill(storedcolumns::blank());
-        return boxes;
-    });
-}
 
 }  // namespace
 
@@ -371,16 +358,7 @@ TEST_F(NetworkHome, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournalOnEver
         homeOn({share.name, nullptr});
         const QString file = home->databaseFile();
         const QString made = home->path() + "/made.rsd";
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &other), SQLITE_OK);
-        for (const QString& sql :
-             {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
-              databaseschema::createPatients, databaseschema::createGrilles,
-              QStringLiteral("insert into Patients (Nom) values ('DUPONT')")})
-            ASSERT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        ASSERT_TRUE(QFile::copy(made, file));
-        ASSERT_TRUE(QFile::copy(made + "-wal", file + "-wal"));
-        sqlite3_close(other);
+        ASSERT_TRUE(putDatabaseLeftInLog(made, file));
         tavelor_network_rules(share.rules, QFile::encodeName(home->path()).constData());
 
         if (!startApp()) {

@@ -23,6 +23,7 @@
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "realshare/RealShare.h"
+#include "support/SavedPatient.h"
 #include "support/ScriptedUi.h"
 
 // A home on a real NFS or SMB share, run by this program in the guest that serves and mounts it
@@ -37,21 +38,6 @@ void useHome(const QString& home)
 {
     platform::Folders::overridePreferences(home + "/config");
     platform::Folders::overrideDocuments(home + "/Documents");
-}
-
-// A new patient and an evaluation, written by the program's own save.
-evaluationsave::Outcome savePatient(platform::Database& db, const QString& nom)
-{
-    evaluationsave::Fields fields;
-    fields.nom = nom;
-    fields.prenom = "Jean";
-    fields.dateEvaluation = "02/03/2024";
-    fields.gir = "4";
-    return evaluationsave::save(db, 0, 0, fields, [] {
-        storedcolumns::SixChaines boxes;
-        boxes.fill(storedcolumns::blank());
-        return boxes;
-    });
 }
 
 void closeAllWindows()
