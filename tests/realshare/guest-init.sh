@@ -49,6 +49,13 @@ must mount -t proc proc /proc
 [[ $(</proc/mounts) == *" /dev devtmpfs "* ]] || must mount -t devtmpfs devtmpfs /dev
 must mkdir -p /dev/pts /dev/shm
 must mount -a -T "$here/guest.fstab"
+# A checkout under a folder covered just now (/tmp, /srv, /root, ...) is hidden by its tmpfs: the
+# folders the guest reads from the machine are put back, read only.
+for needed in "$here/guest-modprobe.sh" "$REALSHARE_TEST"; do
+    [[ -e $needed ]] && continue
+    must mkdir -p "${needed%/*}"
+    must mount -t hostfs -o "ro,${needed%/*}" none "${needed%/*}"
+done
 read -r version </proc/sys/kernel/osrelease
 must mkdir -p "$out" "$state/modules/lib/modules/$version" /run/lock /run/samba /run/rpcbind /run/rpc_pipefs \
     /var/lib/nfs/sm /var/lib/nfs/sm.bak /var/lib/samba/private /srv/nfs /srv/smb \
