@@ -105,17 +105,10 @@ protected:
         ASSERT_TRUE(ui->messages.isEmpty());
     }
 
-    void selectPatient(const QString& nom)
-    {
-        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
-        ASSERT_GE(row, 0);
-        clickRow(w->Listbox1(), row);
-    }
+    void selectPatient(const QString& nom) { clickRowWith(w->Listbox1(), patientlist::Nom, nom); }
     void clickEvaluation(int id)
     {
-        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(id));
-        ASSERT_GE(row, 0);
-        clickRow(w->Listbox2(), row);
+        clickRowWith(w->Listbox2(), evaluationlist::IDGrille, QString::number(id));
     }
 
     // Ticks the boxes as a user would, the three-adverb question aside.

@@ -118,17 +118,10 @@ protected:
                                  values));
     }
 
-    void selectPatient(const QString& nom)
-    {
-        const int row = w->Listbox1()->rowWithCell(patientlist::Nom, nom);
-        ASSERT_GE(row, 0);
-        clickRow(w->Listbox1(), row);
-    }
+    void selectPatient(const QString& nom) { clickRowWith(w->Listbox1(), patientlist::Nom, nom); }
     void clickEvaluation(int id)
     {
-        const int row = w->Listbox2()->rowWithCell(evaluationlist::IDGrille, QString::number(id));
-        ASSERT_GE(row, 0);
-        clickRow(w->Listbox2(), row);
+        ASSERT_NO_FATAL_FAILURE(clickRowWith(w->Listbox2(), evaluationlist::IDGrille, QString::number(id)));
         ASSERT_EQ(app->IDGrilleEnCours, id);
     }
     Window1* openStored(const QString& nom, int id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -36,4 +38,12 @@ inline void clickAt(platform::ListBox* list, QPoint at)
 inline void clickRow(platform::ListBox* list, int row)
 {
     clickAt(list, list->visualRect(list->listModel()->index(row, 0)).center());
+}
+
+// A click on the row whose cell in `column` reads `text`, which must be listed.
+inline void clickRowWith(platform::ListBox* list, int column, const QString& text)
+{
+    const int row = list->rowWithCell(column, text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    clickRow(list, row);
 }
