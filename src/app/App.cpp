@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -18,6 +20,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/RealPath.h"
+#include "platform/SameFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
@@ -213,6 +216,10 @@ bool App::openDatabase()
         if (platform::mayExist(earlier)) databaseFile_ = earlier;
     }
 
+    // The one used last is not passed over in silence for another found first; the user's choice
+    // is the one locked and opened, and the memory is rewritten only once it is open.
+    if (platform::mayExist(databaseFile_) && !chooseDatabase()) return fatal(QString());
+
     // Nothing is made before the user agrees: quitting leaves the folders as they were.
     if (!platform::mayExist(databaseFile_) && !mayMakeNewDatabase()) return fatal(QString());
 
@@ -254,36 +261,104 @@ QString named(const QString& path)
            QStringLiteral(" »)");
 }
 
+// What the memory of the database last opened names, as the system has it.
+struct Memory {
+    enum class Kind { Missing, Unreadable, Empty, Folder, Gone, File };
+    Kind kind;
+    QString path;  // the database it names, for Folder, Gone and File
+};
+
+Memory readMemory(const QString& memoryFile)
+{
+    const auto line = platform::TextFile::readFirstLine(memoryFile, preferencesLineBytes);
+    if (!line) return {platform::mayExist(memoryFile) ? Memory::Kind::Unreadable : Memory::Kind::Missing, {}};
+    if (line->isEmpty()) return {Memory::Kind::Empty, {}};
+    struct stat status {};
+    if (::stat(QFile::encodeName(*line).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return {Memory::Kind::Folder, *line};
+    return {platform::mayExist(*line) ? Memory::Kind::File : Memory::Kind::Gone, *line};
+}
+
 }  // namespace
+
+bool App::chooseDatabase()
+{
+    // Found where the program looks, while the one used last is elsewhere: a share back after a
+    // day's patients went into a new database beside, or a Documents folder the desktop moved.
+    // Neither is opened, locked or written before the user says which.
+    const Memory memory = readMemory(lastDatabaseFile_);
+    if (memory.kind != Memory::Kind::File || memory.path == databaseFile_) return true;
+    struct stat last {};
+    struct stat found {};
+    if (::stat(QFile::encodeName(memory.path).constData(), &last) == 0 &&
+        ::stat(QFile::encodeName(databaseFile_).constData(), &found) == 0 && platform::sameFile(last, found))
+        return true;
+
+    platform::Question q;
+    q.icon = platform::Icon::Caution;
+    q.message = QStringLiteral(
+                    "Tavelor Pro trouve deux bases de données : celle qu'il a utilisée la "
+                    "dernière fois, ") +
+                named(memory.path) + QStringLiteral(", et une autre à l'endroit où il cherche sa base, ") +
+                named(databaseFile_) + QStringLiteral(".");
+    q.explanation = QStringLiteral(
+        "Les patients enregistrés dans l'une ne sont pas dans l'autre. Choisissez celle à ouvrir : "
+        "l'autre reste telle qu'elle est, ni ouverte ni modifiée.");
+    q.actionCaption = QStringLiteral("Ouvrir la dernière utilisée");
+    q.alternateCaption = QStringLiteral("Ouvrir l'autre");
+    q.cancelCaption = QStringLiteral("Quitter");
+    q.defaultCaption = q.actionCaption;
+    const QString answer = platform::Ui::current().ask(q);
+    if (answer == q.actionCaption) databaseFile_ = memory.path;
+    return answer == q.actionCaption || answer == q.alternateCaption;
+}
 
 bool App::mayMakeNewDatabase()
 {
     // A database opened before and not found now may be on a disk or a share not there yet, or in
     // the Documents folder of before: an empty one made here would hide it, and the patients saved
-    // into it would be hidden in turn once the old one is back. A first start has nothing to lose.
-    const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
-    if (!line || line->isEmpty()) return true;
-    const QString& earlier = *line;
+    // into it would be hidden in turn once the old one is back. A first start has nothing to lose;
+    // a memory there but of no use (empty, unreadable, a folder) says the program ran here before.
+    const Memory memory = readMemory(lastDatabaseFile_);
+    if (memory.kind == Memory::Kind::Missing) return true;
+    const bool remembered = memory.kind == Memory::Kind::File || memory.kind == Memory::Kind::Gone;
     const QString made = QStringLiteral("Une nouvelle base vide serait créée ici : ") + named(databaseFile_) +
                          QStringLiteral(" ; les patients de l'ancienne n'y seraient pas.");
+    const QString putBack = QStringLiteral(
+        "Si elle est sur un disque ou un partage qui n'est pas branché, ou si elle a été déplacée, "
+        "quittez, remettez-la en place, puis relancez Tavelor Pro. ");
     platform::Question q;
     q.icon = platform::Icon::Caution;
-    if (earlier != databaseFile_ && platform::mayExist(earlier)) {
+    if (memory.kind == Memory::Kind::File && memory.path != databaseFile_) {
         q.message = QStringLiteral(
                         "Tavelor Pro ne trouve pas sa base de données à l'endroit où il la "
                         "cherche maintenant. Celle qu'il a utilisée jusqu'ici est ") +
-                    named(earlier) + QStringLiteral(".");
+                    named(memory.path) + QStringLiteral(".");
         q.explanation = QStringLiteral("Pour continuer avec elle, quittez, placez-la dans « ") +
                         QDir::toNativeSeparators(QFileInfo(databaseFile_).absolutePath()) +
                         QStringLiteral(" », puis relancez Tavelor Pro. ") + made;
-    } else {
+    } else if (remembered) {
         q.message = QStringLiteral("La base de données utilisée jusqu'ici est introuvable : ") +
-                    named(earlier) + QStringLiteral(".");
-        q.explanation = QStringLiteral(
-                            "Si elle est sur un disque ou un partage qui n'est pas branché, ou si "
-                            "elle a été déplacée, quittez, remettez-la en place, puis relancez "
-                            "Tavelor Pro. ") +
-                        made;
+                    named(memory.path) + QStringLiteral(".");
+        q.explanation = putBack + made;
+    } else {
+        QString why;
+        switch (memory.kind) {
+            case Memory::Kind::Folder:
+                why = QStringLiteral("nomme un dossier, et non une base de données : ") + named(memory.path);
+                break;
+            case Memory::Kind::Empty:
+                why = QStringLiteral("est vide");
+                break;
+            default:
+                why = QStringLiteral("ne peut pas être lu");
+                break;
+        }
+        q.message = QStringLiteral(
+                        "Tavelor Pro a déjà été lancé ici, mais ne trouve pas sa base de données, et "
+                        "le fichier où il note celle qu'il utilise, ") +
+                    named(lastDatabaseFile_) + QStringLiteral(", ") + why + QStringLiteral(".");
+        q.explanation = putBack + made;
     }
     q.actionCaption = QStringLiteral("Créer une base vide");
     q.cancelCaption = QStringLiteral("Quitter");

@@ -125,6 +125,7 @@ private:
     bool fatal(const QString& message);
     bool readPreferences();
     bool openDatabase();
+    bool chooseDatabase();
     bool mayMakeNewDatabase();
     void rememberDatabase();
     bool lockDatabase();

@@ -9,11 +9,14 @@
 #include <optional>
 
 #include "app/App.h"
+#include "app/DatabaseSchema.h"
 #include "platform/Database.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/FileOpens.h"
+#include "support/LockProbe.h"
 
 // A database the program opened before and cannot find now is not replaced by an empty one unasked:
 // the disk or the share that holds it may not be there yet, or the desktop may name another
@@ -97,6 +100,19 @@ protected:
 
 const QString makeNew = QStringLiteral("Créer une base vide");
 const QString quit = QStringLiteral("Quitter");
+const QString openLast = QStringLiteral("Ouvrir la dernière utilisée");
+const QString openOther = QStringLiteral("Ouvrir l'autre");
+
+// A database of the program's shape holding one patient, made by another life of the program.
+void makeDatabaseWith(const QString& path, const QString& name)
+{
+    platform::Database db;
+    ASSERT_TRUE(db.create(path));
+    ASSERT_TRUE(db.execute(databaseschema::createPatients));
+    ASSERT_TRUE(db.execute(databaseschema::createGrilles));
+    ASSERT_TRUE(db.execute("insert into Patients (Nom) values (?)", {name}));
+    ASSERT_TRUE(db.commit());
+}
 
 TEST_F(MissingDatabase, EachKindIsAskedAboutNamingTheFileUsedBefore)
 {
@@ -261,6 +277,165 @@ TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
     platform::FileReplacement::failureHook() = nullptr;
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
     EXPECT_FALSE(QFile::exists(memory));
+}
+
+// Documents on a share not there at one start, an empty database made in the configuration folder
+// and a day's patients saved into it; the share back the next day. The program finds Documents'
+// database first, and the one it used last still stands: it asks which to open, naming both, and
+// neither file, nor its memory, is touched before the answer; the other file is not even opened.
+TEST_F(MissingDatabase, TwoDatabasesTheOneUsedLastIsNeverPassedOverInSilence)
+{
+    for (const QString& answer : {openLast, openOther, quit}) {
+        SCOPED_TRACE(answer.toStdString());
+        freshStart();
+        const QString documentsDatabase = home->databaseFile();
+        const QString configDatabase = home->preferences() + "/TavelorProDB.rsd";
+        makeDatabaseWith(documentsDatabase, "MARTIN");
+        // The day without the share: the program works in the configuration folder.
+        platform::Folders::overrideDocuments(std::nullopt);
+        ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        ASSERT_EQ(app->databaseFilePath(), configDatabase);
+        ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+        ASSERT_TRUE(app->BaseAG->commit());
+        const QString memory = app->lastDatabaseFilePath();
+        ASSERT_EQ(fileContent(memory), (configDatabase + "\n").toUtf8());
+        freshApp();
+        // The share is back.
+        platform::Folders::overrideDocuments(home->documents());
+        const auto before = everythingIn(home->path());
+        FileOpens opens;
+        ASSERT_TRUE(opens.watch(home->documents()) && opens.watch(home->preferences()));
+
+        ui->answer(answer);
+        const bool started = app->Event_Open();
+        const QStringList opened = opens.opened();
+
+        ASSERT_EQ(ui->questions.size(), 1);
+        const platform::Question& q = ui->questions.first();
+        EXPECT_TRUE(q.message.contains("« " + configDatabase + " »")) << q.message.toStdString();
+        EXPECT_TRUE(q.message.contains("« " + documentsDatabase + " »")) << q.message.toStdString();
+        EXPECT_LT(q.message.indexOf(configDatabase), q.message.indexOf(documentsDatabase))
+            << "the one used last named first";
+        EXPECT_EQ(q.actionCaption, openLast);
+        EXPECT_EQ(q.alternateCaption, openOther);
+        EXPECT_EQ(q.cancelCaption, quit);
+        EXPECT_EQ(q.defaultCaption, openLast);
+        EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+
+        const auto after = everythingIn(home->path());
+        if (answer == quit) {
+            EXPECT_FALSE(started);
+            EXPECT_EQ(ui->quitRequests, 1);
+            EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+            EXPECT_FALSE(opened.contains(documentsDatabase));
+            EXPECT_FALSE(opened.contains(configDatabase));
+            EXPECT_EQ(after, before) << "before:\n"
+                                     << describe(before).toStdString() << "\nafter:\n"
+                                     << describe(after).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(started);
+        const bool last = answer == openLast;
+        const QString chosen = last ? configDatabase : documentsDatabase;
+        const QString other = last ? documentsDatabase : configDatabase;
+        EXPECT_EQ(app->databaseFilePath(), chosen);
+        EXPECT_EQ(app->BaseAG->scalar("select Nom from Patients").toString(), last ? "DUPONT" : "MARTIN");
+        EXPECT_FALSE(opened.contains(other)) << opened.join(", ").toStdString();
+        EXPECT_EQ(after.value(QDir(home->path()).relativeFilePath(other)),
+                  before.value(QDir(home->path()).relativeFilePath(other)))
+            << "the other file byte for byte";
+        EXPECT_TRUE(lockedByAnotherProcess(chosen));
+        EXPECT_FALSE(lockedByAnotherProcess(other));
+        // Only now, the file open, the memory names the one chosen.
+        EXPECT_EQ(fileContent(memory), (chosen + "\n").toUtf8());
+        freshApp();
+    }
+}
+
+// The same file reached by another name is one database: nothing to choose.
+TEST_F(MissingDatabase, TheSameFileByAnotherNameIsNotTwoDatabases)
+{
+    ASSERT_TRUE(startApp());
+    const QString memory = app->lastDatabaseFilePath();
+    freshApp();
+    const QString link = home->path() + "/link.rsd";
+    ASSERT_TRUE(QFile::link(home->databaseFile(), link));
+    QFile noted(memory);
+    ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+    noted.write((link + "\n").toUtf8());
+    noted.close();
+
+    ASSERT_TRUE(app->Event_Open()) << ui->messages.join('|').toStdString();
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_EQ(app->databaseFilePath(), home->databaseFile());
+}
+
+// A memory that is there but tells nothing of use (empty, unreadable, or naming a folder) says that
+// the program ran here before: a start that finds no database asks before making one, and does not
+// call a folder the database.
+TEST_F(MissingDatabase, AMemoryOfNoUseStillAsksBeforeAnEmptyDatabaseIsMade)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& memory, TestHome&)> make;
+        QString said;
+    };
+    const Case cases[] = {
+        {"empty",
+         [](const QString& memory, TestHome&) {
+             QFile f(memory);
+             f.open(QIODevice::WriteOnly);
+         },
+         ", est vide."},
+        {"unreadable (a link to itself)",
+         [](const QString& memory, TestHome&) { QFile::link(memory, memory); }, ", ne peut pas être lu."},
+        {"naming a folder",
+         [](const QString& memory, TestHome& h) {
+             QFile f(memory);
+             f.open(QIODevice::WriteOnly);
+             f.write((h.documents() + "\n").toUtf8());
+         },
+         ", nomme un dossier, et non une base de données : « "},
+    };
+    for (const QString& answer : {quit, makeNew}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", answered " + answer.toStdString());
+            freshStart();
+            firstLife();
+            const QString memory = home->preferences() + "/tavelorpro.base";
+            ASSERT_TRUE(QFile::remove(memory));
+            ASSERT_TRUE(QFile::remove(used));
+            c.make(memory, *home);
+            const auto before = everythingIn(home->path());
+
+            ui->answer(answer);
+            const bool started = app->Event_Open();
+
+            ASSERT_EQ(ui->questions.size(), 1);
+            const platform::Question& q = ui->questions.first();
+            EXPECT_TRUE(q.message.contains("« " + memory + " »")) << q.message.toStdString();
+            EXPECT_TRUE(q.message.contains(c.said)) << q.message.toStdString();
+            EXPECT_FALSE(q.message.contains("La base de données utilisée jusqu'ici"));
+            EXPECT_FALSE(q.message.contains("Celle qu'il a utilisée jusqu'ici est"));
+            EXPECT_TRUE(q.explanation.contains("« " + used + " »")) << q.explanation.toStdString();
+            EXPECT_EQ(q.actionCaption, makeNew);
+            EXPECT_EQ(q.cancelCaption, quit);
+            EXPECT_EQ(q.defaultCaption, quit);
+            if (answer == quit) {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(ui->quitRequests, 1);
+                const auto after = everythingIn(home->path());
+                EXPECT_EQ(after, before) << "before:\n"
+                                         << describe(before).toStdString() << "\nafter:\n"
+                                         << describe(after).toStdString();
+            } else {
+                ASSERT_TRUE(started) << ui->messages.join('|').toStdString();
+                EXPECT_EQ(app->databaseFilePath(), used);
+                EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
+            }
+            freshApp();
+        }
+    }
 }
 
 // The memory is one of the program's own files: no export, print or preferences lands on it.

@@ -323,12 +323,14 @@ TEST_F(Startup, PatientsKeptInPreferencesAreFoundOnceADocumentsFolderExists)
     EXPECT_FALSE(QFile::exists(documents + "/TavelorProDB.rsd"));
     freshApp();
 
-    // A database in Documents comes first.
+    // A database in Documents is found first; the one used last still stands, so the user says which.
     {
         platform::Database made;
         ASSERT_TRUE(made.create(documents + "/TavelorProDB.rsd"));
     }
+    ui->answer("Ouvrir l'autre");
     ASSERT_TRUE(startApp());
+    ASSERT_EQ(ui->questions.size(), 1);
     EXPECT_EQ(app->databaseFilePath(), documents + "/TavelorProDB.rsd");
     EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 0);
 }
