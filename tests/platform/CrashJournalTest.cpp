@@ -10,6 +10,7 @@
 
 #include "platform/CrashJournal.h"
 #include "platform/Database.h"
+#include "support/OtherProgramLock.h"
 
 using platform::CrashJournal;
 using Verdict = CrashJournal::Verdict;
@@ -189,4 +190,31 @@ TEST(CrashJournal, AJournalThatCannotBeReadIsSaidAsUnreadable)
     EXPECT_EQ(found.verdict, Verdict::Unreadable);
     EXPECT_EQ(found.journal, QFileInfo(path).canonicalFilePath() + "-journal");
     EXPECT_FALSE(found.error.isEmpty());
+}
+
+// A journal another program is writing now is no crash's: SQLite plays none while that program holds
+// its write lock. Killed, the program leaves it hot: a transaction too large for SQLite's cache has
+// written pages into the file before its first page reached the journal, which then cannot tell
+// whose it is.
+TEST(CrashJournal, AJournalAnotherProgramIsWritingIsNoCrashs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        platform::Database made;
+        ASSERT_TRUE(made.create(path));
+        ASSERT_TRUE(made.execute("create table T (v text)"));
+        ASSERT_TRUE(
+            made.execute("insert into T select hex(randomblob(200)) from (with recursive n(i) as "
+                         "(select 1 union all select i + 1 from n where i < 2000) select i from n)"));
+        ASSERT_TRUE(made.commit());
+    }
+    OtherSqliteProgram writer(path, "pragma cache_size = 10; begin; update T set v = lower(v);");
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(QFile::exists(path + "-journal"));
+    platform::Database db;
+    ASSERT_EQ(db.hold(path), platform::FileLock::Outcome::Held);
+    EXPECT_EQ(CrashJournal::look(db.lock(), path).verdict, Verdict::None);
+    writer.end();
+    EXPECT_EQ(CrashJournal::look(db.lock(), path).verdict, Verdict::NoFirstPage);
 }
