@@ -146,7 +146,8 @@ CrashJournal::Finding CrashJournal::look(const FileLock& lock, const QString& da
     // program holds its write lock.
     if (lock.lockedElsewhere(reservedByte, 1).value_or(false)) return finding;
 
-    const int fd = ::open(QFile::encodeName(finding.journal).constData(), O_RDONLY | O_CLOEXEC);
+    // Not waiting: a pipe in its place would hold the start until something writes into it.
+    const int fd = ::open(QFile::encodeName(finding.journal).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) {
             finding.verdict = Verdict::Unreadable;

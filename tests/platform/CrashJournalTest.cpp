@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -172,24 +174,38 @@ TEST(CrashJournal, ReadsTheFilesCounterAndPageSizeFromItsHeader)
     EXPECT_FALSE(CrashJournal::fileOf(header.left(27), 27).changeCounter);
 }
 
-// A journal that cannot be read is left to SQLite, which must read it too and says why.
+// A journal that cannot be read is left to SQLite, which must read it too and says why. A pipe in its
+// place holds nothing, as SQLite reads it, and does not hold the start up waiting for a writer.
 TEST(CrashJournal, AJournalThatCannotBeReadIsSaidAsUnreadable)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("base.rsd");
-    platform::Database db;
-    ASSERT_EQ(db.hold(path), platform::FileLock::Outcome::Held);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1024, 'x'));
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        Verdict verdict;
+    } cases[] = {
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }, Verdict::Unreadable},
+        {"a pipe",
+         [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+         Verdict::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        platform::Database db;
+        ASSERT_EQ(db.hold(path), platform::FileLock::Outcome::Held);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024, 'x'));
+        }
+        EXPECT_EQ(CrashJournal::look(db.lock(), path).verdict, Verdict::None);
+        ASSERT_TRUE(c.make(path + "-journal"));
+        const CrashJournal::Finding found = CrashJournal::look(db.lock(), path);
+        EXPECT_EQ(found.verdict, c.verdict);
+        EXPECT_EQ(found.journal, QFileInfo(path).canonicalFilePath() + "-journal");
+        EXPECT_EQ(found.error.isEmpty(), c.verdict != Verdict::Unreadable);
     }
-    EXPECT_EQ(CrashJournal::look(db.lock(), path).verdict, Verdict::None);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("base.rsd-journal"));
-    const CrashJournal::Finding found = CrashJournal::look(db.lock(), path);
-    EXPECT_EQ(found.verdict, Verdict::Unreadable);
-    EXPECT_EQ(found.journal, QFileInfo(path).canonicalFilePath() + "-journal");
-    EXPECT_FALSE(found.error.isEmpty());
 }
 
 // A journal another program is writing now is no crash's: SQLite plays none while that program holds
