@@ -10,6 +10,7 @@
 #include "app/CheckVersionCL.h"
 #include "app/Constants.h"
 #include "app/DatabaseSchema.h"
+#include "app/ForeignJournal.h"
 #include "app/MenuBar1.h"
 #include "app/PageSetupText.h"
 #include "app/Pref_W.h"
@@ -225,6 +226,9 @@ bool App::openDatabase()
 
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
+    // A crash's journal is played into whatever file is under the name: a backup put back since is kept.
+    if (const auto problem = foreignJournalProblem(BaseAG->lock(), databaseFile_))
+        return refuseDatabase(*problem);
     if (BaseAG->lock().made()) return CreateDatabaseFile();
 
     if (!BaseAG->connect(databaseFile_)) return refuseDatabase(BaseAG->errorAbout(unreadable(QString())));
