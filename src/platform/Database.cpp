@@ -630,6 +630,7 @@ void Database::rollback()
     // Another program's write during the transaction is noted before the rollback writes.
     look();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
 }
 
@@ -703,6 +704,7 @@ bool Database::checkWritable()
     const bool written =
         version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
     return written;
 }

@@ -148,7 +148,7 @@ public:
     static std::function<bool(const QString& path)>& readOnlyHook();
     // Tests land another program's write inside a commit here: at "commit" while SQLite commits (its
     // commit hook, before it writes the file), at "committed" once it has committed and let the file
-    // go, before the file is looked at again.
+    // go, before the file is looked at again; at "rolled back" likewise after a rollback.
     static std::function<void(const char* moment)>& commitHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;

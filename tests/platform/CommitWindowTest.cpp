@@ -146,6 +146,46 @@ TEST(CommitWindow, AnotherProgramsWriteDuringTheCommitIsNoSuccess)
     }
 }
 
+// The same moment after a rollback, and after the check that the file can be written (a change rolled
+// back): another program's write there is seen at the next look, never taken in.
+TEST(CommitWindow, AnotherProgramsWriteAfterARollbackIsSeen)
+{
+    const struct {
+        const char* what;
+        std::function<bool(platform::Database&)> end;
+    } ends[] = {
+        {"a rollback",
+         [](platform::Database& db) {
+             if (!db.execute("insert into T (name) values ('durand')")) return false;
+             db.rollback();
+             return true;
+         }},
+        {"the check that the file can be written", [](platform::Database& db) { return db.checkWritable(); }},
+    };
+    for (const bool held : {true, false}) {
+        for (const auto& e : ends) {
+            SCOPED_TRACE(std::string(e.what) + (held ? ", lock held" : ", no lock"));
+            Files files;
+            auto db = files.open(held);
+            ASSERT_TRUE(db);
+            // SQLite then keeps its pages: the backup bears the file's own change counter.
+            ASSERT_TRUE(
+                otherprograms::setChangeCounter(files.backup, otherprograms::changeCounter(files.path)));
+            ASSERT_TRUE(otherprograms::waitPastLastWrite(files.path));
+            {
+                AtCommit at("rolled back", [&] { return run("cp", {files.backup, files.path}); });
+                ASSERT_TRUE(e.end(*db));
+                ASSERT_TRUE(at.acted());
+            }
+            EXPECT_EQ(fileContent(files.path), fileContent(files.backup));
+            expectRefusedForGood(*db);
+            EXPECT_EQ(db->fileState(), platform::FileState::Changed);
+            db->close();
+            EXPECT_EQ(fileContent(files.path), fileContent(files.backup));
+        }
+    }
+}
+
 // Another connection's commit in the same window, from this very process, as SQLite tells it.
 TEST(CommitWindow, AnotherConnectionsCommitOnceSQLiteHasCommittedIsSeen)
 {
