@@ -262,9 +262,13 @@ FileState Database::look()
     }
     // A database in memory has no file.
     if (!db_ || !*sqlite3_db_filename(db_, "main")) return state_ = FileState::Ours;
+    // Nothing was read from an empty file, nor written over: what another program writes while it
+    // makes it is no change.
+    const bool judged = stamp_ || stampPending_;
+    if (!judged) dataVersionStale_ = true;
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
-    const bool writtenByOther = others_.seen() && (inTransaction() || stampPending_);
+    const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
     if (fileMoved()) return state_ = lock_.lost() ? FileState::LockLost : FileState::Changed;
     if (writtenByOther) return state_ = FileState::Changed;
     const std::optional<FileStamp> now = stampNow();
@@ -297,14 +301,16 @@ void Database::settle(bool committed)
     if (state_ != FileState::Opening && state_ != FileState::Ours && state_ != FileState::Unreadable) return;
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
+    const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
+    if (!judged) dataVersionStale_ = true;
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
     const bool throughSqlite = committedByAnother();
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
-    // While the file is being opened, what others did is what the file is.
-    if (state_ != FileState::Opening && (writtenByOther || throughSqlite)) {
+    // While the file is being opened, or made, what others did is what the file is.
+    if (judged && (writtenByOther || throughSqlite)) {
         state_ = committed ? FileState::WrittenDuringSave : FileState::Changed;
         return;
     }
