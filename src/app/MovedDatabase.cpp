@@ -19,9 +19,33 @@ QString movedDatabaseMessage(const QString& path, const QString& lost)
                "puis relancez-le.");
 }
 
+QString writtenDuringSaveMessage(const QString& path, const QString& lost)
+{
+    const QString eol = platform::TextFile::lineEnd();
+    return QStringLiteral("Un autre programme a écrit dans le fichier de la base de données ") +
+           QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               " pendant que Tavelor Pro y enregistrait (une sauvegarde copiée à sa place, une "
+               "synchronisation, par exemple) : ce que le fichier contient maintenant n'est pas connu. "
+               "L'enregistrement a pu y être écrit en entier, en partie ou pas du tout, et le fichier "
+               "peut être endommagé.") +
+           eol + eol + lost + eol + eol +
+           QStringLiteral(
+               "Pour travailler sur le fichier tel qu'il est maintenant, quittez Tavelor Pro puis "
+               "relancez-le, et vérifiez les dernières évaluations ; si le fichier ne s'ouvre plus, "
+               "remettez à sa place une sauvegarde.");
+}
+
 QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
 {
-    if (!db.lock().lost()) return movedDatabaseMessage(db.path(), lost);
+    switch (db.fileState()) {
+        case platform::FileState::WrittenDuringSave:
+            return writtenDuringSaveMessage(db.path(), lost);
+        case platform::FileState::LockLost:
+            break;
+        default:
+            return movedDatabaseMessage(db.path(), lost);
+    }
     const QString eol = platform::TextFile::lineEnd();
     return QStringLiteral(
                "Tavelor Pro a perdu le verrou qu'il tenait sur le fichier de la base de données ") +

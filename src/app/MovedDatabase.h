@@ -11,8 +11,11 @@ class Database;
 // opened, as it left it, so nothing is written into it or shown from it until it is started again.
 // `lost` says what was not done and what became of it.
 QString movedDatabaseMessage(const QString& path, const QString& lost);
-// The same for a file whose lock the share has lost (a network cut): another machine may have
-// written it since.
+// What the user is told of another program's write during a save (a backup copied in place while
+// the program commits): what the file holds now is not known, and the save is not taken as made.
+QString writtenDuringSaveMessage(const QString& path, const QString& lost);
+// The one of them that the file's state calls for; for a file whose lock the share has lost (a
+// network cut), that another machine may have written it since.
 QString movedDatabaseMessage(const platform::Database& db, const QString& lost);
 
 // The one reaction of every road to such a file: the message when the database's last statement
@@ -25,6 +28,12 @@ namespace moveddatabase {
 inline const QString evaluationKept = QStringLiteral(
     "Cette évaluation n'a pas été enregistrée : elle reste ouverte, et peut encore être imprimée.");
 inline const QString nothingDeleted = QStringLiteral("Rien n'a été supprimé.");
+// When another program wrote the file during the very commit: it may hold it, or not.
+inline const QString evaluationNotTaken = QStringLiteral(
+    "Cette évaluation n'est donc pas tenue pour enregistrée : elle reste ouverte avec son codage, et peut "
+    "encore être imprimée.");
+inline const QString deletionNotTaken =
+    QStringLiteral("Cette suppression n'est donc pas tenue pour faite : la liste reste telle qu'elle était.");
 inline const QString nothingShown = QStringLiteral("Rien n'en est affiché.");
 inline const QString nothingExported = QStringLiteral("Rien n'a été exporté.");
 }  // namespace moveddatabase

@@ -44,7 +44,8 @@ Outcome stop(QString message = QString())
 // A file no longer the one opened is no fault of the database's: what to do is said instead.
 Outcome failed(const platform::Database& db, const QString& message)
 {
-    const QString lost = lostDatabaseMessage(db, moveddatabase::evaluationKept);
+    const QString lost = lostDatabaseMessage(
+        db, db.failedAfterCommit() ? moveddatabase::evaluationNotTaken : moveddatabase::evaluationKept);
     return stop(lost.isEmpty() ? message : lost);
 }
 

@@ -34,7 +34,8 @@ bool confirmed(const QString& message, const QString& explanation)
 // The database's own message, then the rollback: nothing of the deletion stays.
 void reportAndRollBack(platform::Database& db)
 {
-    if (!reportLostDatabase(db, moveddatabase::nothingDeleted))
+    if (!reportLostDatabase(
+            db, db.failedAfterCommit() ? moveddatabase::deletionNotTaken : moveddatabase::nothingDeleted))
         platform::Ui::current().message(db.errorMessage());
     db.rollback();
 }

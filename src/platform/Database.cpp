@@ -112,6 +112,12 @@ std::function<int(const QString& sql)>& Database::globalFailureHook()
     return hook;
 }
 
+std::function<void(const char* moment)>& Database::commitHook()
+{
+    static std::function<void(const char* moment)> hook;
+    return hook;
+}
+
 std::function<bool(const QString& path)>& Database::readOnlyHook()
 {
     static std::function<bool(const QString& path)> hook;
@@ -122,9 +128,11 @@ bool Database::openFile(const QString& path, int flags)
 {
     closeConnection();
     clearError();
+    state_ = FileState::Opening;
     stamp_.reset();
-    lost_ = false;
-    watching_ = false;
+    stampPending_ = false;
+    dataVersion_.reset();
+    dataVersionStale_ = false;
     if (auto& hook = globalFailureHook()) {
         const QString operation =
             (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
@@ -152,6 +160,15 @@ bool Database::openFile(const QString& path, int flags)
     db_ = handle;
     path_ = path;
     sqlite3_extended_result_codes(db_, 0);
+    sqlite3_commit_hook(
+        db_,
+        [](void*) {
+            if (const auto& hook = commitHook()) hook("commit");
+            return 0;
+        },
+        nullptr);
+    // Watched from before the first read: the file held, else the file under the name.
+    if (*sqlite3_db_filename(db_, "main")) others_.watch(lock_.held() ? lock_.descriptor() : -1, path);
     // Another program briefly holding the file is waited for, not reported at once.
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
@@ -165,6 +182,7 @@ bool Database::openFile(const QString& path, int flags)
         const QString failedFile = failedFile_;
         sqlite3_close(db_);
         db_ = nullptr;
+        others_.stop();
         setError(code, message);
         errorMessage_ = message;
         outside_ = outside;
@@ -173,8 +191,7 @@ bool Database::openFile(const QString& path, int flags)
     }
     // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
     if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
-    noteOwnState();
-    watching_ = true;
+    settle(false);
     return true;
 }
 
@@ -190,6 +207,7 @@ void Database::closeConnection()
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    others_.stop();
 }
 
 void Database::close()
@@ -213,37 +231,94 @@ std::optional<FileStamp> Database::stampNow() const
     return lock_.held() ? stampOf(lock_.descriptor()) : stampOf(path_);
 }
 
-void Database::noteOwnState()
+bool Database::committedByAnother()
 {
-    // A database in memory has no file.
-    if (!db_ || lost_ || !*sqlite3_db_filename(db_, "main")) return;
-    stamp_ = stampNow();
-    if (!stamp_) lost_ = true;
-    // Nothing was read from an empty file, nor written over: another program may still be making it.
-    else if (stamp_->size == 0)
-        stamp_.reset();
-    int spilled = 0;
-    int highest = 0;
-    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
-}
-
-bool Database::stillOurs()
-{
-    // Nothing to compare with while the file is being opened.
-    if (lost_ || !watching_) return !lost_;
-    if (fileMoved()) {
-        lost_ = true;
+    sqlite3_stmt* statement = nullptr;
+    std::optional<qint64> now;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        now = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    if (!now) return false;
+    if (!dataVersion_ || dataVersionStale_) {
+        dataVersion_ = now;
+        dataVersionStale_ = false;
         return false;
     }
-    if (!stamp_) return true;
+    return *now != *dataVersion_;
+}
+
+FileState Database::look()
+{
+    switch (state_) {
+        case FileState::Opening:
+        case FileState::Changed:
+        case FileState::WrittenDuringSave:
+        case FileState::LockLost:
+            return state_;
+        case FileState::Ours:
+        case FileState::Unreadable:
+            break;
+    }
+    // A database in memory has no file.
+    if (!db_ || !*sqlite3_db_filename(db_, "main")) return state_ = FileState::Ours;
+    // Nothing was read from an empty file, nor written over: what another program writes while it
+    // makes it is no change.
+    const bool judged = stamp_ || stampPending_;
+    if (!judged) dataVersionStale_ = true;
+    // Read before the file is looked at: a write after this waits in the queue, one before it shows in
+    // the file.
+    const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
+    if (fileMoved()) return state_ = lock_.lost() ? FileState::LockLost : FileState::Changed;
+    if (writtenByOther) return state_ = FileState::Changed;
+    const std::optional<FileStamp> now = stampNow();
+    if (!now) {
+        lookError_ = errno;
+        return state_ = FileState::Unreadable;
+    }
     // SQLite sees another connection's commit only by the header's change counter, which a copy may
-    // carry too; the file's size and time of last write tell a write by anyone. A long transaction of
-    // this connection writes pages before its commit, and then they tell nothing.
+    // carry too; the file's size and time of last write tell a write by anyone. Pages this connection
+    // wrote before its commit (a long transaction) change them too: then only the watch tells.
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
-    if (spilled == 0 && stampNow() != stamp_) lost_ = true;
-    return !lost_;
+    if (stampPending_) {
+        stampPending_ = false;
+        if (now->size > 0) stamp_ = now;
+    } else if (stamp_ && spilled == 0 && *now != *stamp_) {
+        return state_ = FileState::Changed;
+    }
+    if (committedByAnother()) return state_ = FileState::Changed;
+    return state_ = FileState::Ours;
+}
+
+void Database::settle(bool committed)
+{
+    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+        state_ = FileState::Ours;
+        return;
+    }
+    if (state_ != FileState::Opening && state_ != FileState::Ours && state_ != FileState::Unreadable) return;
+    // The stamp first, then what tells another's write up to it: one after the stamp is told too,
+    // rather than taken in at the next look.
+    const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
+    if (!judged) dataVersionStale_ = true;
+    const std::optional<FileStamp> now = stampNow();
+    const bool writtenByOther = others_.seen();
+    const bool throughSqlite = committedByAnother();
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
+    // While the file is being opened, or made, what others did is what the file is.
+    if (judged && (writtenByOther || throughSqlite)) {
+        state_ = committed ? FileState::WrittenDuringSave : FileState::Changed;
+        return;
+    }
+    state_ = FileState::Ours;
+    stampPending_ = !now;
+    stamp_.reset();
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    if (now && now->size > 0) stamp_ = now;
 }
 
 bool Database::checkFile()
@@ -253,27 +328,52 @@ bool Database::checkFile()
         setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
         return false;
     }
-    return refuseIfMoved();
+    return refuseUnlessOurs();
 }
 
-bool Database::refuseIfMoved()
+bool Database::refuseUnlessOurs()
 {
-    if (stillOurs()) return true;
-    setError(SQLITE_READONLY, QString());
-    noteMovedFile();
+    switch (look()) {
+        case FileState::Opening:
+        case FileState::Ours:
+            return true;
+        case FileState::Unreadable:
+            // A share's hiccup: said as the system says it, and the next operation looks again.
+            setError(SQLITE_IOERR, QString());
+            errorMessage_ =
+                QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+                writeFailureCause(lookError_);
+            outside_ = true;
+            return false;
+        case FileState::Changed:
+        case FileState::WrittenDuringSave:
+        case FileState::LockLost:
+            break;
+    }
+    sayRefused();
     return false;
 }
 
-void Database::noteMovedFile()
+void Database::sayRefused()
 {
+    setError(SQLITE_READONLY, QString());
     movedFile_ = true;
-    lost_ = true;
-    errorMessage_ =
-        lock_.lost()
-            ? QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture")
-            : QStringLiteral(
-                  "le fichier de la base de données a été remplacé, déplacé ou modifié par un "
-                  "autre programme depuis son ouverture");
+    switch (state_) {
+        case FileState::LockLost:
+            errorMessage_ =
+                QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture");
+            break;
+        case FileState::WrittenDuringSave:
+            errorMessage_ = QStringLiteral(
+                "un autre programme a écrit dans le fichier de la base de données pendant un "
+                "enregistrement");
+            break;
+        default:
+            errorMessage_ = QStringLiteral(
+                "le fichier de la base de données a été remplacé, déplacé ou modifié par un "
+                "autre programme depuis son ouverture");
+            break;
+    }
 }
 
 void Database::setError(int code, const QString& message)
@@ -281,6 +381,7 @@ void Database::setError(int code, const QString& message)
     errorCode_ = code;
     errorMessage_ = databaseMessage(code, message);
     movedFile_ = false;
+    afterCommit_ = false;
     outside_ = false;
     failedFile_.clear();
 }
@@ -302,7 +403,10 @@ void Database::takeError(int code)
     takeSqliteError(code,
                     db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
     // SQLite refuses by itself to write a file that is no longer under its name.
-    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) noteMovedFile();
+    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) {
+        state_ = FileState::Changed;
+        sayRefused();
+    }
 }
 
 namespace {
@@ -317,6 +421,8 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
 {
     setError(code, sqliteText);
     if (!db_) return;
+    // An error may make SQLite drop its pages, which its count of other connections' commits follows.
+    dataVersionStale_ = true;
     const char* main = sqlite3_db_filename(db_, "main");
     const QString database = main ? QString::fromUtf8(main) : QString();
     if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&
@@ -446,7 +552,7 @@ bool Database::beginIfNeeded(sqlite3_stmt* statement)
     if (!sqlite3_get_autocommit(db_)) return true;
     // Whatever runs first after this connection's own last transaction, a read as a change, meets
     // the file that transaction left.
-    if (!refuseIfMoved()) return false;
+    if (!refuseUnlessOurs()) return false;
     if (sqlite3_stmt_readonly(statement)) return true;
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
@@ -479,7 +585,7 @@ bool Database::select(const QString& sql, const QVariantList& params,
     if (rc != SQLITE_DONE) takeError(rc);
     sqlite3_finalize(statement);
     // A failure may roll the transaction back by itself.
-    if (transaction && !inTransaction()) noteOwnState();
+    if (transaction && !inTransaction()) settle(false);
     return rc == SQLITE_DONE;
 }
 
@@ -502,16 +608,23 @@ bool Database::commit()
     clearError();
     if (!inTransaction()) return true;
     // What was written would stay in a file no longer in place, out of the user's sight.
-    if (!refuseIfMoved()) {
+    if (!refuseUnlessOurs()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        settle(false);
         return false;
     }
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
-    if (!inTransaction()) noteOwnState();
-    if (rc != SQLITE_OK) {
+    if (const auto& hook = commitHook(); hook && rc == SQLITE_OK) hook("committed");
+    if (rc != SQLITE_OK)
         takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
+    sqlite3_free(message);
+    if (!inTransaction()) settle(rc == SQLITE_OK);
+    if (rc != SQLITE_OK) return false;
+    if (state_ == FileState::WrittenDuringSave) {
+        // Committed, but into a file another program wrote meanwhile: no success.
+        sayRefused();
+        afterCommit_ = true;
         return false;
     }
     return true;
@@ -520,10 +633,11 @@ bool Database::commit()
 void Database::rollback()
 {
     if (!inTransaction()) return;
-    // Another program's write during the transaction is noted before the new stamp takes it in.
-    stillOurs();
+    // Another program's write during the transaction is noted before the rollback writes.
+    look();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    noteOwnState();
+    if (const auto& hook = commitHook()) hook("rolled back");
+    settle(false);
 }
 
 QStringList Database::columns(const QString& table)
@@ -579,6 +693,7 @@ bool Database::checkWritable()
         setError(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
         return false;
     }
+    if (!refuseUnlessOurs()) return false;
     auto run = [this](const QByteArray& sql) {
         char* message = nullptr;
         const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
@@ -595,7 +710,8 @@ bool Database::checkWritable()
     const bool written =
         version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    noteOwnState();
+    if (const auto& hook = commitHook()) hook("rolled back");
+    settle(false);
     return written;
 }
 
@@ -628,9 +744,10 @@ bool Database::useRollbackJournal()
     const auto current = mode("PRAGMA journal_mode");
     if (!current) return false;
     if (*current != QLatin1String("wal")) return true;
+    if (!refuseUnlessOurs()) return false;
     const auto now = mode("PRAGMA journal_mode = DELETE");
     // Leaving the log writes its pages into the file.
-    noteOwnState();
+    settle(false);
     if (!now) return false;
     if (*now == QLatin1String("wal")) {
         setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));

@@ -10,6 +10,7 @@
 
 #include "platform/FileLock.h"
 #include "platform/FileStamp.h"
+#include "platform/WritesByOthers.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,7 +37,19 @@ private:
 //
 // The file it works on is the one it left: each statement run outside a transaction, and each
 // commit, first looks whether the file was replaced, moved or removed, or written by another program
-// since this connection's own last transaction, and runs nothing once it was, ever again.
+// since this connection's own last transaction, and runs nothing once it was, ever again. Another
+// program's write while this connection's own transaction ends (its commit, its rollback, the look
+// after them) is seen too, on this machine, and never taken in as its own.
+//
+// What the file is to this connection, as last looked at.
+enum class FileState {
+    Opening,     // being opened: nothing to compare with yet
+    Ours,        // the file this connection left, as it left it
+    Unreadable,  // its attributes could not be read just now: that operation failed, the next looks again
+    Changed,     // replaced, moved, removed or written by another program: refused until a restart
+    WrittenDuringSave,  // written by another program while this connection committed: refused until a restart
+    LockLost,  // the share let the lock go, and another machine may have written it: refused likewise
+};
 //
 // It may also hold the file's lock (hold(), before the connection), which it lets go only after
 // the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
@@ -68,6 +81,8 @@ public:
     // else since its own last transaction. Once it is not, it never is again; false then, with the
     // error set as for a statement refused.
     bool checkFile();
+    // The file's state as the last look left it.
+    FileState fileState() const { return state_; }
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -108,6 +123,9 @@ public:
     // by another program): nothing was written or read, and nothing will be until the program opens
     // the file now in its place.
     bool failedOnMovedFile() const { return movedFile_; }
+    // The last error came after a commit SQLite made: another program wrote the file meanwhile, so what
+    // was committed may be in the file or written over. The file is refused from then on.
+    bool failedAfterCommit() const { return afterCommit_; }
     // The last error's cause lies outside the program (the disk, the share, its locks, a limit of
     // the system), and the message names it: the user can act on it, support cannot.
     bool failedOutside() const { return outside_; }
@@ -128,6 +146,10 @@ public:
     // Tests make a file read only here (they run as root, where permissions stop nothing):
     // a file for which it returns true is connected read only.
     static std::function<bool(const QString& path)>& readOnlyHook();
+    // Tests land another program's write inside a commit here: at "commit" while SQLite commits (its
+    // commit hook, before it writes the file), at "committed" once it has committed and let the file
+    // go, before the file is looked at again; at "rolled back" likewise after a rollback.
+    static std::function<void(const char* moment)>& commitHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;
     // For this connection only, once connected (tests that hold a lock on purpose).
@@ -146,14 +168,21 @@ private:
     // it cannot be read.
     int headerJournal() const;
     void closeConnection();
-    // Refuses to run anything on a file no longer the one this connection left.
-    bool refuseIfMoved();
-    void noteMovedFile();
-    // Whether the file is still the one left; notes for good when it is not.
-    bool stillOurs();
-    // The file as this connection's own transaction left it: what the next one must meet.
-    void noteOwnState();
+    // The one look at the file that every statement, commit and check makes first. Drains what was
+    // seen of other programs' writes: within a transaction of this connection any counts; between
+    // two, the file's stamp judges.
+    FileState look();
+    // Refuses to run anything, with the error set, unless the look finds the file this connection left.
+    bool refuseUnlessOurs();
+    // Sets the error for a file refused for good, by its state.
+    void sayRefused();
+    // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
+    // it left it is what the next one must meet, unless another program wrote it since the last look.
+    void settle(bool committed);
     std::optional<FileStamp> stampNow() const;
+    // Whether another SQLite connection committed into the file since it was opened, as SQLite tells
+    // by the header it reads again; false when it cannot tell.
+    bool committedByAnother();
 
     FileLock lock_;
     sqlite3* db_ = nullptr;
@@ -161,10 +190,21 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     bool movedFile_ = false;
-    // Taken once the file is open and holds something; none before.
+    bool afterCommit_ = false;
+    FileState state_ = FileState::Opening;
+    // What the next look must meet: taken once the file is open and holds something; none before,
+    // and none for an empty file, which another program may still be making.
     std::optional<FileStamp> stamp_;
-    bool watching_ = false;
-    bool lost_ = false;
+    // The last end of a transaction could not take the stamp: the next look takes it, and until then
+    // any write by another program counts.
+    bool stampPending_ = false;
+    // Why the last look could not read the file's attributes.
+    int lookError_ = 0;
+    WritesByOthers others_;
+    // SQLite's count of other connections' commits as of the file's opening; taken again after an
+    // error of its own, which may move it.
+    std::optional<qint64> dataVersion_;
+    bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
 };

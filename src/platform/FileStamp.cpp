@@ -24,10 +24,25 @@ FileStamp fromStat(const struct stat& s)
 
 constexpr unsigned int wanted = STATX_INO | STATX_SIZE | STATX_MTIME;
 
+bool forcedFailure()
+{
+    const auto& hook = stampFailureHook();
+    const int forced = hook ? hook() : 0;
+    if (forced) errno = forced;
+    return forced != 0;
+}
+
 }  // namespace
+
+std::function<int()>& stampFailureHook()
+{
+    static std::function<int()> hook;
+    return hook;
+}
 
 std::optional<FileStamp> stampOf(int fd)
 {
+    if (forcedFailure()) return std::nullopt;
     struct statx s {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, wanted, &s) == 0) return fromStatx(s);
     // A kernel or a sandbox without statx: the attributes as the system has them.
@@ -38,6 +53,7 @@ std::optional<FileStamp> stampOf(int fd)
 
 std::optional<FileStamp> stampOf(const QString& path)
 {
+    if (forcedFailure()) return std::nullopt;
     const QByteArray name = QFile::encodeName(path);
     struct statx s {};
     if (::statx(AT_FDCWD, name.constData(), AT_STATX_FORCE_SYNC, wanted, &s) == 0) return fromStatx(s);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -20,8 +21,12 @@ struct FileStamp {
 
 // Taken through a descriptor already open, or by name, never through one opened for it: on a share
 // the close of another descriptor drops the locks held on the file. A network file system is asked
-// anew rather than for what it cached. None when the system cannot tell.
+// anew rather than for what it cached. None when the system cannot tell, with errno saying why.
 std::optional<FileStamp> stampOf(int fd);
 std::optional<FileStamp> stampOf(const QString& path);
+
+// Tests make the system's answer here: a non-zero errno makes the look fail with it (a share's
+// hiccup), before it is made.
+std::function<int()>& stampFailureHook();
 
 }  // namespace platform

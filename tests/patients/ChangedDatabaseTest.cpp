@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <functional>
 
 #include "app/App.h"
@@ -360,4 +361,102 @@ TEST_F(ChangedDatabase, TheProgramsOwnWritesAndAnUnchangedFileLetEveryRoadWork)
     EXPECT_EQ(Stat_W::Instance()->ListeGeneraleLB()->cell(0, 1), "2");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("\n").toStdString();
     EXPECT_TRUE(app->BaseAG->checkFile());
+}
+
+namespace {
+
+// Another process, as another program is: the kernel tells its writes from the program's own.
+bool copyByAnotherProgram(const QString& from, const QString& to)
+{
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {from, to});
+    return cp.waitForFinished(10000) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
+}
+
+}  // namespace
+
+// A backup copied in place while a save or a deletion commits, once SQLite has written it: nothing is
+// reported done, the evaluation window stays open with its coding, the list stays as it was, the file
+// is refused from then on, and it holds the backup's bytes, nothing written over them.
+TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSave)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::function<void(Window1*)>&)> open;
+    } saves[] = {
+        {"saving a new patient",
+         [&](const std::function<void(Window1*)>& save) {
+             ui->onModal([&](QWidget* window) { save(qobject_cast<Window1*>(window)); });
+             w->PushButton2()->push();
+         }},
+        {"saving a new evaluation",
+         [&](const std::function<void(Window1*)>& save) {
+             selectPatient("DUPONT");
+             ui->onModal([&](QWidget* window) { save(qobject_cast<Window1*>(window)); });
+             w->NewgrillePatientPB()->push();
+         }},
+        {"saving a stored evaluation",
+         [&](const std::function<void(Window1*)>& save) {
+             selectPatient("DUPONT");
+             clickEvaluation(11);
+             w->VisugrillePatientPB()->push();
+             save(platform::Window::findOpen<Window1>());
+         }},
+    };
+    QByteArray placed;
+    auto landCopy = [&] {
+        platform::Database::commitHook() = [&](const char* moment) {
+            if (std::string(moment) != "committed" || !placed.isEmpty()) return;
+            ASSERT_TRUE(copyByAnotherProgram(backup, database));
+            placed = contentOf(database);
+        };
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        placed.clear();
+        s.open([&](Window1* e) {
+            ASSERT_NE(e, nullptr);
+            e->NomEF()->setText("LEROY");
+            code(e);
+            landCopy();
+            e->EnregistrerPB()->push();
+            platform::Database::commitHook() = nullptr;
+            EXPECT_FALSE(placed.isEmpty()) << "the copy landed";
+            EXPECT_EQ(ui->messages,
+                      QStringList{writtenDuringSaveMessage(database, moveddatabase::evaluationNotTaken)});
+            // Saved again: refused before anything is written.
+            e->EnregistrerPB()->push();
+            EXPECT_EQ(ui->messages.value(1),
+                      writtenDuringSaveMessage(database, moveddatabase::evaluationKept));
+            EXPECT_FALSE(e->isHidden());
+            EXPECT_EQ(boxesOf(e), aCoding()) << "the coding is still there";
+            EXPECT_EQ(e->NomEF()->text(), "LEROY");
+            e->close();
+        });
+        deleteClosedWindows();
+        EXPECT_LT(w->Listbox1()->rowWithCell(patientlist::Nom, "LEROY"), 0);
+        EXPECT_EQ(contentOf(database), contentOf(backup));
+        EXPECT_FALSE(app->BaseAG->checkFile());
+        EXPECT_EQ(app->BaseAG->fileState(), platform::FileState::WrittenDuringSave);
+        ui->expectAllUsed();
+    }
+    for (const bool patient : {true, false}) {
+        SCOPED_TRACE(patient ? "deleting a patient" : "deleting an evaluation");
+        ASSERT_NO_FATAL_FAILURE(start());
+        placed.clear();
+        selectPatient("DUPONT");
+        clickEvaluation(11);
+        landCopy();
+        ui->answer("Oui");
+        pressOn(patient ? w->DelPatientPB() : w->DelGrillePB());
+        platform::Database::commitHook() = nullptr;
+        EXPECT_FALSE(placed.isEmpty()) << "the copy landed";
+        EXPECT_EQ(ui->messages,
+                  QStringList{writtenDuringSaveMessage(database, moveddatabase::deletionNotTaken)});
+        EXPECT_GE(w->Listbox1()->rowWithCell(patientlist::Nom, "DUPONT"), 0);
+        EXPECT_GE(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), 0);
+        EXPECT_EQ(contentOf(database), contentOf(backup));
+        ui->expectAllUsed();
+    }
 }
