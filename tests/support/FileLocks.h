@@ -29,12 +29,12 @@ inline bool readOnce(const QString& file, QStringList& entries)
 
 // The locks on the file at `path` in /proc/locks, found by its device and inode whoever holds them
 // (a POSIX lock shows its process, a flock too, an open file description's lock -1), each entry
-// without the ordinal the kernel numbers them with, and listed once; a mark when the file cannot be
-// looked at. The kernel hands the table out a page per read, each page under its own lock, and
-// finds where the next page starts by counting entries: a lock taken or dropped elsewhere between
-// two reads shifts the rest, and an entry shows twice or not at all, in read after read while the
-// others' locks come and go. So the table is read whole several times and what any read lists on the
-// file is kept, each entry once: the file's own locks do not change meanwhile.
+// without the ordinal the kernel numbers them with, listed once, in order; a mark when the file
+// cannot be looked at. The kernel hands the table out a page per read, each page under its own lock,
+// and finds where the next page starts by counting entries: a lock taken or dropped elsewhere
+// between two reads shifts the rest, and an entry shows twice or not at all, in read after read
+// while the others' locks come and go. So the table is read whole several times and what any read
+// lists on the file is kept, each entry once: the file's own locks do not change meanwhile.
 inline QStringList locksOn(const QString& path)
 {
     struct stat st {};
@@ -52,5 +52,6 @@ inline QStringList locksOn(const QString& path)
             if (!listed.contains(entry)) listed << entry;
         }
     }
+    listed.sort();
     return listed;
 }
