@@ -95,80 +95,10 @@ must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs veth
     rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
 must ip link set lo up
 
-# Samba: it starts while the rest is set up.
-must smbd -D
-
-# Another machine: a network namespace of its own, reached over a veth pair, with a host name of its
-# own, of which an NFSv4 client's identity at the server is made. Its mounts are made from there into
-# the one mount namespace, where every process sees them, the NFS client behind them its own.
-other() { nsenter --net=/run/netns/other --uts="$state/uts-other" "$@"; }
-otherMachine() {
-    must ip netns add other
-    : >"$state/uts-other"
-    must unshare --uts="$state/uts-other" hostname other-machine
-    must ip link add veth0 type veth peer name veth1 netns other
-    must ip addr add 10.42.0.1/24 dev veth0
-    must ip link set veth0 up
-    must other ip addr add 10.42.0.2/24 dev veth1
-    must other ip link set veth1 up
-    must other ip link set lo up
-}
-otherMachine &
-
-# NFS: short grace periods (locks are refused until they end).
-must mount -t rpc_pipefs rpc_pipefs /run/rpc_pipefs
-must mount -t nfsd nfsd /proc/fs/nfsd
-echo 3 >/proc/sys/fs/nfs/nlm_timeout
-echo 1 >/proc/sys/fs/nfs/nlm_grace_period
-echo 10 >/proc/fs/nfsd/nfsv4leasetime
-echo 10 >/proc/fs/nfsd/nfsv4gracetime
-must rpcbind -w
-must rpc.statd --no-notify
-must exportfs -ra
-must rpc.mountd
-must rpc.nfsd 8
-# No client has state to reclaim on a server started just now.
-echo Y >/proc/fs/nfsd/v4_end_grace
-
-# Each share twice, the mounts side by side: the second as another machine would see it. NFSv4's from
-# the other machine's namespace, a client of its own. NFSv3's by another address, with a cache of
-# its own: from that namespace its locks would need a lock monitor there too ("No locks
-# available"); the server tells its locks apart by the mount's address. SMB's by another address,
-# with a connection and a session of its own.
-wait
-must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a &
-must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b &
-must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a &
-must other mount -t nfs4 -o vers=4.2 10.42.0.1:/ /mnt/nfs4b &
-smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
-smbMount() {
-    within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
-    must mount -t cifs -o "$smb" //127.0.0.1/share /mnt/smba
-    must mount -t cifs -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
-}
-smbMount &
-wait
-modules=()
-while read -r module _; do modules+=("$module"); done </proc/modules
-say "mounts ready; modules: ${modules[*]}"
-while read -r what where type options _; do
-    [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
-done </proc/mounts
-# Who the servers see: two NFSv4 clients, two SMB sessions.
-show() {
-    local what=$1 line
-    shift
-    "$@" 2>&1 | while read -r line; do echo "realshare: $what: $line"; done
-}
-for client in /proc/fs/nfsd/clients/*; do show "NFSv4 client ${client##*/}" grep -E '^(address|name):' "$client/info"; done
-show "NFS servers of this machine" cat /proc/fs/nfsfs/servers
-show "NFS servers of the other machine" other cat /proc/fs/nfsfs/servers
-show "SMB sessions" grep -E '^\s*[0-9]+\) Address:' /proc/fs/cifs/DebugData
-
 # The test program once a share, each within its own limit: where it works, where another machine
 # sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
-# keeps its locks itself). SMB's side by side with NFS's; NFSv3's and NFSv4's one after the other, as
-# they share one server, which cases stop or make drop its locks.
+# keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
+# one after the other, as they share one server, which cases stop or make drop its locks.
 limit=${REALSHARE_SHARE_LIMIT:-300}
 run() {
     local name=$1
@@ -186,7 +116,95 @@ run() {
     echo "$name $status" >>"$out/status"
     say "share $name: $status"
 }
-run smb /mnt/smba /mnt/smbb "" &
+
+# Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount
+# takes half a minute on a busy machine). The second mount by another address, with a connection and
+# a session of its own.
+must smbd -D
+smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
+# On a busy machine, Samba's first answer may come too late for the client, which gives up
+# ("Server abruptly closed the connection"): a mount is tried three times.
+smbMountOnce() {
+    local tries
+    for tries in 1 2 3; do
+        say "mount -t cifs $*"
+        mount -t cifs "$@" && return
+        say "SMB mount failed (status $?), try $tries"
+    done
+    fail "mount -t cifs $*"
+}
+smbMount() {
+    within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
+    smbMountOnce -o "$smb" //127.0.0.1/share /mnt/smba
+    smbMountOnce -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
+}
+{ smbMount && run smb /mnt/smba /mnt/smbb ""; } &
+
+# Another machine: a network namespace of its own, reached over a veth pair, with a host name of its
+# own, of which an NFSv4 client's identity at the server is made. Its mounts are made from there into
+# the one mount namespace, where every process sees them, the NFS client behind them its own.
+other() { nsenter --net=/run/netns/other --uts="$state/uts-other" "$@"; }
+otherMachine() {
+    must ip netns add other
+    : >"$state/uts-other"
+    must unshare --uts="$state/uts-other" hostname other-machine
+    must ip link add veth0 type veth peer name veth1 netns other
+    must ip addr add 10.42.0.1/24 dev veth0
+    must ip link set veth0 up
+    must other ip addr add 10.42.0.2/24 dev veth1
+    must other ip link set veth1 up
+    must other ip link set lo up
+}
+otherMachine &
+otherMachineReady=$!
+
+# NFS: short grace periods (locks are refused until they end).
+must mount -t rpc_pipefs rpc_pipefs /run/rpc_pipefs
+must mount -t nfsd nfsd /proc/fs/nfsd
+echo 3 >/proc/sys/fs/nfs/nlm_timeout
+echo 1 >/proc/sys/fs/nfs/nlm_grace_period
+echo 10 >/proc/fs/nfsd/nfsv4leasetime
+echo 10 >/proc/fs/nfsd/nfsv4gracetime
+must rpcbind -w
+must rpc.statd --no-notify
+must exportfs -ra
+must rpc.mountd
+must rpc.nfsd 8
+# No client has state to reclaim on a server started just now.
+echo Y >/proc/fs/nfsd/v4_end_grace
+
+# Each NFS share twice, the mounts side by side: the second as another machine would see it. NFSv4's
+# from the other machine's namespace, a client of its own. NFSv3's by another address, with a cache
+# of its own: from that namespace its locks would need a lock monitor there too ("No locks
+# available").
+wait "$otherMachineReady"
+nfsMounts=()
+must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a &
+nfsMounts+=($!)
+must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b &
+nfsMounts+=($!)
+must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a &
+nfsMounts+=($!)
+must other mount -t nfs4 -o vers=4.2 10.42.0.1:/ /mnt/nfs4b &
+nfsMounts+=($!)
+wait "${nfsMounts[@]}"
+modules=()
+while read -r module _; do modules+=("$module"); done </proc/modules
+say "NFS mounts ready; modules: ${modules[*]}"
+while read -r what where type options _; do
+    [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
+done </proc/mounts
+# Who the servers see: two NFSv4 clients, two SMB sessions.
+show() {
+    local what=$1 line
+    shift
+    "$@" 2>&1 | while read -r line; do echo "realshare: $what: $line"; done
+}
+for client in /proc/fs/nfsd/clients/*; do show "NFSv4 client ${client##*/}" grep -E '^(address|name):' "$client/info"; done
+show "NFS servers of this machine" cat /proc/fs/nfsfs/servers
+show "NFS servers of the other machine" other cat /proc/fs/nfsfs/servers
+show "SMB sessions" grep -E '^\s*[0-9]+\) Address:' /proc/fs/cifs/DebugData
+
 run nfs3 /mnt/nfs3a /mnt/nfs3b /srv/nfs
 run nfs4 /mnt/nfs4a /mnt/nfs4b /srv/nfs
 wait
