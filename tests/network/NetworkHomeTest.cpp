@@ -21,6 +21,7 @@
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/DatabaseInLog.h"
+#include "support/FileLocks.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
 #include "support/OtherHome.h"
@@ -85,7 +86,7 @@ TEST_F(NetworkHome, TheSharesRulesHold)
         Share share;
         const char* type;      // the file system statfs names
         bool smbLocks;         // no shared lock made exclusive, a locked range refuses other opens
-        bool closeDropsLocks;  // a close of another descriptor lets other processes in
+        bool closeDropsLocks;  // a close of a descriptor opened as the lock's lets other processes in
     } cases[] = {
         {shares[1], "6969", false, false},
         {shares[2], "fe534d42", true, true},
@@ -155,13 +156,20 @@ TEST_F(NetworkHome, TheSharesRulesHold)
             }
         }
 
-        // A lock like the program's, after a handle that opens nothing and another descriptor are
-        // closed on the file.
+        // A lock like the program's, after a handle that opens nothing and descriptors opened
+        // otherwise than the lock's are closed on the file; then one opened as the lock's, which
+        // SMB makes one handle with it at the server.
         struct flock held = range(F_WRLCK, platform::FileLock::offset);
         ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &held), 0);
         ::close(::open(name.constData(), O_PATH));
         EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
         ::close(reader);
+        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
+        for (const int flags : {O_WRONLY, O_RDWR | O_NONBLOCK, O_RDWR | O_APPEND}) {
+            ::close(::open(name.constData(), flags));
+            EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1)) << flags;
+        }
+        ::close(::open(name.constData(), O_RDWR | O_CLOEXEC));
         EXPECT_EQ(lockedByAnotherProcess(file, platform::FileLock::offset, 1), !c.closeDropsLocks);
         ::close(writer);
     }
@@ -178,11 +186,20 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         }
         EXPECT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed)
             << ui->messages.join('|').toStdString();
-        // The program's own writes look at the files it keeps, the database by another name too.
+        // The program's own writes look at the files it keeps, the database by another name too,
+        // with a change pending: they close no descriptor of it, which would drop every POSIX lock
+        // SQLite holds on it, and on SMB the program's lock at the server if opened as its own.
         const QString link = home->path() + "/link.rsd";
         ASSERT_TRUE(hardLink(home->databaseFile(), link));
+        ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = Nom"));
+        const QStringList locks = locksOn(home->databaseFile());
+        if (!onSmb(share)) {
+            EXPECT_TRUE(locks.join('|').contains("POSIX")) << "SQLite holds no lock";
+        }
         EXPECT_TRUE(app->lookAt(link).isRefused());
         EXPECT_TRUE(app->writeFile(link, "export").isRefused());
+        EXPECT_EQ(locksOn(home->databaseFile()).join('|').toStdString(), locks.join('|').toStdString());
+        app->BaseAG->rollback();
         EXPECT_TRUE(app->writeFile(home->path() + "/export.txt", "export").isWritten());
         // A journal made and removed, the file read and written, the kept files looked at: another
         // machine still meets the lock.

@@ -2,20 +2,30 @@
 // the real program (LD_PRELOAD) or linked into a test program, it stands between the program, the
 // libraries it uses and the C library, for the files under that folder only. What a guest system
 // with real shares shows too is left to it; this shows what such a guest cannot run fast enough,
-// and what was seen there:
+// and what was seen there (tests/realshare proves the SMB close on the real mounts):
 //   nfs: statfs says NFS; locks reach the server as they reach the local disk.
 //   smb: as a share mounted with its default options, byte-range locks passed to the server:
 //        - a range locked through one descriptor refuses reads through any other descriptor, and
 //          writes too, of the process that holds it as of another;
 //        - a lock cannot be turned from shared to exclusive: a write lock over a range its owner
 //          holds shared is refused (EACCES, as the server's "lock not granted");
-//        - closing a descriptor of a file drops at the server every lock the process holds on the
-//          file through its other descriptors, its open file descriptions' locks too: other
-//          processes are let in, though the process still lists them;
+//        - closing a descriptor of a file opened with the very flags of another one of the process on
+//          it (both are one handle at the server) drops at the server the locks the process took
+//          through that other one, its open file description's locks too: other processes are let
+//          in. A descriptor opened with other flags (for reading only, say) closes without a word
+//          on the locks: 40 s and more after it closed, the server still held them;
 //        statfs says SMB2.
 //   smb-nobrl: as a share mounted with nobrl, locks kept by the client: statfs says SMB2.
 // Configured by TAVELOR_TEST_NETWORK_RULES and TAVELOR_TEST_NETWORK_FOLDER when loaded, or by
 // tavelor_network_rules() in a test program.
+//
+// What still needs it (tests/network), and not the guest: the whole program with its windows, which
+// takes 40 to 90 s to show one there (a second copy as a process of its own, by another name of the
+// file too); a save killed halfway and the database another program left in its write-ahead log, on
+// every kind of share side by side with the local disk; SQLite's own locks given up where SMB would
+// refuse them, and the program's own writes and looks at its files (a hard link of the database)
+// that must close no descriptor of it: cases of the ordinary suite, run at every build within its
+// time, where the guest runs a few seconds' worth of them each on its slow system calls.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -196,10 +206,15 @@ static int heldShared(dev_t device, ino_t inode, int fd, int kind, off64_t first
     return found;
 }
 
-// A descriptor that reads and writes nothing (O_PATH) is no open of the file for the server.
+// A descriptor that reads and writes nothing (O_PATH) is no open of the file for the server. The SMB
+// client gives a descriptor opened with the very flags of one already open on the file (the system
+// keeps no O_CREAT, O_EXCL, O_TRUNC, O_NOCTTY nor O_CLOEXEC among them) that one's handle at the
+// server, and its close unlocks there what the process locked through the handle.
 static void dropAtClose(int fd)
 {
-    if (!anyRange || (realFcntl(fd, F_GETFL) & O_PATH)) return;
+    if (!anyRange) return;
+    const int flags = realFcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_PATH)) return;
     dev_t device;
     ino_t inode;
     if (!identify(fd, &device, &inode)) return;
@@ -207,8 +222,9 @@ static void dropAtClose(int fd)
     for (int i = 0; i < RANGES; ++i) {
         struct Range* r = &ranges[i];
         if (!r->used || r->device != device || r->inode != inode) continue;
-        // The system drops the POSIX ones itself; the server drops the others too.
+        // The system drops the POSIX ones itself, and the descriptor's own.
         if (r->kind == KIND_OFD && r->fd != fd) {
+            if (realFcntl(r->fd, F_GETFL) != flags) continue;
             struct flock gone = {.l_type = F_UNLCK, .l_whence = SEEK_SET, .l_start = r->first};
             gone.l_len = r->last == INT64_MAX ? 0 : r->last - r->first + 1;
             realFcntl(r->fd, F_OFD_SETLK, &gone);

@@ -33,7 +33,8 @@ public:
     {
         const RealShare& share = RealShare::current();
         if (share.name.isEmpty()) return;
-        const QByteArray name = QFile::encodeName(share.mine + "/.locks-served");
+        // A name of its own: NFSv3's and NFSv4's share one folder of the server.
+        const QByteArray name = QFile::encodeName(share.mine + "/.locks-served-" + share.name);
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0) << "the share cannot be written: " << std::strerror(errno);
         QElapsedTimer timer;

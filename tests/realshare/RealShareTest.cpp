@@ -240,23 +240,40 @@ TEST_F(RealShareHome, TheLockStaysAtTheServerThroughSaves)
 }
 
 // Another descriptor of the file opened and closed in the program's process (a library looking at
-// the file, say) leaves the lock at the server, and the program goes on saving.
+// the file, say, for reading or writing) leaves the lock at the server, and the program goes on
+// saving. The SMB client closes a handle at the server only a moment later (its closetimeo): the
+// lock is watched well past that.
 TEST_F(RealShareHome, TheLockStaysAtTheServerWhenAnotherDescriptorCloses)
 {
     ASSERT_TRUE(start());
     ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
-    const int fd = ::open(QFile::encodeName(database(share.mine)).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    char header[16] = {};
-    EXPECT_EQ(::pread(fd, header, sizeof header, 0), ssize_t(sizeof header));
-    ::close(fd);
-    // The SMB client closes a handle at the server a moment later (closetimeo, 1 s by default): the
-    // lock must hold through that too.
-    QElapsedTimer sinceClose;
-    sinceClose.start();
-    do {
-        expectLockHeld("after another descriptor closed");
-    } while (!HasFailure() && sinceClose.elapsed() < 4000);
+    qint64 closeDelay = 0;
+    {
+        QFile mounts("/proc/mounts");
+        ASSERT_TRUE(mounts.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : mounts.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 4 || fields[1] != QFile::encodeName(share.mine)) continue;
+            for (const QByteArray& option : fields[3].split(',')) {
+                if (option.startsWith("closetimeo=")) closeDelay = option.mid(11).toLongLong() * 1000;
+            }
+        }
+    }
+    for (const int flags : {O_RDONLY, O_WRONLY, O_RDWR}) {
+        SCOPED_TRACE(flags);
+        const int fd = ::open(QFile::encodeName(database(share.mine)).constData(), flags | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        char header[16] = {};
+        if (flags != O_WRONLY) {
+            EXPECT_EQ(::pread(fd, header, sizeof header, 0), ssize_t(sizeof header));
+        }
+        ::close(fd);
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        do {
+            expectLockHeld("after another descriptor closed");
+        } while (!HasFailure() && sinceClose.elapsed() < closeDelay + 5000);
+    }
     EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
     expectLockHeld("after a save that followed");
 }

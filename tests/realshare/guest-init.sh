@@ -4,7 +4,8 @@
 # once a share. The guest's root is the machine's own, read only: the servers write to tmpfs, and
 # the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
 # Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
-# REALSHARE_FILTER (a gtest filter; by default the cases, without the second copy they start).
+# REALSHARE_FILTER (a gtest filter; by default the cases, without the second copy they start) and
+# REALSHARE_SHARE_LIMIT (the seconds each share's tests may take).
 # Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
@@ -70,7 +71,8 @@ printf '%s\n' "$(</etc/group)" "tavelor:x:4242:" >"$state/group"
 printf '%s\n' "$(</etc/shadow)" "tavelor:*:19000:0:99999:7:::" >"$state/shadow"
 printf '%s\n' "tavelor:4242:XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX:59DCA20EF5D7051C957F185699D3406C:[UX         ]:LCT-6770E8F0:" \
     >"$state/smbpasswd"
-echo "/srv/nfs 127.0.0.0/8(rw,sync,no_subtree_check,fsid=0,insecure,no_root_squash)" >"$state/exports"
+options="rw,sync,no_subtree_check,fsid=0,insecure,no_root_squash"
+echo "/srv/nfs 127.0.0.0/8($options) 10.42.0.0/24($options)" >"$state/exports"
 printf '%s\n' "[global]" "server role = standalone server" "disable netbios = yes" "smb ports = 445" \
     "server min protocol = SMB2" "pid directory = /run/samba" "lock directory = /run/samba" \
     "log file = /var/log/samba/log.%m" "passdb backend = smbpasswd:$state/smbpasswd" \
@@ -87,14 +89,74 @@ echo 100 >/proc/sys/vm/dirty_writeback_centisecs
 must chown 4242:4242 /srv/smb
 say "guest up: $version"
 echo "$here/guest-modprobe.sh" >/proc/sys/kernel/modprobe
-must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs
+must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs veth
 # What the SMB client and the NFS server would ask for one by one later, at a program start each.
 "$here/guest-modprobe.sh" -a -q ctr gcm ghash_generic sha512_generic cmac hmac nls_utf8 nls_iso8859_1 ipv6 \
     rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
 must ip link set lo up
 
-# Samba: it starts while the NFS server is set up.
+# The test program once a share, each within its own limit: where it works, where another machine
+# sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
+# keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
+# one after the other, as they share one server, which cases stop or make drop its locks.
+limit=${REALSHARE_SHARE_LIMIT:-300}
+run() {
+    local name=$1
+    say "share $name"
+    REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
+        timeout --kill-after=5 "$limit" "$REALSHARE_TEST" --gtest_color=no \
+        "--gtest_filter=${REALSHARE_FILTER:-RealShareHome.*:RealShareMounts.*}" >"$out/$name.log" 2>&1
+    local status=$?
+    # timeout's own statuses: the program was ended at its limit.
+    if ((status == 124 || status == 137)); then
+        status="not ended within ${limit}s"
+    elif ((status != 0)); then
+        status="status $status"
+    fi
+    echo "$name $status" >>"$out/status"
+    say "share $name: $status"
+}
+
+# Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount
+# takes half a minute on a busy machine). The second mount by another address, with a connection and
+# a session of its own.
 must smbd -D
+smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
+# On a busy machine, Samba's first answer may come too late for the client, which gives up
+# ("Server abruptly closed the connection"): a mount is tried three times.
+smbMountOnce() {
+    local tries
+    for tries in 1 2 3; do
+        say "mount -t cifs $*"
+        mount -t cifs "$@" && return
+        say "SMB mount failed (status $?), try $tries"
+    done
+    fail "mount -t cifs $*"
+}
+smbMount() {
+    within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
+    smbMountOnce -o "$smb" //127.0.0.1/share /mnt/smba
+    smbMountOnce -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
+}
+{ smbMount && run smb /mnt/smba /mnt/smbb ""; } &
+
+# Another machine: a network namespace of its own, reached over a veth pair, with a host name of its
+# own, of which an NFSv4 client's identity at the server is made. Its mounts are made from there into
+# the one mount namespace, where every process sees them, the NFS client behind them its own.
+other() { nsenter --net=/run/netns/other --uts="$state/uts-other" "$@"; }
+otherMachine() {
+    must ip netns add other
+    : >"$state/uts-other"
+    must unshare --uts="$state/uts-other" hostname other-machine
+    must ip link add veth0 type veth peer name veth1 netns other
+    must ip addr add 10.42.0.1/24 dev veth0
+    must ip link set veth0 up
+    must other ip addr add 10.42.0.2/24 dev veth1
+    must other ip link set veth1 up
+    must other ip link set lo up
+}
+otherMachine &
+otherMachineReady=$!
 
 # NFS: short grace periods (locks are refused until they end).
 must mount -t rpc_pipefs rpc_pipefs /run/rpc_pipefs
@@ -111,37 +173,41 @@ must rpc.nfsd 8
 # No client has state to reclaim on a server started just now.
 echo Y >/proc/fs/nfsd/v4_end_grace
 
-# Each share twice: the second by another address, with a cache and a connection of its own.
-must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a
-must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b
-must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a
-must mount -t nfs4 -o vers=4.2,nosharecache 127.0.0.2:/ /mnt/nfs4b
-within 60 smbListens || fail "smbd does not listen on 127.0.0.1:445"
-smb=username=tavelor,password=tavelor-pass,uid=0,gid=0
-must mount -t cifs -o "$smb" //127.0.0.1/share /mnt/smba
-must mount -t cifs -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
+# Each NFS share twice, the mounts side by side: the second as another machine would see it. NFSv4's
+# from the other machine's namespace, a client of its own. NFSv3's by another address, with a cache
+# of its own: from that namespace its locks would need a lock monitor there too ("No locks
+# available").
+wait "$otherMachineReady"
+nfsMounts=()
+must mount -t nfs -o vers=3 127.0.0.1:/srv/nfs /mnt/nfs3a &
+nfsMounts+=($!)
+must mount -t nfs -o vers=3,nosharecache 127.0.0.2:/srv/nfs /mnt/nfs3b &
+nfsMounts+=($!)
+must mount -t nfs4 -o vers=4.2 127.0.0.1:/ /mnt/nfs4a &
+nfsMounts+=($!)
+must other mount -t nfs4 -o vers=4.2 10.42.0.1:/ /mnt/nfs4b &
+nfsMounts+=($!)
+wait "${nfsMounts[@]}"
 modules=()
 while read -r module _; do modules+=("$module"); done </proc/modules
-say "mounts ready; modules: ${modules[*]}"
+say "NFS mounts ready; modules: ${modules[*]}"
 while read -r what where type options _; do
     [[ $type == nfs* || $type == cifs ]] && echo "realshare: $where: $type $what $options"
 done </proc/mounts
-
-# The test program once a share: where it works, where another machine sees the same folder, and
-# the server's own folder where a process there can be probed (NFS; Samba keeps its locks itself).
-run() {
-    local name=$1
-    say "share $name"
-    REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
-        "$REALSHARE_TEST" --gtest_color=no "--gtest_filter=${REALSHARE_FILTER:-RealShareHome.*}" \
-        >"$out/$name.log" 2>&1
-    local status=$?
-    echo "$name $status" >>"$out/status"
-    say "share $name: status $status"
+# Who the servers see: two NFSv4 clients, two SMB sessions.
+show() {
+    local what=$1 line
+    shift
+    "$@" 2>&1 | while read -r line; do echo "realshare: $what: $line"; done
 }
+for client in /proc/fs/nfsd/clients/*; do show "NFSv4 client ${client##*/}" grep -E '^(address|name):' "$client/info"; done
+show "NFS servers of this machine" cat /proc/fs/nfsfs/servers
+show "NFS servers of the other machine" other cat /proc/fs/nfsfs/servers
+show "SMB sessions" grep -E '^\s*[0-9]+\) Address:' /proc/fs/cifs/DebugData
+
 run nfs3 /mnt/nfs3a /mnt/nfs3b /srv/nfs
 run nfs4 /mnt/nfs4a /mnt/nfs4b /srv/nfs
-run smb /mnt/smba /mnt/smbb ""
+wait
 
 say "unmounting"
 umount /mnt/smbb /mnt/smba /mnt/nfs4b /mnt/nfs4a /mnt/nfs3b /mnt/nfs3a

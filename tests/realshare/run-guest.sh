@@ -8,9 +8,12 @@ test=$(realpath "$1")
 work=$2
 filter=${3:-}
 init=$(realpath "$(dirname "$0")/guest-init.sh")
-# The whole run, boot included; short of CTest's limit (tests/CMakeLists.txt), so the guest is ended
+# Each share's tests have their own limit in the guest, SMB's side by side with NFSv3's then NFSv4's;
+# the whole run, boot and set-up included, has room for a slow start (117 s seen under load) on top
+# of the two NFS ones, and is short of CTest's limit (tests/CMakeLists.txt), so the guest is ended
 # here.
-limit=${REALSHARE_LIMIT:-360}
+share_limit=${REALSHARE_SHARE_LIMIT:-300}
+limit=${REALSHARE_LIMIT:-$((2 * share_limit + 240))}
 
 command -v linux.uml >/dev/null || {
     echo "linux.uml is missing: scripts/install-deps.sh installs user-mode-linux and the servers"
@@ -39,7 +42,7 @@ fi
 # A session of its own, so every process of the guest ends with it.
 setsid linux.uml mem=1G root=/dev/root rootfstype=hostfs rootflags=/ ro init="$init" \
     con0=null,fd:1 con=null umid="realshare-$$" uml_dir="$work" \
-    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" \
+    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" REALSHARE_SHARE_LIMIT="$share_limit" \
     </dev/null >"$work/console.log" 2>&1 &
 guest=$!
 stop() { kill -KILL -- "-$guest" 2>/dev/null; }
@@ -62,7 +65,7 @@ failed=
 [[ -s "$work/failed" ]] && failed="the guest was not set up: $(cat "$work/failed")"
 [[ -z "$failed" ]] && ! grep -q '^done' "$work/status" 2>/dev/null && failed="the guest ended before its tests did"
 while read -r name status; do
-    [[ "$name" != done && "$status" != 0 ]] && failed+="${failed:+; }the tests on $name failed (status $status)"
+    [[ "$name" != done && "$status" != 0 ]] && failed+="${failed:+; }the tests on $name failed ($status)"
 done < <(cat "$work/status" 2>/dev/null)
 
 if [[ -n "$failed" ]]; then
