@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/App.h"
 #include "app/MovedDatabase.h"
@@ -322,6 +324,33 @@ bool writeInPlace(const QString& file, const QByteArray& from, const QByteArray&
     return ::close(fd) == 0 && written;
 }
 
+// The time the server gives a file's last write, asked anew.
+std::optional<std::pair<qint64, quint32>> writeTime(const QString& file)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(file).constData(), AT_STATX_FORCE_SYNC, STATX_MTIME, &status) !=
+        0)
+        return std::nullopt;
+    return std::make_pair(qint64(status.stx_mtime.tv_sec), quint32(status.stx_mtime.tv_nsec));
+}
+
+// Waits until the server's clock has moved past the time of `file`'s last write, as a write of
+// `scratch` beside it shows.
+bool serverClockPassed(const QString& file, const QString& scratch)
+{
+    const auto written = writeTime(file);
+    if (!written) return false;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        QFile tick(scratch);
+        if (!tick.open(QIODevice::WriteOnly) || tick.write("t") != 1) return false;
+        tick.close();
+        const auto now = writeTime(scratch);
+        if (!now) return false;
+        if (*now > *written) return true;
+    }
+    return false;
+}
+
 // The program's next read and save are refused, each saying what happened in French; nothing
 // reaches the file another machine sees under `file`, which holds `placed`.
 void expectRefusedLeaving(platform::Database& db, const QString& file, const QByteArray& placed)
@@ -363,8 +392,9 @@ TEST_F(RealShareHome, ADatabaseMovedAsideIsNeitherReadNorWritten)
     EXPECT_FALSE(QFileInfo::exists(file)) << "a file was made under the name";
 }
 
-// Another machine's write that keeps the size, within the same second as the program's save: the
-// time of last write tells it only to the fraction of a second.
+// Another machine's write that keeps the size, within the same second as the program's save but a
+// later tick of the server's clock: the time of last write tells it to the tick. (Within the very
+// tick of the save it cannot tell, as the README says.)
 TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
 {
     ASSERT_TRUE(start());
@@ -374,6 +404,7 @@ TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
     const qint64 second = QDateTime::currentSecsSinceEpoch();
     ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
     const QString file = database(share.other);
+    ASSERT_TRUE(serverClockPassed(file, home(share.other) + "/tick"));
     ASSERT_TRUE(writeInPlace(file, "DUPONT", "DUPONX"));
     ASSERT_EQ(QDateTime::currentSecsSinceEpoch(), second)
         << "the save and the write took more than the second";
