@@ -144,9 +144,9 @@ bool Database::openFile(const QString& path, int flags)
     if (!(flags & SQLITE_OPEN_CREATE) && readOnlyHook() && readOnlyHook()(path))
         flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
     // SQLite's own locking turns a shared lock into an exclusive one at every write, which an SMB
-    // share refuses: there it takes no lock, the file's lock keeping every other copy out. Elsewhere
-    // its locks keep other programs from writing under this one.
-    const char* vfs = lock_.held() && lock_.onSmbShare() ? "unix-none" : nullptr;
+    // share that passes locks to its server refuses: there it takes no lock, the file's lock keeping
+    // every other copy out. Elsewhere its locks keep other programs from writing under this one.
+    const char* vfs = lock_.held() && lock_.refusesRaisingLocks() ? "unix-none" : nullptr;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, vfs);
     if (rc != SQLITE_OK) {

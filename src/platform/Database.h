@@ -53,8 +53,8 @@ enum class FileState {
 //
 // It may also hold the file's lock (hold(), before the connection), which it lets go only after
 // the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
-// on the file. On an SMB share, where SQLite's own locking cannot write, a connection made while the
-// lock is held takes no lock of its own.
+// on the file. Where the share refuses to raise a lock (SMB, passing locks to its server), SQLite's
+// own locking cannot write: a connection made there while the lock is held takes no lock of its own.
 class Database {
 public:
     Database() = default;

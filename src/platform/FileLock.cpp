@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/RealPath.h"
 #include "platform/SameFile.h"
@@ -72,6 +75,96 @@ int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr
     return rc;
 }
 
+bool onSmbClient(int fd)
+{
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0) return false;
+    // The kernel's names for the file systems of its SMB client: smb2 and cifs.
+    const auto type = std::uint32_t(system.f_type);
+    return type == 0xFE534D42u || type == 0xFF534D42u;
+}
+
+// What the server holds under a name, as it answers itself.
+struct ServerName {
+    bool asked = false;         // false: the server could not be asked; nothing else is known
+    bool found = false;         // a file is there...
+    unsigned long long id = 0;  // ...with this number at the server
+};
+
+// Asks an SMB server for the file under the name the descriptor was opened by. The kernel's SMB
+// client opens the name at the server, asks and closes in one request (its query ioctl, as the
+// client's own tools use), past every cache of its own and opening nothing here. Its answer to
+// stat() comes from what it cached while it holds a lease on the file, and a rename by another
+// machine breaks no lease: it went on naming the old file for as long as the program ran.
+ServerName smbNameAtServer(int fd)
+{
+    // The request and its answer, laid out as the client's ioctl expects them.
+    struct Query {
+        std::uint32_t infoType;
+        std::uint32_t fileInfoClass;
+        std::uint32_t additionalInformation;
+        std::uint32_t flags;
+        std::uint32_t length;  // room for the answer, then its length
+        std::uint32_t outputLength;
+        unsigned char answer[8];
+    } query{};
+    constexpr unsigned long queryInfo = 0xc018cf07;  // _IOWR(0xCF, 7, 24 bytes)
+    query.infoType = 1;                              // a file's information
+    query.fileInfoClass = 6;                         // its internal information: the server's number
+    query.length = sizeof query.answer;
+    ServerName name;
+    int rc;
+    do {
+        rc = ::ioctl(fd, queryInfo, &query);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        // Nothing under the name, or something that is no file.
+        name.asked = errno == ENOENT || errno == EISDIR || errno == ENOTDIR;
+        return name;
+    }
+    if (query.length < sizeof query.answer) return name;
+    name.asked = true;
+    name.found = true;
+    std::memcpy(&name.id, query.answer, sizeof name.id);
+    return name;
+}
+
+bool onNfsClient(int fd)
+{
+    struct statfs system {};
+    return ::fstatfs(fd, &system) == 0 && std::uint32_t(system.f_type) == 0x6969u;
+}
+
+// Whether an NFS server lists the file under its name. The client answers stat() for a name from
+// its cache of the folder for as long as the folder's time of change is the one it knows, and that
+// time moves by ticks of the server's clock: another machine's rename within the tick of the
+// program's own last change in the folder went unseen for good. The client's pages of the folder's
+// listing are dropped, so the listing is read anew from the server. None when it cannot be read.
+std::optional<bool> listedAtServer(const QString& path, ino_t inode)
+{
+    const QFileInfo file(path);
+    const int folder = ::open(QFile::encodeName(file.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    ::posix_fadvise(folder, 0, 0, POSIX_FADV_DONTNEED);
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    const QByteArray name = QFile::encodeName(file.fileName());
+    bool same = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (name != entry->d_name) continue;
+        same = entry->d_ino == inode;
+        break;
+    }
+    const bool read = errno == 0;
+    ::closedir(listing);
+    if (!read) return std::nullopt;
+    return same;
+}
+
 }  // namespace
 
 std::function<int(const char* call)>& FileLock::failureHook()
@@ -114,6 +207,11 @@ FileLock::Outcome FileLock::take(const QString& path)
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
             fd_ = fd;
             lost_ = false;
+            serverId_.reset();
+            if (onSmbClient(fd)) {
+                const ServerName name = smbNameAtServer(fd);
+                if (name.found) serverId_ = name.id;
+            }
             return Outcome::Held;
         }
         const int error = errno;
@@ -201,19 +299,39 @@ std::optional<bool> FileLock::lockedElsewhere(long long start, long long length)
 
 bool FileLock::stillNamed() const
 {
+    if (fd_ < 0) return false;
+    if (serverId_) {
+        const ServerName name = smbNameAtServer(fd_);
+        if (name.asked && (!name.found || name.id != *serverId_)) return false;
+    }
     struct stat locked {};
     struct stat named {};
-    return fd_ >= 0 && ::fstat(fd_, &locked) == 0 &&
-           ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
+    if (::fstat(fd_, &locked) != 0) return false;
+    if (onNfsClient(fd_)) {
+        // Where the name leads, links followed: a link is listed as itself.
+        const auto listed = listedAtServer(realPath(path_), locked.st_ino);
+        if (listed && !*listed) return false;
+    }
+    return ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
 }
 
-bool FileLock::onSmbShare() const
+bool FileLock::refusesRaisingLocks() const
 {
-    struct statfs system {};
-    if (fd_ < 0 || ::fstatfs(fd_, &system) != 0) return false;
-    // The kernel's names for the file systems of its SMB client: smb2 and cifs.
-    const auto type = std::uint32_t(system.f_type);
-    return type == 0xFE534D42u || type == 0xFF534D42u;
+    if (fd_ < 0) return false;
+    // SQLite's own kind of lock, the process's, which is what the share must raise.
+    struct flock spare {};
+    spare.l_type = F_RDLCK;
+    spare.l_whence = SEEK_SET;
+    spare.l_start = off_t(spareOffset);
+    spare.l_len = 1;
+    // Only a refusal counts: a file opened for reading is never locked for writing, anywhere.
+    auto refusal = [] { return errno == EACCES || errno == EAGAIN; };
+    if (lockCall(fd_, F_SETLK, &spare) != 0) return refusal();
+    spare.l_type = F_WRLCK;
+    const bool refused = lockCall(fd_, F_SETLK, &spare) != 0 && refusal();
+    spare.l_type = F_UNLCK;
+    lockCall(fd_, F_SETLK, &spare);
+    return refused;
 }
 
 }  // namespace platform

@@ -44,13 +44,18 @@ public:
     // opened the file by its name): the name may have been given to another file meanwhile.
     bool openElsewhereHere() const;
     // Whether the name it was taken by still leads to the file held: false once the file has been
-    // replaced, moved or removed.
+    // replaced, moved or removed, here or by another machine. What the server holds under the name
+    // is asked of the server where the client answers from its cache.
     bool stillNamed() const;
     // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
     // is asked through it, as opening and closing another would drop the locks on it.
     int descriptor() const { return fd_; }
-    // Whether the file held lies on an SMB share, as the system names the file system that holds it.
-    bool onSmbShare() const;
+    // Whether the system refuses to make a shared lock of this process on the file exclusive, as
+    // SQLite's own locking asks at every write: an SMB share that passes byte-range locks to its
+    // server does, whatever client reaches it; a mount that keeps locks on the client, or passes
+    // POSIX ones, does not. Asked on a spare byte while the lock is held: no other copy is then in
+    // the way.
+    bool refusesRaisingLocks() const;
     // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
     // than its lease): Linux then fails every read through its descriptor that reaches the server,
     // which this asks for. Once lost, it stays lost.
@@ -69,12 +74,17 @@ public:
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
     static constexpr long long offset = 1LL << 62;
+    // The byte refusesRaisingLocks() asks on: beside the lock, away from SQLite's and from the file.
+    static constexpr long long spareOffset = offset + 1;
 
 private:
     int fd_ = -1;
     bool made_ = false;
     mutable bool lost_ = false;
     QString path_;
+    // The server's number of the file held, as an SMB server gave it for the name at take(); none
+    // where it could not be asked.
+    std::optional<unsigned long long> serverId_;
     QString error_;
 };
 

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "NetworkRules.h"
 #include "app/App.h"
@@ -45,7 +46,11 @@ const Share shares[] = {
     {"an SMB share mounted with nobrl", "smb-nobrl"},
 };
 
-bool onSmb(const Share& share) { return share.rules && std::string(share.rules).starts_with("smb"); }
+// A share whose server keeps the byte-range locks of SMB: none is raised from shared to exclusive.
+bool refusesRaisingLocks(const Share& share)
+{
+    return share.rules && (std::string(share.rules) == "smb" || std::string(share.rules) == "smb-fuse");
+}
 
 class NetworkHome : public AppFixture {
 protected:
@@ -264,12 +269,16 @@ TEST_F(NetworkHome, ASecondCopyOnTheShareLeavesTheDatabaseToTheFirst)
 }
 
 // SQLite's own locks keep other programs from writing under the program's feet where the share
-// takes them. On SMB, where SQLite's locking cannot write, the program's lock alone keeps the file.
+// takes them. Where the share cannot raise a lock (SMB passing locks to its server, by whatever
+// client), SQLite's locking cannot write: the program's lock alone keeps the file. A mount that
+// keeps locks on the client (nobrl) raises them: SQLite's are taken there.
 TEST_F(NetworkHome, SqlitesOwnLocksAreTakenWhereTheyWork)
 {
     // The byte SQLite locks for the first change of a transaction.
     constexpr off_t reservedByte = 0x40000001;
-    for (const Share& share : shares) {
+    std::vector<Share> all(std::begin(shares), std::end(shares));
+    all.push_back({"an SMB share through a client in user space", "smb-fuse"});
+    for (const Share& share : all) {
         SCOPED_TRACE(share.name);
         homeOn(share);
         if (!startApp()) {
@@ -277,7 +286,7 @@ TEST_F(NetworkHome, SqlitesOwnLocksAreTakenWhereTheyWork)
             continue;
         }
         ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = Nom"));
-        EXPECT_EQ(lockedByAnotherProcess(home->databaseFile(), reservedByte, 1), !onSmb(share));
+        EXPECT_EQ(lockedByAnotherProcess(home->databaseFile(), reservedByte, 1), !refusesRaisingLocks(share));
         app->BaseAG->rollback();
         app->Event_Close();
     }

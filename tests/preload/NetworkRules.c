@@ -16,6 +16,7 @@
 //          on the locks: 40 s and more after it closed, the server still held them;
 //        statfs says SMB2.
 //   smb-nobrl: as a share mounted with nobrl, locks kept by the client: statfs says SMB2.
+//   smb-fuse: the locks of smb, through a client in user space: statfs says FUSE.
 // Configured by TAVELOR_TEST_NETWORK_RULES and TAVELOR_TEST_NETWORK_FOLDER when loaded, or by
 // tavelor_network_rules() in a test program.
 //
@@ -27,6 +28,8 @@
 // that must close no descriptor of it: cases of the ordinary suite, run at every build within its
 // time, where the guest runs a few seconds' worth of them each on its slow system calls.
 #define _GNU_SOURCE
+#include "NetworkRules.h"
+
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -43,9 +46,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include "NetworkRules.h"
-
-enum { RULES_NONE, RULES_NFS, RULES_SMB, RULES_SMB_NOBRL };
+enum { RULES_NONE, RULES_NFS, RULES_SMB, RULES_SMB_NOBRL, RULES_SMB_FUSE };
 
 static volatile int rules = RULES_NONE;
 static char folder[PATH_MAX];
@@ -68,6 +69,9 @@ static int (*realStatfs64)(const char*, struct statfs64*);
 static int (*realFstatfs64)(int, struct statfs64*);
 
 static pthread_once_t found = PTHREAD_ONCE_INIT;
+
+// Byte-range locks passed to an SMB server, whichever client passes them.
+static int smbLocks(void) { return rules == RULES_SMB || rules == RULES_SMB_FUSE; }
 
 static void findReal(void)
 {
@@ -124,6 +128,7 @@ void tavelor_network_rules(const char* which, const char* path)
     if (strcmp(which, "nfs") == 0) rules = RULES_NFS;
     if (strcmp(which, "smb") == 0) rules = RULES_SMB;
     if (strcmp(which, "smb-nobrl") == 0) rules = RULES_SMB_NOBRL;
+    if (strcmp(which, "smb-fuse") == 0) rules = RULES_SMB_FUSE;
 }
 
 __attribute__((constructor)) static void configureFromEnvironment(void)
@@ -238,7 +243,7 @@ static void dropAtClose(int fd)
 // another descriptor; errno is then what SMB answers.
 static int refused(int fd, off64_t offset, size_t length, int writing)
 {
-    if (rules != RULES_SMB || !anyRange || length == 0) return 0;
+    if (!smbLocks() || !anyRange || length == 0) return 0;
     dev_t device;
     ino_t inode;
     if (!identify(fd, &device, &inode)) return 0;
@@ -267,7 +272,7 @@ static int isLockCommand(int command)
 
 static int lockCall(int (*call)(int, int, ...), int fd, int command, void* argument)
 {
-    if (rules != RULES_SMB || !isLockCommand(command) || !descriptorUnderFolder(fd))
+    if (!smbLocks() || !isLockCommand(command) || !descriptorUnderFolder(fd))
         return call(fd, command, argument);
     const struct flock* lock = argument;
     off64_t first = lock->l_start;
@@ -355,11 +360,15 @@ ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t offset)
 int close(int fd)
 {
     real();
-    if (rules == RULES_SMB) dropAtClose(fd);
+    if (smbLocks()) dropAtClose(fd);
     return realClose(fd);
 }
 
-static long networkType(void) { return rules == RULES_NFS ? 0x6969 : (long)0xFE534D42; }
+static long networkType(void)
+{
+    if (rules == RULES_NFS) return 0x6969;
+    return rules == RULES_SMB_FUSE ? 0x65735546 : (long)0xFE534D42;
+}
 
 int statfs(const char* path, struct statfs* buffer)
 {

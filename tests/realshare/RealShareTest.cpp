@@ -1,21 +1,27 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/App.h"
+#include "app/MovedDatabase.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
 #include "platform/Database.h"
@@ -294,4 +300,131 @@ TEST(RealShareSecondCopy, IsRefused)
     EXPECT_FALSE(app.BaseAG->isOpen());
     app.Event_Close();
     platform::Folders::clearOverrides();
+}
+
+// ---- Another machine puts another file in the database's place, moves it, or writes into it ----
+
+namespace {
+
+const QString movedWords = "a été remplacé, déplacé ou modifié par un autre programme";
+
+QByteArray contentThrough(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// As a synchronisation tool or an editor does through another machine's mount: a copy written
+// beside the file, then renamed over it. What it put in place.
+QByteArray replaceByRename(const QString& file)
+{
+    const QByteArray placed = contentThrough(file);
+    const QString copy = QFileInfo(file).path() + "/.TavelorProDB.rsd.sync";
+    QFile beside(copy);
+    if (placed.isEmpty() || !beside.open(QIODevice::WriteOnly) || beside.write(placed) != placed.size())
+        return {};
+    beside.close();
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0) return {};
+    return placed;
+}
+
+// Bytes changed in place through another machine's mount, the size kept: a descriptor of its own,
+// written and closed.
+bool writeInPlace(const QString& file, const QByteArray& from, const QByteArray& to)
+{
+    const QByteArray content = contentThrough(file);
+    const qsizetype at = content.indexOf(from);
+    if (at < 0 || from.size() != to.size()) return false;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::pwrite(fd, to.constData(), size_t(to.size()), off_t(at)) == to.size();
+    return ::close(fd) == 0 && written;
+}
+
+// The time the server gives a file's last write, asked anew.
+std::optional<std::pair<qint64, quint32>> writeTime(const QString& file)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(file).constData(), AT_STATX_FORCE_SYNC, STATX_MTIME, &status) !=
+        0)
+        return std::nullopt;
+    return std::make_pair(qint64(status.stx_mtime.tv_sec), quint32(status.stx_mtime.tv_nsec));
+}
+
+// Waits until the server's clock has moved past the time of `file`'s last write, as a write of
+// `scratch` beside it shows.
+bool serverClockPassed(const QString& file, const QString& scratch)
+{
+    const auto written = writeTime(file);
+    if (!written) return false;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        QFile tick(scratch);
+        if (!tick.open(QIODevice::WriteOnly) || tick.write("t") != 1) return false;
+        tick.close();
+        const auto now = writeTime(scratch);
+        if (!now) return false;
+        if (*now > *written) return true;
+    }
+    return false;
+}
+
+// The program's next read and save are refused, each saying what happened in French; nothing
+// reaches the file another machine sees under `file`, which holds `placed`.
+void expectRefusedLeaving(platform::Database& db, const QString& file, const QByteArray& placed)
+{
+    EXPECT_FALSE(db.scalar("select count(*) from Patients").isValid()) << "the read was served";
+    EXPECT_TRUE(db.failedOnMovedFile());
+    EXPECT_TRUE(lostDatabaseMessage(db, moveddatabase::nothingShown).contains(movedWords))
+        << db.errorMessage().toStdString();
+    const auto saved = savePatient(db, "DURAND");
+    EXPECT_EQ(saved.end, evaluationsave::Outcome::End::Stopped) << "the save was reported done";
+    EXPECT_TRUE(saved.message.contains(movedWords)) << saved.message.toStdString();
+    EXPECT_EQ(contentThrough(file), placed) << "the file another machine sees was written";
+}
+
+}  // namespace
+
+TEST_F(RealShareHome, AFileRenamedOverTheDatabaseIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE(start());
+    ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+    const QString file = database(share.other);
+    const QByteArray placed = replaceByRename(file);
+    ASSERT_FALSE(placed.isEmpty()) << "the other machine could not replace the file";
+    expectRefusedLeaving(*app->BaseAG, file, placed);
+    restart();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 1);
+}
+
+TEST_F(RealShareHome, ADatabaseMovedAsideIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE(start());
+    ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+    const QString file = database(share.other);
+    const QString aside = QFileInfo(file).path() + "/ancien.rsd";
+    const QByteArray before = contentThrough(file);
+    ASSERT_EQ(::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()), 0);
+    expectRefusedLeaving(*app->BaseAG, aside, before);
+    EXPECT_FALSE(QFileInfo::exists(file)) << "a file was made under the name";
+}
+
+// Another machine's write that keeps the size, within the same second as the program's save but a
+// later tick of the server's clock: the time of last write tells it to the tick. (Within the very
+// tick of the save it cannot tell, as the README says.)
+TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
+{
+    ASSERT_TRUE(start());
+    ASSERT_EQ(savePatient(*app->BaseAG, "MARTIN").end, evaluationsave::Outcome::End::Committed);
+    // At the start of a second, so that the save and the write share it.
+    while (QDateTime::currentMSecsSinceEpoch() % 1000 > 50) QThread::msleep(5);
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+    const QString file = database(share.other);
+    ASSERT_TRUE(serverClockPassed(file, home(share.other) + "/tick"));
+    ASSERT_TRUE(writeInPlace(file, "DUPONT", "DUPONX"));
+    ASSERT_EQ(QDateTime::currentSecsSinceEpoch(), second)
+        << "the save and the write took more than the second";
+    expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
+    EXPECT_TRUE(contentThrough(file).contains("DUPONX"));
 }
