@@ -198,7 +198,7 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         ASSERT_TRUE(hardLink(home->databaseFile(), link));
         ASSERT_TRUE(app->BaseAG->execute("update Patients set Nom = Nom"));
         const QStringList locks = locksOn(home->databaseFile());
-        if (!onSmb(share)) {
+        if (!refusesRaisingLocks(share)) {
             EXPECT_TRUE(locks.join('|').contains("POSIX")) << "SQLite holds no lock";
         }
         EXPECT_TRUE(app->lookAt(link).isRefused());
