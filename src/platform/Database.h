@@ -128,6 +128,9 @@ public:
     // Tests make a file read only here (they run as root, where permissions stop nothing):
     // a file for which it returns true is connected read only.
     static std::function<bool(const QString& path)>& readOnlyHook();
+    // Tests make a write-ahead log that cannot be removed here (they run as root, on file systems
+    // that may keep no immutable flag): a non-zero errno is the system's answer to its removal.
+    static std::function<int(const QString& log)>& logRemovalHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;
     // For this connection only, once connected (tests that hold a lock on purpose).
