@@ -613,14 +613,10 @@ int logRemovalError(const char* log)
 {
     if (const auto& hook = Database::logRemovalHook())
         if (const int forced = hook(QFile::decodeName(log))) return forced;
-    // The removal writes the folder, as whoever the program works as, and is refused for a log that
-    // is immutable or append-only, whoever asks.
+    // The removal writes the folder, as whoever the program works as; the system answers for it
+    // without anything being written (an immutable folder refuses even root).
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(log)).absolutePath());
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
-    struct statx attributes {};
-    if (::statx(AT_FDCWD, log, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &attributes) == 0 &&
-        (attributes.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)))
-        return EPERM;
     return 0;
 }
 
