@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "grid/GrilleAGGIR.h"
@@ -38,6 +39,12 @@ public:
     // deletion resets them as it resets App's.
     qint64 ownPatientId = 0;
     qint64 ownGrilleId = 0;
+
+    // Whether the identity or the boxes differ from what the window showed when it was filled
+    // (noteFilled): a save closes the window, so what differs was never saved.
+    bool hasUnsavedChanges() const;
+    // What the window shows now is what it was opened with.
+    void noteFilled();
 
     // ---- Control accessors, one per name; an array's accessor takes the member's index.
     platform::GroupBox* GroupBox1() const;
@@ -208,5 +215,9 @@ private:
     static int rowOf(const platform::CheckBox* box);
     void boxAction(ColonneCase colonne, int row, const platform::CheckBox* box);
 
+    // The identity texts and the six box texts, as a save would take them.
+    QStringList shownContent() const;
+
     GrilleAGGIR grille_;
+    QStringList filled_;
 };

@@ -24,7 +24,11 @@
 // What the evaluation window does besides its grid: the identity fields, the guide texts, the
 // floating guide and the footer.
 
-void Window1::Event_Open() { AideString = buildAideString(); }
+void Window1::Event_Open()
+{
+    AideString = buildAideString();
+    noteFilled();
+}
 
 // ---- Identity block: the fields take the hand-over texts of App once, when the window is made.
 

@@ -5,14 +5,42 @@
 #include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
+#include "platform/TextField.h"
+#include "platform/TextUtil.h"
 #include "platform/Ui.h"
 
 // The three ways the patient-file window hands a patient or an evaluation over to the
-// evaluation window. An evaluation window already open is closed without asking once the
-// hand-over's queries have succeeded, so the one shown is always new: its identity, boxes
-// and own ids are those just staged on App.
+// evaluation window. The evaluation already open, asked for again, comes to the front as it
+// stands. Another one replaces the open window once the hand-over's queries have succeeded, so
+// the one shown is always new: its identity, boxes and own ids are those just staged on App;
+// changes not saved in the open window are dropped only when the user agrees.
 
 namespace {
+
+// Whether the open evaluation window, if any, may give way: true when it has nothing unsaved
+// or the user agrees to drop it. Kept, it comes to the front with what it holds.
+bool openEvaluationMayClose()
+{
+    Window1* open = platform::Window::findOpen<Window1>();
+    if (!open || !open->hasUnsavedChanges()) return true;
+    const QString who = platform::trim(open->NomEF()->text() + QLatin1Char(' ') + open->PrenomEF()->text());
+    platform::Question q;
+    q.icon = platform::Icon::Caution;
+    q.message = (who.isEmpty() ? QStringLiteral("L'évaluation ouverte")
+                               : QStringLiteral("L'évaluation ouverte de ") + who) +
+                QStringLiteral(
+                    " a des modifications qui n'ont pas été enregistrées. Voulez-vous la fermer "
+                    "sans les enregistrer ?");
+    q.explanation = QStringLiteral(
+        "Si vous répondez « Oui », ces modifications seront perdues. Pour les garder, répondez « Non » puis "
+        "cliquez sur « Enregistrer et fermer » dans sa fenêtre.");
+    q.actionCaption = QStringLiteral("Non");
+    q.alternateCaption = QStringLiteral("Oui");
+    q.defaultCaption = QStringLiteral("Non");
+    if (platform::Ui::current().ask(q) == QLatin1String("Oui")) return true;
+    open->showWindow();
+    return false;
+}
 
 void closeOpenEvaluation()
 {
@@ -47,13 +75,14 @@ void RechercheW::Listbox1_DoubleClick(platform::ListBox*) { NewgrillePatientPB_A
 void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
 {
     App& app = *App::Instance();
-    app.IDGrilleEnCours = 0;
     const std::optional<handover::PatientRow> patient =
         handover::readPatient(*app.BaseAG, app.IDPatientEnCours);
     if (!patient) {
         reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown);
         return;
     }
+    if (!openEvaluationMayClose()) return;
+    app.IDGrilleEnCours = 0;
     handover::stagePatient(app, *patient);
     handover::stageBlankGrid(app);
     showModalOver(this);
@@ -65,6 +94,7 @@ void RechercheW::PushButton2_Action(platform::PushButton*)
     // Nothing to read here, but an evaluation open with its coding is not closed for a window that
     // could not be saved.
     if (!app.BaseAG->checkFile() && reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown)) return;
+    if (!openEvaluationMayClose()) return;
     app.IDPatientEnCours = 0;
     app.IDGrilleEnCours = 0;
     handover::stageNoIdentity(app);
@@ -79,23 +109,31 @@ void RechercheW::VisugrillePatientPB_Action(platform::PushButton*) { ChargeGrill
 void RechercheW::ChargeGrille()
 {
     App& app = *App::Instance();
+    Window1* open = platform::Window::findOpen<Window1>();
+    if (open && open->ownGrilleId != 0 && open->ownGrilleId == app.IDGrilleEnCours &&
+        open->ownPatientId == app.IDPatientEnCours) {
+        open->showWindow();
+        return;
+    }
     platform::Database& db = *app.BaseAG;
     const std::optional<handover::PatientRow> patient = handover::readPatient(db, app.IDPatientEnCours);
     if (!patient) {
         reportLostDatabase(db, moveddatabase::nothingShown);
         return;
     }
-    handover::stagePatient(app, *patient);
     const std::optional<handover::GrilleRow> grille =
         handover::readGrille(db, app.IDPatientEnCours, app.IDGrilleEnCours);
     if (!grille) {
         reportLostDatabase(db, moveddatabase::nothingShown);
         return;
     }
+    if (!openEvaluationMayClose()) return;
+    handover::stagePatient(app, *patient);
     handover::stageGrille(app, *grille);
 
     closeOpenEvaluation();
     Window1* evaluation = Window1::Instance();
     loadBoxes(*evaluation, app);
+    evaluation->noteFilled();
     evaluation->showWindow();
 }

@@ -23,6 +23,22 @@ void Window1::PrepSixChaines()
     }));
 }
 
+QStringList Window1::shownContent() const
+{
+    QStringList shown;
+    for (const platform::TextField* field : {NomEF(), PrenomEF(), EvaluateurEF(), AdresseEF(), DossierEF(),
+                                             DateNaissanceEF(), AgeEF(), DateEvalEF()})
+        shown << field->text();
+    for (const QString& column :
+         storedcolumns::encode([this](ColonneCase c, int row) { return box(c, row)->value(); }))
+        shown << column;
+    return shown;
+}
+
+void Window1::noteFilled() { filled_ = shownContent(); }
+
+bool Window1::hasUnsavedChanges() const { return shownContent() != filled_; }
+
 void Window1::EnregistrerPB_Action(platform::PushButton*)
 {
     using evaluationsave::IdentityFault;

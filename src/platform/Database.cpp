@@ -124,6 +124,12 @@ std::function<bool(const QString& path)>& Database::readOnlyHook()
     return hook;
 }
 
+std::function<int(const QString& log)>& Database::logRemovalHook()
+{
+    static std::function<int(const QString& log)> hook;
+    return hook;
+}
+
 bool Database::openFile(const QString& path, int flags)
 {
     closeConnection();
@@ -715,6 +721,23 @@ bool Database::checkWritable()
     return written;
 }
 
+namespace {
+
+// The system's answer (an errno) to the removal of the log beside the file, asked without removing
+// it; 0 when nothing it says stops the removal.
+int logRemovalError(const char* log)
+{
+    if (const auto& hook = Database::logRemovalHook())
+        if (const int forced = hook(QFile::decodeName(log))) return forced;
+    // The removal writes the folder, as whoever the program works as; the system answers for it
+    // without anything being written (an immutable folder refuses even root).
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(log)).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
 bool Database::useRollbackJournal()
 {
     clearError();
@@ -745,6 +768,20 @@ bool Database::useRollbackJournal()
     if (!current) return false;
     if (*current != QLatin1String("wal")) return true;
     if (!refuseUnlessOurs()) return false;
+    // A file that stays in its log is refused, and closed as it stands: the last connection's close
+    // would empty the log into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Leaving the log empties it into the file, then removes it. SQLite says nothing when the
+    // removal fails: it opens the log again and writes the new header into it. So what the system
+    // says of the removal is asked first, and a log that would stay leaves both files as they are.
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    if (const int refused = log ? logRemovalError(log) : 0) {
+        setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +
+                                   QStringLiteral(" » ne peut pas être supprimé : ") +
+                                   writeFailureCause(refused));
+        outside_ = true;
+        return false;
+    }
     const auto now = mode("PRAGMA journal_mode = DELETE");
     // Leaving the log writes its pages into the file.
     settle(false);
@@ -755,10 +792,9 @@ bool Database::useRollbackJournal()
     }
     // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
     sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
-    // SQLite answers "delete" even when it could not remove the log (in a folder the user may not
-    // write): it opens the log again at the next read, and every save goes into it. The log left
-    // beside the file and the file's own header tell.
-    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    // SQLite answers "delete" even when it could not remove the log (what the system did not say
+    // beforehand): it opens the log again at the next read, and every save goes into it. The log
+    // left beside the file and the file's own header tell.
     struct stat status {};
     if (log && (::stat(log, &status) == 0 || errno != ENOENT)) {
         setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +

@@ -150,6 +150,9 @@ public:
     // commit hook, before it writes the file), at "committed" once it has committed and let the file
     // go, before the file is looked at again; at "rolled back" likewise after a rollback.
     static std::function<void(const char* moment)>& commitHook();
+    // Tests make a write-ahead log that cannot be removed here (they run as root, on file systems
+    // that may keep no immutable flag): a non-zero errno is the system's answer to its removal.
+    static std::function<int(const QString& log)>& logRemovalHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;
     // For this connection only, once connected (tests that hold a lock on purpose).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -145,13 +147,33 @@ bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
+bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile, const FileRefusal& refusal)
 {
     Blocking held;
     QPrintDialog dialog(&printer, parent ? parent->window() : ownerWindow());
     // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
-    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); field && !pdfFile.isEmpty())
-        field->setText(pdfFile);
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field && !pdfFile.isEmpty()) field->setText(pdfFile);
+    // Qt's own look at the file, when "Imprimer" is pressed, opens it for writing (a close of any
+    // descriptor on the database drops SQLite's locks) and asks whether to replace it, even a file
+    // the program will never write: such a file is said instead, and the dialog stays open.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (refusal && field && buttons &&
+        QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field, &refusal] {
+            // The file field is enabled only for printing to a file; a relative name is the home
+            // folder's, as Qt takes it.
+            if (field->isEnabled()) {
+                const QString chosen = field->text();
+                const QString file = QDir::isRelativePath(chosen) ? QDir::home().filePath(chosen) : chosen;
+                if (const QString problem = refusal(file); !problem.isEmpty()) {
+                    Ui::current().message(problem);
+                    return;
+                }
+            }
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        });
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -27,6 +27,9 @@ struct Question {
 
 enum class Modality { Application, Window };
 
+// Why a file may not be written, in words for the user; empty when it may.
+using FileRefusal = std::function<QString(const QString& file)>;
+
 // Everything that blocks or leaves the process goes through the current Ui, so that
 // tests can answer it from a script.
 class Ui {
@@ -43,8 +46,11 @@ public:
     virtual void showModal(Window* window, Modality modality, QWidget* owner) = 0;
     virtual QString saveFile(const QString& fileType, const QString& defaultName) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
-    // `pdfFile`: the file proposed for printing to a file (full path).
-    virtual bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) = 0;
+    // `pdfFile`: the file proposed for printing to a file (full path). `refusal` says why a file chosen
+    // to print to is refused (empty when it is not): asked when "Imprimer" is pressed, instead of the
+    // toolkit's own look at the file, the dialog staying open for another choice.
+    virtual bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                             const FileRefusal& refusal = {}) = 0;
     virtual void openUrl(const QString& url) = 0;
     virtual void quit() = 0;
 
@@ -71,7 +77,8 @@ public:
     void showModal(Window* window, Modality modality, QWidget* owner) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
-    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                     const FileRefusal& refusal = {}) override;
     void openUrl(const QString& url) override;
     void quit() override;
 };

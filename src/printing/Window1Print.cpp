@@ -44,7 +44,12 @@ void Window1::PrintPB_Action(platform::PushButton*)
     platform::Ui& ui = platform::Ui::current();
     const QString pdfFile = platform::Folders::forSaving(
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
-    if (!ui.printDialog(printer, this, pdfFile)) return;
+    // A file the program keeps is said while the dialog is still open, for another choice.
+    const platform::FileRefusal refusal = [app](const QString& file) {
+        const platform::WriteOutcome look = app->lookAt(file);
+        return look.isRefused() ? app->writeProblem(file, look, App::Target::Chosen, QString()) : QString();
+    };
+    if (!ui.printDialog(printer, this, pdfFile, refusal)) return;
     // Nothing is drawn for a file that would not be written now; the write itself decides again.
     if (const QString file = printer.outputFileName(); !file.isEmpty()) {
         const QString problem = app->writeProblem(file, app->lookAt(file), App::Target::Chosen,

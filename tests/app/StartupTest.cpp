@@ -446,44 +446,78 @@ TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
 }
 
-// In a folder the user may not write, with the database and its log files writable: the log cannot
-// be removed, SQLite opens it again at once, and every save would go into it while the mode says
-// "delete". The file is refused instead, as it stands: its patients are in the log. (As an ordinary
-// user: root may remove anything.)
-TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefused)
+// A log that cannot be removed would stay beside the file once the mode says "delete": SQLite would
+// open it again at once and every save would go into it. The file is refused, its cause named, and
+// left as it stands, byte for byte: leaving the log would first empty it into the file and write
+// the new header into the log kept. Its patients are in the log. Each cause as the system gives it:
+// a folder the user may not write (as an ordinary user: root may write anything), a folder made
+// immutable, and an answer forced where neither can be had.
+TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsItWas)
 {
-    home->writePreferences("recherchemaj;non\n");
-    const QString file = home->databaseFile();
-    const QString made = home->path() + "/made.rsd";
-    ASSERT_TRUE(putDatabaseLeftInLog(made, file, true));
-    ASSERT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2));
-    // The user's home and files; the Documents folder stays root's, and may not be written.
-    ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                        QFile::ReadOther | QFile::ExeOther));
-    for (const QString& path :
-         {home->preferences(), home->preferencesFile(), file, file + "-wal", file + "-shm"})
-        ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
-    bool opened = false;
-    {
-        OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
-        opened = startLikeMain(*app);
-        if (opened) app->Event_Close();
+    enum Cause { Forced, ImmutableDocuments, NotTheUsersFolder };
+    for (Cause cause : {Forced, ImmutableDocuments, NotTheUsersFolder}) {
+        SCOPED_TRACE(cause);
+        freshStart();
+        home->writePreferences("recherchemaj;non\n");
+        const QString file = home->databaseFile();
+        const QString made = home->path() + "/made.rsd";
+        ASSERT_TRUE(putDatabaseLeftInLog(made, file, true));
+        ASSERT_EQ(fileContent(file).mid(18, 2), QByteArray("\x02\x02", 2));
+        const QByteArray database = fileContent(file);
+        const QByteArray log = fileContent(file + "-wal");
+        bool opened = false;
+        switch (cause) {
+            case NotTheUsersFolder: {
+                // The user's home and files; the Documents folder stays root's, and may not be written.
+                ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                                    QFile::ExeOther));
+                for (const QString& path :
+                     {home->preferences(), home->preferencesFile(), file, file + "-wal", file + "-shm"})
+                    ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+                OrdinaryUser user;
+                if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+                opened = startLikeMain(*app);
+                if (opened) app->Event_Close();
+                break;
+            }
+            case ImmutableDocuments: {
+                const ImmutableFolder folder(home->documents());
+                if (!folder.ok()) GTEST_SKIP() << "no folder can be made immutable here";
+                opened = startLikeMain(*app);
+                if (opened) app->Event_Close();
+                break;
+            }
+            case Forced: {
+                QStringList asked;
+                platform::Database::logRemovalHook() = [&](const QString& path) {
+                    asked << path;
+                    return EBUSY;
+                };
+                opened = startLikeMain(*app);
+                if (opened) app->Event_Close();
+                platform::Database::logRemovalHook() = nullptr;
+                EXPECT_EQ(asked, QStringList{file + "-wal"});
+                break;
+            }
+        }
+        EXPECT_FALSE(opened);
+        const QString why =
+            cause == Forced ? qt_error_string(EBUSY) : QString::fromUtf8("l'accès est refusé");
+        EXPECT_EQ(ui->messages,
+                  QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                              "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor Pro "
+                              "n'a pas pu remplacer par son journal habituel : le journal « " +
+                              file + "-wal » ne peut pas être supprimé : " + why});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_TRUE(platform::Window::openWindows().isEmpty());
+        EXPECT_TRUE(fileContent(file) == database) << "byte for byte";
+        EXPECT_TRUE(fileContent(file + "-wal") == log) << "byte for byte";
+        // Every patient is still there, in the file and its log.
+        platform::Database db;
+        ASSERT_TRUE(db.connect(file));
+        EXPECT_EQ(db.scalar("select Nom from Patients").toString(), "DUPONT");
     }
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(
-        ui->messages,
-        QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                    "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor Pro n'a pas "
-                    "pu remplacer par son journal habituel : le journal « " +
-                    file + "-wal » est resté à côté du fichier"});
-    EXPECT_EQ(ui->quitRequests, 1);
-    EXPECT_TRUE(platform::Window::openWindows().isEmpty());
-    EXPECT_TRUE(QFile::exists(file + "-wal"));
-    // Every patient is still there, in the file or its log.
-    platform::Database db;
-    ASSERT_TRUE(db.connect(file));
-    EXPECT_EQ(db.scalar("select Nom from Patients").toString(), "DUPONT");
 }
 
 // Another program holds the user's database in Preferences in an exclusive transaction: the start

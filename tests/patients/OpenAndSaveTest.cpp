@@ -758,6 +758,8 @@ TEST_F(OpenAndSave, ANewHandOverReplacesAnOpenStoredEvaluation)
         QPointer<Window1> stored = openStored("DUPONT", 11);
         ASSERT_TRUE(stored);
         stored->EvaluateurEF()->setText("jamais enregistré");
+        // Its changes are dropped once the user agrees.
+        ui->answer("Oui");
 
         ui->onModal([&](QWidget* window) {
             deleteClosedWindows();
@@ -784,6 +786,105 @@ TEST_F(OpenAndSave, ANewHandOverReplacesAnOpenStoredEvaluation)
         }
         EXPECT_EQ(grilleRow(11), grille11);
         EXPECT_EQ(patientRow(1).value(1), "DUPONT");
+        ASSERT_EQ(ui->questions.size(), 1);
+        ui->questions.clear();
+        deleteClosedWindows();
+    }
+}
+
+// The evaluation already open, asked for again, comes to the front as it stands; another one asked
+// for while the open window has changes not saved replaces it only when the user agrees, by every
+// road from the patient-file window.
+TEST_F(OpenAndSave, AnOpenEvaluationWithChangesNotSavedIsNeverReplacedUnasked)
+{
+    enum Road { SameAgain, OtherEvaluation, NewEvaluation, NewPatient };
+    enum Change { None, Identity, Boxes };
+    const struct {
+        Road road;
+        Change change;
+        const char* answer;  // empty: nothing asked
+        bool replaced;
+    } cases[] = {
+        {SameAgain, Identity, "", false},       {SameAgain, Boxes, "", false},
+        {SameAgain, None, "", false},           {OtherEvaluation, Identity, "Non", false},
+        {OtherEvaluation, Boxes, "Non", false}, {OtherEvaluation, Boxes, "Oui", true},
+        {OtherEvaluation, None, "", true},      {NewEvaluation, Identity, "Non", false},
+        {NewPatient, Boxes, "Non", false},
+    };
+    const QStringList patients = {patientRow(1).join('|'), patientRow(2).join('|')};
+    const QStringList grilles = {grilleRow(11).join('|'), grilleRow(12).join('|'), grilleRow(21).join('|')};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "road " << c.road << ", change " << c.change << ", " << c.answer);
+        w->RecherchePB()->push();
+        QPointer<Window1> open = openStored("DUPONT", 11);
+        ASSERT_TRUE(open);
+        switch (c.change) {
+            case None:
+                break;
+            case Identity:
+                open->EvaluateurEF()->setText("jamais enregistré");
+                break;
+            case Boxes:
+                code(open, coding(3));
+                break;
+        }
+        const QString evaluateur = open->EvaluateurEF()->text();
+        const SixChaines boxes = boxesOf(open);
+        if (*c.answer) ui->answer(c.answer);
+        switch (c.road) {
+            case SameAgain:
+                emit w->Listbox2()->doubleClick();
+                break;
+            case OtherEvaluation:
+                clickEvaluation(12);
+                emit w->Listbox2()->doubleClick();
+                break;
+            case NewEvaluation:
+                w->NewgrillePatientPB()->push();
+                break;
+            case NewPatient:
+                w->PushButton2()->push();
+                break;
+        }
+        deleteClosedWindows();
+        Window1* now = platform::Window::findOpen<Window1>();
+        if (!*c.answer) {
+            EXPECT_TRUE(ui->questions.isEmpty());
+        } else {
+            ASSERT_EQ(ui->questions.size(), 1);
+            const platform::Question& q = ui->questions[0];
+            EXPECT_EQ(q.icon, platform::Icon::Caution);
+            EXPECT_EQ(q.message,
+                      QString::fromUtf8("L'évaluation ouverte de DUPONT Jean a des modifications qui "
+                                        "n'ont pas été enregistrées. Voulez-vous la fermer sans "
+                                        "les enregistrer ?"));
+            EXPECT_EQ(q.defaultCaption, "Non") << "Return keeps the changes";
+            EXPECT_EQ(QStringList({q.actionCaption, q.alternateCaption}), QStringList({"Non", "Oui"}));
+        }
+        if (c.replaced) {
+            EXPECT_TRUE(!open || open->isHidden());
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->ownGrilleId, 12);
+            EXPECT_EQ(now->EvaluateurEF()->text(), "Dupont");
+            EXPECT_EQ(boxesOf(now), coding(5)) << show(boxesOf(now));
+            EXPECT_FALSE(now->hasUnsavedChanges());
+        } else {
+            ASSERT_TRUE(open);
+            EXPECT_EQ(now, open.data()) << "the same window, not a fresh one";
+            EXPECT_FALSE(open->isHidden());
+            EXPECT_TRUE(ui->modalWindows.isEmpty());
+            EXPECT_EQ(open->ownGrilleId, 11);
+            EXPECT_EQ(open->EvaluateurEF()->text(), evaluateur) << "as it stood";
+            EXPECT_EQ(boxesOf(open), boxes) << show(boxesOf(open));
+            EXPECT_EQ(open->hasUnsavedChanges(), c.change != None);
+        }
+        EXPECT_EQ(QStringList({patientRow(1).join('|'), patientRow(2).join('|')}), patients);
+        EXPECT_EQ(QStringList({grilleRow(11).join('|'), grilleRow(12).join('|'), grilleRow(21).join('|')}),
+                  grilles);
+        EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+        ui->questions.clear();
+        ui->modalWindows.clear();
+        if (now) now->close();
         deleteClosedWindows();
     }
 }

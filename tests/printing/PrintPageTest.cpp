@@ -2,14 +2,21 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <functional>
 #include <optional>
 
@@ -18,6 +25,7 @@
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
+#include "platform/FileDialogs.h"
 #include "platform/Folders.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -29,8 +37,10 @@
 #include "printing/PrinterPage.h"
 #include "printing/RecordingPage.h"
 #include "support/AppFixture.h"
+#include "support/FileOpens.h"
 #include "support/FullDisk.h"
 #include "support/HardLink.h"
+#include "support/ModalAnswerer.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -64,10 +74,11 @@ public:
         ScriptedUi::message(text);
     }
 
-    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                     const platform::FileRefusal& refusal = {}) override
     {
         openedWith << printer.pageLayout();
-        const bool confirmed = ScriptedUi::printDialog(printer, parent, pdfFile);
+        const bool confirmed = ScriptedUi::printDialog(printer, parent, pdfFile, refusal);
         if (confirmed && userChoice) userChoice(printer);
         return confirmed;
     }
@@ -896,6 +907,78 @@ TEST_F(PrintToFile, APrintNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(app->BaseAG->execute("update Patients set Nom = 'DUPONT' where IDPat = 1"));
     EXPECT_TRUE(app->BaseAG->commit());
+}
+
+// Qt's own print dialog, its messages through the scripted Ui.
+class QtPrintDialogUi : public ScriptedUi {
+public:
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                     const platform::FileRefusal& refusal) override
+    {
+        return platform::QtUi().printDialog(printer, parent, pdfFile, refusal);
+    }
+};
+
+using PrintDialogChoice = AppFixture;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The patient file chosen with the print dialog's "…", then "Imprimer": the user is told why it is
+// not printed to while the dialog stays open for another file; Qt neither opens it nor asks whether
+// to replace it, and it stays as it was, byte for byte.
+TEST_F(PrintDialogChoice, ThePatientFileChosenToPrintToIsSaidWhileTheDialogStaysOpen)
+{
+    ui.reset();
+    ui = std::make_unique<QtPrintDialogUi>();
+    // As main does: the file dialogs judge files by their names.
+    platform::setUpFileDialogs();
+    ASSERT_TRUE(startApp());
+    Window1* form = Window1::Instance();
+    form->showWindow();
+    const QString database = app->databaseFilePath();
+    const QByteArray before = bytesOf(database);
+    FileOpens opens;
+    ASSERT_TRUE(opens.watch(home->documents()));
+    QString chosen;
+    bool openAfterImprimer = false;
+    QStringList saidMeanwhile;
+    QStringList qtAsked;
+    ModalAnswerer<QPrintDialog> print([&](QPrintDialog* dialog) {
+        {
+            ModalAnswerer<QFileDialog> files([&](QFileDialog* d) {
+                d->selectFile(database);
+                QMetaObject::invokeMethod(d, "accept");
+            });
+            dialog->findChild<QToolButton*>(QStringLiteral("fileBrowser"))->click();
+        }
+        chosen = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+        // Qt's own question, were it asked: "Non" to replacing the file.
+        ModalAnswerer<QMessageBox> qtAsks([&](QMessageBox* box) {
+            qtAsked << box->text();
+            box->reject();
+        });
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        openAfterImprimer = dialog->isVisible();
+        saidMeanwhile = ui->messages;
+        dialog->reject();
+    });
+    form->PrintPB()->push();
+    EXPECT_EQ(print.answered(), 1);
+    EXPECT_EQ(chosen, database);
+    EXPECT_TRUE(openAfterImprimer) << "the dialog stays open for another file";
+    EXPECT_EQ(saidMeanwhile, QStringList{QString::fromUtf8("Le fichier « ") + database +
+                                         QString::fromUtf8(" » appartient à la base des patients ouverte : "
+                                                           "rien n'y a été écrit. Choisissez un autre "
+                                                           "fichier.")});
+    EXPECT_EQ(ui->messages, saidMeanwhile);
+    EXPECT_EQ(qtAsked, QStringList()) << "Qt asks nothing of its own";
+    EXPECT_FALSE(opens.opened().contains(database)) << "the patient file is never opened";
+    EXPECT_TRUE(bytesOf(database) == before) << "byte for byte";
+    EXPECT_EQ(platform::Window::findOpen<PrintWindow>(), nullptr) << "nothing drawn";
 }
 
 // The file is looked at again when it is written: one swapped for a link or a second name of a file

@@ -92,7 +92,8 @@ bool ScriptedUi::pageSetup(QPrinter&, QWidget*)
     return a;
 }
 
-bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile)
+bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                             const platform::FileRefusal&)
 {
     printFiles << pdfFile;
     // The same queue of answers, whatever a test's page set-up dialog does besides.

@@ -36,7 +36,8 @@ public:
     void showModal(platform::Window* window, platform::Modality modality, QWidget* owner) override;
     QString saveFile(const QString& fileType, const QString& defaultName) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
-    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile) override;
+    bool printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile,
+                     const platform::FileRefusal& refusal = {}) override;
     void openUrl(const QString& url) override;
     void quit() override;
 
