@@ -668,6 +668,13 @@ int Database::headerJournal() const
     return versions[0] == versions[1] ? versions[0] : 0;
 }
 
+HeldFileWhereabouts Database::whereabouts() const { return whereaboutsOf(lock_.descriptor(), path_); }
+
+std::optional<QByteArray> Database::heldContent(QString& problem) const
+{
+    return heldDatabaseContent(db_, problem);
+}
+
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 }  // namespace platform

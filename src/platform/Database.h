@@ -10,6 +10,7 @@
 
 #include "platform/FileLock.h"
 #include "platform/FileStamp.h"
+#include "platform/HeldFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +69,12 @@ public:
     // else since its own last transaction. Once it is not, it never is again; false then, with the
     // error set as for a statement refused.
     bool checkFile();
+    // Where the file held went, as the system tells through the lock's descriptor: still under its
+    // name, under another one, or under none the user can reach; unknown without the lock.
+    HeldFileWhereabouts whereabouts() const;
+    // What the connection holds of the file, read whole and checked, whatever became of its name;
+    // none, with `problem` said, when it cannot be.
+    std::optional<QByteArray> heldContent(QString& problem) const;
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
