@@ -40,7 +40,8 @@ void keepContent(App& app, LostDatabaseFile& lost)
     QString problem;
     const auto content = app.BaseAG->heldContent(problem);
     if (!content) {
-        lost.problem = QStringLiteral("son contenu ne peut pas être lu en entier : ") + problem;
+        lost.problem = problem;
+        lost.unreadable = true;
         return;
     }
     const QString database = app.databaseFilePath();
@@ -76,7 +77,7 @@ const LostDatabaseFile& lostDatabaseFile(App& app)
 {
     if (!app.lostDatabase) app.lostDatabase = std::make_shared<LostDatabaseFile>();
     LostDatabaseFile& lost = *app.lostDatabase;
-    if (!lost.keptAt.isEmpty() || !app.BaseAG) return lost;
+    if (!lost.keptAt.isEmpty() || lost.unreadable || !app.BaseAG) return lost;
     lost.where = app.BaseAG->whereabouts();
     if (lost.removed()) keepContent(app, lost);
     return lost;

@@ -19,6 +19,8 @@ struct LostDatabaseFile {
     bool nameStillShown = false;
     // Why it could not be kept, in the user's words; tried again at the next look.
     QString problem;
+    // The content itself could not be read (a share's server that freed the file): said once.
+    bool unreadable = false;
 
     bool removed() const { return where.kind == platform::HeldFileWhereabouts::Kind::Removed; }
 };

@@ -33,6 +33,17 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
 {
     const QString eol = platform::TextFile::lineEnd();
     const QString head = QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path);
+    if (file.unreadable) {
+        return head +
+               QStringLiteral(
+                   " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert, et "
+                   "son contenu ne peut plus être lu : ") +
+               file.problem + QStringLiteral(". Tavelor Pro n'a pas pu le conserver.") + eol + eol + lost +
+               eol + eol +
+               QStringLiteral(
+                   "Pour travailler sur le fichier qui est maintenant à sa place, s'il y en a un, "
+                   "quittez Tavelor Pro puis relancez-le.");
+    }
     if (file.keptAt.isEmpty()) {
         return head +
                QStringLiteral(
@@ -94,7 +105,9 @@ QString movedAwayDatabaseMessage(const QString& path, const QString& now, const 
 
 QString closingDatabaseMessage(App& app)
 {
-    if (!app.BaseAG || (app.lostDatabase && !app.lostDatabase->keptAt.isEmpty())) return QString();
+    if (!app.BaseAG ||
+        (app.lostDatabase && (!app.lostDatabase->keptAt.isEmpty() || app.lostDatabase->unreadable)))
+        return QString();
     if (app.BaseAG->whereabouts().kind != platform::HeldFileWhereabouts::Kind::Removed) return QString();
     return removedMessage(app.databaseFilePath(), lostDatabaseFile(app),
                           QStringLiteral("Tavelor Pro se ferme."), true);

@@ -204,7 +204,14 @@ bool Database::fileMoved() const
     if (!db_) return false;
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
-    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed());
+    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed() || heldFileRemoved());
+}
+
+bool Database::heldFileRemoved() const
+{
+    // An SMB share shows a file removed while open under its name until the last close, with no
+    // link left.
+    return whereabouts().kind == HeldFileWhereabouts::Kind::Removed;
 }
 
 std::optional<FileStamp> Database::stampNow() const

@@ -155,6 +155,8 @@ private:
     void closeConnection();
     // Refuses to run anything on a file no longer the one this connection left.
     bool refuseIfMoved();
+    // The file held has no name the user can reach, whatever its name shows.
+    bool heldFileRemoved() const;
     void noteMovedFile();
     // Whether the file is still the one left; notes for good when it is not.
     bool stillOurs();
