@@ -294,9 +294,9 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
     // own and frees the name; the server frees a file another machine removes, which no descriptor
     // reads any more (ESTALE): the content cannot be kept, and the message says why. SMB keeps the
     // name of a file removed while open until the last close, and refuses to rename another file over
-    // one the program holds through the same mount; another machine's rename over it is not seen
-    // (the file's name and link count stay as they were), so that case is not run there.
-    enum class Kept { AtItsName, Beside, Unreadable, RenameRefused };
+    // one the program holds through the same mount, yet leaves it removed; another machine's rename over it
+    // is not seen (the file's name and link count stay as they were), so that case is not run there.
+    enum class Kept { AtItsName, Beside, Unreadable };
     const bool smb = share.name == "smb";
     struct Case {
         const char* what;
@@ -306,7 +306,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
     };
     QList<Case> cases = {
         {"removed by this machine", share.mine, false, smb ? Kept::Beside : Kept::AtItsName},
-        {"renamed over by this machine", share.mine, true, smb ? Kept::RenameRefused : Kept::Beside},
+        {"renamed over by this machine", share.mine, true, Kept::Beside},
         {"removed by another machine", share.other, false, smb ? Kept::Beside : Kept::Unreadable},
     };
     if (!smb) cases.append({"renamed over by another machine", share.other, true, Kept::Unreadable});
@@ -331,24 +331,17 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
         ASSERT_FALSE(held.isEmpty());
         const QByteArray theirs =
             QFile::encodeName(home(c.root) + "/" + name + "/Documents/TavelorProDB.rsd");
+        bool renamed = false;
         if (c.renamedOver) {
             const int fd = ::open((theirs + ".new").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ASSERT_GE(fd, 0) << std::strerror(errno);
             ASSERT_EQ(::write(fd, "une autre version", 17), 17);
             ::close(fd);
-            const int renamed = ::rename((theirs + ".new").constData(), theirs.constData());
-            if (c.kept == Kept::RenameRefused) {
-                // Nothing is removed, so nothing is kept. What the refused rename leaves is another
-                // matter: seen once, the file no longer read through another descriptor and the next
-                // save failed.
-                EXPECT_NE(renamed, 0);
-                std::printf("%s, %s: refused (%s); the next save: %d\n", qPrintable(share.name), c.what,
-                            std::strerror(errno), int(savePatient(*app->BaseAG, "MARTIN").end));
-                EXPECT_TRUE(
-                    QDir(mine + "/Documents").entryList({"TavelorProDB (conservé le *).rsd"}).isEmpty());
-                continue;
-            }
-            ASSERT_EQ(renamed, 0) << std::strerror(errno);
+            renamed = ::rename((theirs + ".new").constData(), theirs.constData()) == 0;
+            // SMB refuses a rename over the file the program holds through the same mount, yet leaves
+            // that file removed (with no link, under its name until the last close).
+            if (!renamed) std::printf("%s, %s: %s\n", qPrintable(share.name), c.what, std::strerror(errno));
+            ASSERT_TRUE(renamed || smb) << std::strerror(errno);
         } else {
             ASSERT_EQ(::unlink(theirs.constData()), 0) << std::strerror(errno);
         }
@@ -380,7 +373,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
                 << said.toStdString();
             EXPECT_TRUE(kept.isEmpty());
         }
-        if (c.renamedOver) {
+        if (renamed) {
             EXPECT_EQ(readAll(database), "une autre version") << "the file in place untouched";
         }
     }
