@@ -12,6 +12,7 @@
 #include "app/DatabaseSchema.h"
 #include "app/ForeignJournal.h"
 #include "app/MenuBar1.h"
+#include "app/MovedDatabase.h"
 #include "app/PageSetupText.h"
 #include "app/Pref_W.h"
 #include "app/PreferencesMessages.h"
@@ -480,6 +481,11 @@ bool App::createTables()
 
 void App::Event_Close()
 {
+    // The last descriptors of a file removed meanwhile are closed here: its content is kept first.
+    if (BaseAG && BaseAG->isOpen()) {
+        const QString kept = closingDatabaseMessage(*this);
+        if (!kept.isEmpty()) platform::Ui::current().message(kept);
+    }
     if (BaseAG) BaseAG->close();
 }
 
@@ -495,7 +501,12 @@ void App::DisplayDatabaseError(bool rollback)
 QList<App::Kept> App::keptFiles(Target target) const
 {
     QList<Kept> kept;
-    if (!databaseFile_.isEmpty()) {
+    if (!databaseFile_.isEmpty() && target == Target::KeptCopy) {
+        // The file held has no name left: its name is free, not the files SQLite keeps beside it.
+        const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
+        for (const QString& side : platform::KeptFile{databaseFile_, true}.paths().mid(1))
+            kept.append({{side, false}, problem});
+    } else if (!databaseFile_.isEmpty()) {
         const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
         kept.append({{databaseFile_, true}, problem});
     } else {
@@ -520,7 +531,10 @@ platform::FileReplacement App::replacementOf(const QString& path, Target target)
 {
     QList<platform::KeptFile> kept;
     for (const Kept& k : keptFiles(target)) kept.append(k.file);
-    return platform::FileReplacement(path, kept);
+    return platform::FileReplacement(path, kept,
+                                     target == Target::KeptCopy
+                                         ? platform::FileReplacement::Existing::Keep
+                                         : platform::FileReplacement::Existing::Replace);
 }
 
 platform::WriteOutcome App::writeFile(const QString& path, const QByteArray& bytes, Target target) const
@@ -542,6 +556,9 @@ QString App::refusalMessage(const QString& path, const platform::WriteOutcome& o
             break;
         case Refusal::NameTooLong:
             problem = QString::fromUtf8(" a un nom ou un chemin trop long pour le système");
+            break;
+        case Refusal::Exists:
+            problem = QString::fromUtf8(" existe déjà");
             break;
         case Refusal::NotRegular:
         case Refusal::None:

@@ -11,6 +11,7 @@
 
 class CheckVersionCL;
 class QPrinter;
+struct LostDatabaseFile;
 
 namespace platform {
 class Database;
@@ -31,6 +32,8 @@ public:
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<platform::Database> BaseAG;
+    // What became of BaseAG's file once found no longer its own (KeptDatabase.h); none before.
+    std::shared_ptr<LostDatabaseFile> lostDatabase;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;
     QString aucunpbDB;
@@ -79,7 +82,9 @@ public:
     QString lastDatabaseFilePath() const { return lastDatabaseFile_; }
     // What a file the program replaces is: one the user chose, who may choose another, the
     // preferences file, or the note of the database last opened.
-    enum class Target { Chosen, Preferences, LastDatabase };
+    // A copy of the database kept by the program once the file it held had no name left: written as
+    // a new file only, at the database's own name when none stands there.
+    enum class Target { Chosen, Preferences, LastDatabase, KeptCopy };
     // The road by which the program writes the files the user chooses and the preferences,
     // decided at the moment of writing on what is there: never over a file the program keeps (see
     // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "app/App.h"
+#include "app/KeptDatabase.h"
 #include "platform/Database.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -36,6 +38,98 @@ QString writtenDuringSaveMessage(const QString& path, const QString& lost)
                "remettez à sa place une sauvegarde.");
 }
 
+namespace {
+
+QString shown(const QString& path)
+{
+    return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+}
+
+// A file under no name the user can reach: where its content is now, or why it could not be kept.
+QString removedMessage(const QString& path, const LostDatabaseFile& file, const QString& lost, bool closing)
+{
+    const QString eol = platform::TextFile::lineEnd();
+    const QString head = QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path);
+    if (file.unreadable) {
+        return head +
+               QStringLiteral(
+                   " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert, et "
+                   "son contenu ne peut plus être lu : ") +
+               file.problem + QStringLiteral(". Tavelor Pro n'a pas pu le conserver.") + eol + eol + lost +
+               eol + eol +
+               QStringLiteral(
+                   "Pour travailler sur le fichier qui est maintenant à sa place, s'il y en a un, "
+                   "quittez Tavelor Pro puis relancez-le.");
+    }
+    if (file.keptAt.isEmpty()) {
+        return head +
+               QStringLiteral(
+                   " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert. "
+                   "Tavelor Pro en tient encore le contenu, mais n'a pas pu le conserver dans un "
+                   "fichier : ") +
+               file.problem + QStringLiteral(".") + eol + eol + lost + eol + eol +
+               (closing ? QStringLiteral("Ce contenu est perdu à la fermeture de Tavelor Pro.")
+                        : QStringLiteral(
+                              "Ce contenu sera perdu à la fermeture de Tavelor Pro : réglez le problème si "
+                              "vous le pouvez (en libérant de la place, par exemple), puis refaites une "
+                              "opération ; Tavelor Pro essaiera de nouveau de le conserver."));
+    }
+    if (file.keptAt == path) {
+        return head +
+               QStringLiteral(
+                   " a été supprimé par un autre programme depuis que Tavelor Pro l'a ouvert. Tavelor Pro "
+                   "en tenait encore le contenu, tel qu'il l'avait laissé : il l'a vérifié et réécrit à sa "
+                   "place, sous le même nom.") +
+               eol + eol + lost + eol + eol +
+               (closing
+                    ? QStringLiteral("Le prochain lancement de Tavelor Pro l'ouvrira.")
+                    : QStringLiteral(
+                          "Pour reprendre le travail sur ce fichier, quittez Tavelor Pro puis relancez-le."));
+    }
+    return head +
+           QStringLiteral(
+               " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert. "
+               "Tavelor Pro en tenait encore le contenu, tel qu'il l'avait laissé : il l'a vérifié et "
+               "enregistré à côté, dans le fichier ") +
+           shown(file.keptAt) +
+           (file.nameStillShown
+                ? QStringLiteral(" : le partage réseau garde le nom de l'ancien jusqu'à la fermeture de "
+                                 "Tavelor Pro.")
+                : QStringLiteral(
+                      ". Le fichier qui est maintenant à la place de l'ancien n'a pas été modifié.")) +
+           eol + eol + lost + eol + eol +
+           QStringLiteral("Pour travailler sur ce contenu, quittez Tavelor Pro, mettez de côté le fichier ") +
+           shown(path) + QStringLiteral(", donnez son nom au fichier ") + shown(file.keptAt) +
+           QStringLiteral(
+               ", puis relancez Tavelor Pro. Pour travailler sur le fichier qui est maintenant à "
+               "sa place, quittez Tavelor Pro puis relancez-le.");
+}
+
+}  // namespace
+
+QString movedAwayDatabaseMessage(const QString& path, const QString& now, const QString& lost)
+{
+    const QString eol = platform::TextFile::lineEnd();
+    return QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               " a été déplacé ou renommé par un autre programme depuis que Tavelor Pro l'a "
+               "ouvert : il se trouve maintenant à ") +
+           shown(now) + QStringLiteral(".") + eol + eol + lost + eol + eol +
+           QStringLiteral(
+               "Pour reprendre le travail sur ce fichier, quittez Tavelor Pro, remettez-le à sa "
+               "place sous son nom, puis relancez Tavelor Pro.");
+}
+
+QString closingDatabaseMessage(App& app)
+{
+    if (!app.BaseAG ||
+        (app.lostDatabase && (!app.lostDatabase->keptAt.isEmpty() || app.lostDatabase->unreadable)))
+        return QString();
+    if (app.BaseAG->whereabouts().kind != platform::HeldFileWhereabouts::Kind::Removed) return QString();
+    return removedMessage(app.databaseFilePath(), lostDatabaseFile(app),
+                          QStringLiteral("Tavelor Pro se ferme."), true);
+}
+
 QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
 {
     switch (db.fileState()) {
@@ -43,8 +137,17 @@ QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
             return writtenDuringSaveMessage(db.path(), lost);
         case platform::FileState::LockLost:
             break;
-        default:
+        default: {
+            // Told by what became of the file: moved, where it went; removed, where its content is.
+            App* app = App::Instance();
+            if (app && app->BaseAG.get() == &db) {
+                const LostDatabaseFile& file = lostDatabaseFile(*app);
+                if (file.removed()) return removedMessage(db.path(), file, lost, false);
+                if (file.where.kind == platform::HeldFileWhereabouts::Kind::Moved)
+                    return movedAwayDatabaseMessage(db.path(), file.where.path, lost);
+            }
             return movedDatabaseMessage(db.path(), lost);
+        }
     }
     const QString eol = platform::TextFile::lineEnd();
     return QStringLiteral(

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class App;
+struct LostDatabaseFile;
+
 namespace platform {
 class Database;
 }
@@ -14,9 +17,16 @@ QString movedDatabaseMessage(const QString& path, const QString& lost);
 // What the user is told of another program's write during a save (a backup copied in place while
 // the program commits): what the file holds now is not known, and the save is not taken as made.
 QString writtenDuringSaveMessage(const QString& path, const QString& lost);
-// The one of them that the file's state calls for; for a file whose lock the share has lost (a
-// network cut), that another machine may have written it since.
+// The same for a file moved or renamed, now at `now`: nothing was copied, and it can be put back.
+QString movedAwayDatabaseMessage(const QString& path, const QString& now, const QString& lost);
+// The one of them that the file's state calls for, told by what became of the file: moved, it names
+// where it went; removed or replaced, where its content was kept (KeptDatabase.h). For a file whose
+// lock the share has lost (a network cut), that another machine may have written it since.
 QString movedDatabaseMessage(const platform::Database& db, const QString& lost);
+
+// At the program's end: when the database file has no name left and its content was not kept yet,
+// keeps it and says where; empty otherwise.
+QString closingDatabaseMessage(App& app);
 
 // The one reaction of every road to such a file: the message when the database's last statement
 // was refused for it, empty otherwise.

@@ -228,7 +228,14 @@ bool Database::fileMoved() const
     if (!db_) return false;
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
-    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed());
+    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed() || heldFileRemoved());
+}
+
+bool Database::heldFileRemoved() const
+{
+    // An SMB share shows a file removed while open under its name until the last close, with no
+    // link left.
+    return whereabouts().kind == HeldFileWhereabouts::Kind::Removed;
 }
 
 std::optional<FileStamp> Database::stampNow() const
@@ -819,6 +826,13 @@ int Database::headerJournal() const
     unsigned char versions[2] = {};
     if (file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK) return 0;
     return versions[0] == versions[1] ? versions[0] : 0;
+}
+
+HeldFileWhereabouts Database::whereabouts() const { return whereaboutsOf(lock_.descriptor(), path_); }
+
+std::optional<QByteArray> Database::heldContent(QString& problem) const
+{
+    return heldDatabaseContent(db_, problem);
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

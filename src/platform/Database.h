@@ -11,6 +11,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileStamp.h"
 #include "platform/WritesByOthers.h"
+#include "platform/HeldFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,6 +84,12 @@ public:
     bool checkFile();
     // The file's state as the last look left it.
     FileState fileState() const { return state_; }
+    // Where the file held went, as the system tells through the lock's descriptor: still under its
+    // name, under another one, or under none the user can reach; unknown without the lock.
+    HeldFileWhereabouts whereabouts() const;
+    // What the connection holds of the file, read whole and checked, whatever became of its name;
+    // none, with `problem` said, when it cannot be.
+    std::optional<QByteArray> heldContent(QString& problem) const;
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -182,6 +189,8 @@ private:
     // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
     // it left it is what the next one must meet, unless another program wrote it since the last look.
     void settle(bool committed);
+    // The file held has no name the user can reach, whatever its name shows.
+    bool heldFileRemoved() const;
     std::optional<FileStamp> stampNow() const;
     // Whether another SQLite connection committed into the file since it was opened, as SQLite tells
     // by the header it reads again; false when it cannot tell.

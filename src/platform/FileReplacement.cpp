@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -109,7 +110,8 @@ enum class Purpose { Look, Commit };
 
 // The one look at a target that decides whether it is written: written meaning that it may be.
 // A name made a link after it was resolved is resolved again, a few times only: a loop stays one.
-WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose purpose, Target& target)
+WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose purpose, Target& target,
+                     FileReplacement::Existing existing)
 {
     if (path.isEmpty()) return WriteOutcome::failed(ENOENT, OldFile::None);
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -149,6 +151,8 @@ WriteOutcome analyse(const QString& path, const QList<KeptFile>& kept, Purpose p
         if (!S_ISREG(status.st_mode)) return WriteOutcome::refused(WriteOutcome::Refusal::NotRegular);
         const int k = keptAt(kept, Place{status.st_dev, status.st_ino, {}});
         if (k >= 0) return WriteOutcome::refused(WriteOutcome::Refusal::KeptFile, k);
+        if (existing == FileReplacement::Existing::Keep)
+            return WriteOutcome::refused(WriteOutcome::Refusal::Exists);
         if (purpose == Purpose::Look) {
             if (::faccessat(fd, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
                 return fromError(errno, OldFile::Kept);
@@ -293,11 +297,22 @@ bool giveAttributes(int fd, const QList<Attribute>& attributes)
     return withAccessList || ::fremovexattr(fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
+// Gives the file `from` the name `to` in `folder` only where no file has it: refused by the system
+// when one has. A file system without such a rename (NFS) makes the link, which fails the same way.
+bool renameNoReplace(int folder, const char* from, const char* to)
+{
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    if (::linkat(folder, from, folder, to, 0) != 0) return false;
+    ::unlinkat(folder, from, 0);
+    return true;
+}
+
 // A new file beside the target takes its place once whole. It is made as private as the old file
 // at most, then given the old file's owner, group, attributes and mode. Where no file can be made
 // there, or the owner, the group or an attribute cannot be given, an existing file is written in
 // place.
-WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
+WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes, FileReplacement::Existing mode)
 {
     const bool existing = target.file.ok();
     const OldFile untouched = existing ? OldFile::Kept : OldFile::None;
@@ -337,10 +352,13 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
             return writeInPlace(target, bytes);
         }
     }
+    const bool onlyNew = mode == FileReplacement::Existing::Keep;
     if (!writeAll(fd.get(), bytes) || (existing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) ||
         ::fsync(fd.get()) != 0 ||
-        ::renameat(folder, name.constData(), folder, target.name.constData()) != 0) {
+        !(onlyNew ? renameNoReplace(folder, name.constData(), target.name.constData())
+                  : ::renameat(folder, name.constData(), folder, target.name.constData()) == 0)) {
         removeBeside();
+        if (onlyNew && errno == EEXIST) return WriteOutcome::refused(WriteOutcome::Refusal::Exists);
         return WriteOutcome::failed(errno, untouched);
     }
     (void)::fsync(folder);
@@ -349,8 +367,8 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes)
 
 }  // namespace
 
-FileReplacement::FileReplacement(const QString& path, QList<KeptFile> kept)
-    : path_(path), kept_(std::move(kept))
+FileReplacement::FileReplacement(const QString& path, QList<KeptFile> kept, Existing existing)
+    : path_(path), kept_(std::move(kept)), existing_(existing)
 {
 }
 
@@ -363,7 +381,7 @@ std::function<bool(const QString&)>& FileReplacement::failureHook()
 WriteOutcome FileReplacement::check() const
 {
     Target target;
-    return analyse(path_, kept_, Purpose::Look, target);
+    return analyse(path_, kept_, Purpose::Look, target, existing_);
 }
 
 WriteOutcome FileReplacement::commit(const QByteArray& bytes) const
@@ -371,12 +389,12 @@ WriteOutcome FileReplacement::commit(const QByteArray& bytes) const
     if (failureHook() && failureHook()(path_))
         return WriteOutcome::failed(EIO, QFileInfo::exists(path_) ? OldFile::Kept : OldFile::None);
     Target target;
-    const WriteOutcome analysis = analyse(path_, kept_, Purpose::Commit, target);
+    const WriteOutcome analysis = analyse(path_, kept_, Purpose::Commit, target, existing_);
     if (!analysis.isWritten()) return analysis;
     // Met half way, a size limit would leave a file written in place part new, part old.
     if (beyondSizeLimit(bytes.size()))
         return WriteOutcome::failed(EFBIG, target.file.ok() ? OldFile::Kept : OldFile::None);
-    return replaceBeside(target, bytes);
+    return replaceBeside(target, bytes, existing_);
 }
 
 }  // namespace platform

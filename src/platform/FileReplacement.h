@@ -33,7 +33,11 @@ namespace platform {
 // may still run out of room after the room was made.
 class FileReplacement {
 public:
-    explicit FileReplacement(const QString& path, QList<KeptFile> kept = {});
+    // Whether a file found under the name is replaced, or left as it is and the write refused: a new
+    // file only is put in place by a step that fails when another has taken the name meanwhile.
+    enum class Existing { Replace, Keep };
+    explicit FileReplacement(const QString& path, QList<KeptFile> kept = {},
+                             Existing existing = Existing::Replace);
 
     // What a commit would meet now, found without changing anything nor opening the file: written
     // meaning that it may be. A courtesy before a dialog or a long task, never a promise: the
@@ -50,6 +54,7 @@ public:
 private:
     QString path_;
     QList<KeptFile> kept_;
+    Existing existing_ = Existing::Replace;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ struct WriteOutcome {
         NotRegular,   // a device, a pipe, a socket or a folder
         LinkLoop,     // links that lead round to themselves
         NameTooLong,  // a name or a path longer than the system takes
+        Exists,       // a file is there, and the write was to make a new one only
     };
     // The file that stood where the write was to land, after a failure.
     enum class OldFile {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <functional>
@@ -14,9 +16,12 @@
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
+#include "platform/FailedWrite.h"
+#include "platform/FileReplacement.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
+#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "stats/Courbe.h"
 #include "stats/Stat_W.h"
@@ -121,7 +126,11 @@ protected:
         app->stopcontrol = false;
     }
 
-    QStringList said(const QString& lost) const { return {movedDatabaseMessage(database, lost)}; }
+    QStringList said(const QString& lost) const
+    {
+        if (!movedTo.isEmpty()) return {movedAwayDatabaseMessage(database, movedTo, lost)};
+        return {movedDatabaseMessage(database, lost)};
+    }
 
     // An evaluation window's save after the change: refused, the window open with its coding.
     void saveRefused(Window1* e, const Change& change)
@@ -147,6 +156,8 @@ protected:
     std::vector<Road> roads();
 
     QString database, backup, opened;
+    // Where the file went, for a move the system can tell.
+    QString movedTo;
     RechercheW* w = nullptr;
 };
 
@@ -285,6 +296,9 @@ TEST_F(ChangedDatabase, EveryRoadSaysSoWritesNothingAndShowsNothingFromAFileAnot
         for (const Road& road : roads()) {
             SCOPED_TRACE(std::string(road.what) + ", " + way.what);
             ASSERT_NO_FATAL_FAILURE(start());
+            // The file opened keeps a name of its own (`opened`): neither removed nor replaced under the
+            // program, it is only moved, and only the move away names where it went.
+            movedTo = std::string(way.what) == "moved away" ? database + ".moved" : QString();
             QByteArray placed, openedAfter, backupAfter;
             road.run([&] {
                 ASSERT_TRUE(otherprograms::waitPastLastWrite(database));
@@ -459,4 +473,218 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
         EXPECT_EQ(contentOf(database), contentOf(backup));
         ui->expectAllUsed();
     }
+}
+
+// The file the program holds removed, or replaced by a rename, while it runs: the program alone
+// still holds its content, which it keeps in a file, whole, once, and says where. A file moved
+// elsewhere is only named.
+namespace {
+
+class HeldContent : public AppFixture {
+public:
+    // Five patients and ten grids, saved; `held` is the file as the program left it.
+    void start()
+    {
+        freshStart();
+        ASSERT_TRUE(startApp());
+        platform::Database& db = *app->BaseAG;
+        for (int patient = 1; patient <= 5; ++patient) {
+            ASSERT_TRUE(
+                db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
+                           "Age) values (?, ?, 'Jean', '', '', '', 0)",
+                           {patient, QString("PATIENT%1").arg(patient)}));
+            for (int grid = 0; grid < 2; ++grid) {
+                QVariantList values{patient * 10 + grid, patient};
+                for (const QString& t : aCoding()) values << t;
+                ASSERT_TRUE(db.execute(
+                    "insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, GIRLettre, "
+                    "nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb) "
+                    "values (?, ?, 'Martin', '2014-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
+                    values));
+            }
+        }
+        ASSERT_TRUE(db.commit());
+        database = home->databaseFile();
+        documents = QFileInfo(database).absolutePath();
+        held = contentOf(database);
+        ASSERT_FALSE(held.isEmpty());
+        w = RechercheW::Instance();
+        ASSERT_TRUE(ui->messages.isEmpty());
+    }
+
+    // The files in the database's folder, by name.
+    QStringList files() const { return QDir(documents).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList keptCopies() const
+    {
+        return QDir(documents).entryList({"TavelorProDB (conservé le *).rsd"}, QDir::Files);
+    }
+    // Another database, of other patients, renamed over the one held as a synchronisation does.
+    void renameAnotherOver()
+    {
+        const QString other = documents + "/other.rsd";
+        platform::Database db;
+        ASSERT_TRUE(db.create(other));
+        ASSERT_TRUE(db.execute("create table Patients (IDPat integer primary key, Nom text)"));
+        ASSERT_TRUE(db.execute("insert into Patients values (1, 'AUTRE')"));
+        ASSERT_TRUE(db.commit());
+        db.close();
+        placed = contentOf(other);
+        ASSERT_TRUE(otherprograms::rename(other, database));
+    }
+    // What the program does next, the change made at its moment: a read, or a save of a window
+    // opened before.
+    void search(const Change& change)
+    {
+        change();
+        w->RecherchePB()->push();
+    }
+    void saveNewPatient(const Change& change)
+    {
+        ui->onModal([&](QWidget* window) {
+            auto* e = qobject_cast<Window1*>(window);
+            ASSERT_NE(e, nullptr);
+            e->NomEF()->setText("LEROY");
+            app->stopcontrol = true;
+            storedcolumns::decode(aCoding(),
+                                  [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
+            app->stopcontrol = false;
+            change();
+            e->EnregistrerPB()->push();
+            EXPECT_FALSE(e->isHidden()) << "refused";
+            e->close();
+        });
+        w->PushButton2()->push();
+    }
+    void search()
+    {
+        search([] {});
+    }
+
+    QString database, documents;
+    QByteArray held, placed;
+    RechercheW* w = nullptr;
+};
+
+struct Next {
+    const char* what;
+    void (HeldContent::*run)(const Change&);
+};
+const Next nexts[] = {{"a search", qOverload<const Change&>(&HeldContent::search)},
+                      {"a save", &HeldContent::saveNewPatient}};
+
+}  // namespace
+
+TEST_F(HeldContent, ARemovedDatabaseIsWrittenBackWholeUnderItsNameOnce)
+{
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QStringList before = files();
+        (this->*next.run)([&] { ASSERT_TRUE(QFile::remove(database)); });
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("supprimé par un autre programme") &&
+                    ui->messages.first().contains("réécrit à sa place"))
+            << ui->messages.first().toStdString();
+        EXPECT_EQ(contentOf(database), held) << "the content held, byte for byte";
+        EXPECT_EQ(files(), before);
+        // Said again at the next refusal, written once: the copy is not the file the program holds.
+        const QFileInfo written(database);
+        search();
+        ASSERT_EQ(ui->messages.size(), 2);
+        const QString eol = platform::TextFile::lineEnd();
+        EXPECT_EQ(ui->messages[1].section(eol, 0, 0), ui->messages[0].section(eol, 0, 0));
+        EXPECT_EQ(QFileInfo(database).lastModified(), written.lastModified());
+        EXPECT_EQ(QFileInfo(database).fileTime(QFile::FileMetadataChangeTime),
+                  written.fileTime(QFile::FileMetadataChangeTime));
+        EXPECT_EQ(files(), before);
+        // Nothing more at the end.
+        ui->messages.clear();
+        app->Event_Close();
+        EXPECT_TRUE(ui->messages.isEmpty());
+        EXPECT_EQ(contentOf(database), held);
+
+        // Started again, the program works on it: the five patients and their ten grids.
+        freshApp();
+        ASSERT_TRUE(startApp());
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 5);
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles").toInt(), 10);
+        EXPECT_EQ(app->BaseAG->scalar("PRAGMA integrity_check").toString(), "ok");
+        ui->expectAllUsed();
+    }
+}
+
+TEST_F(HeldContent, ADatabaseReplacedByARenameIsKeptBesideTheFileInPlace)
+{
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        (this->*next.run)([&] { ASSERT_NO_FATAL_FAILURE(renameAnotherOver()); });
+        EXPECT_EQ(contentOf(database), placed) << "the file in place untouched";
+        const QStringList kept = keptCopies();
+        ASSERT_EQ(kept.size(), 1) << files().join('|').toStdString();
+        const QString copy = documents + "/" + kept.first();
+        EXPECT_EQ(contentOf(copy), held) << "the content held, byte for byte";
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains(QDir::toNativeSeparators(copy)) &&
+                    ui->messages.first().contains("n'a pas été modifié"))
+            << ui->messages.first().toStdString();
+        search();
+        app->Event_Close();
+        EXPECT_EQ(keptCopies(), kept) << "kept once";
+        EXPECT_EQ(contentOf(database), placed);
+        EXPECT_EQ(contentOf(copy), held);
+        ui->expectAllUsed();
+    }
+}
+
+TEST_F(HeldContent, ADatabaseMovedAsideIsNamedAndNothingIsCopied)
+{
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QString aside = documents + "/ailleurs.rsd";
+        QStringList after;
+        (this->*next.run)([&] {
+            ASSERT_TRUE(otherprograms::rename(database, aside));
+            after = files();
+        });
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("déplacé ou renommé") &&
+                    ui->messages.first().contains("« " + QDir::toNativeSeparators(aside) + " »"))
+            << ui->messages.first().toStdString();
+        app->Event_Close();
+        EXPECT_EQ(files(), after) << "nothing copied";
+        EXPECT_EQ(contentOf(aside), held);
+        ui->expectAllUsed();
+    }
+}
+
+// The program ended with no operation since the removal: the content is kept at the end.
+TEST_F(HeldContent, ADatabaseRemovedIsKeptWhenTheProgramEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(QFile::remove(database));
+    app->Event_Close();
+    EXPECT_EQ(contentOf(database), held);
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("réécrit à sa place")) << ui->messages.first().toStdString();
+}
+
+// A copy that cannot be written is said with its cause, and made at the next refusal once it can.
+TEST_F(HeldContent, ACopyThatCannotBeWrittenIsSaidWithItsCauseAndTriedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(QFile::remove(database));
+    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
+    search();
+    platform::FileReplacement::failureHook() = nullptr;
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("n'a pas pu le conserver") &&
+                ui->messages.first().contains(platform::writeFailureCause(EIO)))
+        << ui->messages.first().toStdString();
+    EXPECT_FALSE(QFile::exists(database));
+    search();
+    ASSERT_EQ(ui->messages.size(), 2);
+    EXPECT_TRUE(ui->messages[1].contains("réécrit à sa place")) << ui->messages[1].toStdString();
+    EXPECT_EQ(contentOf(database), held);
 }

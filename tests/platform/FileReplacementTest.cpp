@@ -445,3 +445,32 @@ TEST(FileReplacement, AWriteRefusedOnAKeptFileLeavesTheLocksHeldOnIt)
     EXPECT_EQ(contentOf(database), "database");
     EXPECT_EQ(contentOf(journal), "journal");
 }
+
+// A write of a new file only takes a free name, and leaves whatever stands there as it is: a file, or
+// a link to one; a link that leads nowhere yet makes the file where it leads.
+TEST(FileReplacement, ANewFileOnlyIsWrittenAtAFreeNameAndNothingThereIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString taken = dir.filePath("taken.rsd");
+    write(taken, "ancien", 0644);
+    const QString link = dir.filePath("link.rsd");
+    ASSERT_TRUE(QFile::link(taken, link));
+    const QString dangling = dir.filePath("dangling.rsd");
+    ASSERT_TRUE(QFile::link(dir.filePath("where.rsd"), dangling));
+    using Existing = platform::FileReplacement::Existing;
+    for (const QString& path : {taken, link}) {
+        const platform::WriteOutcome outcome =
+            platform::FileReplacement(path, {}, Existing::Keep).commit("nouveau");
+        EXPECT_TRUE(outcome.isRefused() && outcome.refusal == platform::WriteOutcome::Refusal::Exists)
+            << path.toStdString();
+    }
+    EXPECT_EQ(contentOf(taken), "ancien");
+    const QString free = dir.filePath("free.rsd");
+    EXPECT_TRUE(platform::FileReplacement(free, {}, Existing::Keep).commit("nouveau").isWritten());
+    EXPECT_EQ(contentOf(free), "nouveau");
+    EXPECT_TRUE(platform::FileReplacement(dangling, {}, Existing::Keep).commit("nouveau").isWritten());
+    EXPECT_EQ(contentOf(dir.filePath("where.rsd")), "nouveau");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5)
+        << "nothing left beside";
+}

@@ -306,7 +306,8 @@ TEST(RealShareSecondCopy, IsRefused)
 
 namespace {
 
-const QString movedWords = "a été remplacé, déplacé ou modifié par un autre programme";
+// Each message of a file no longer the one opened (replaced, moved, removed) says so in these words.
+const QString movedWords = "depuis que Tavelor Pro l'a ouvert";
 
 QByteArray contentThrough(const QString& path)
 {
@@ -427,4 +428,102 @@ TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
         << "the save and the write took more than the second";
     expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
     EXPECT_TRUE(contentThrough(file).contains("DUPONX"));
+}
+
+// The database removed, or replaced by a rename, while the program holds it, by this machine or by
+// another one: the content the program alone still holds is kept whole, at the database's name when
+// it is free, else beside it, and the message says where.
+TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
+{
+    auto readAll = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // What each share was seen to do. NFS hides a file its own client removes under a name of its
+    // own and frees the name; the server frees a file another machine removes, which no descriptor
+    // reads any more (ESTALE): the content cannot be kept, and the message says why. SMB keeps the
+    // name of a file removed while open until the last close, and refuses to rename another file over
+    // one the program holds through the same mount, yet leaves it removed; another machine's rename over it
+    // is not seen (the file's name and link count stay as they were), so that case is not run there.
+    enum class Kept { AtItsName, Beside, Unreadable };
+    const bool smb = share.name == "smb";
+    struct Case {
+        const char* what;
+        QString root;
+        bool renamedOver;
+        Kept kept;
+    };
+    QList<Case> cases = {
+        {"removed by this machine", share.mine, false, smb ? Kept::Beside : Kept::AtItsName},
+        {"renamed over by this machine", share.mine, true, Kept::Beside},
+        {"removed by another machine", share.other, false, smb ? Kept::Beside : Kept::Unreadable},
+    };
+    if (!smb) cases.append({"renamed over by another machine", share.other, true, Kept::Unreadable});
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A home of its own for each.
+        const QString name = QString("held%1").arg(++number);
+        const QString mine = home(share.mine) + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(mine + "/config") && QDir().mkpath(mine + "/Documents"));
+        QFile preferences(mine + "/config/tavelorpro.pref");
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("recherchemaj;non\n");
+        preferences.close();
+        restart();
+        useHome(mine);
+        ASSERT_TRUE(start());
+        for (const char* nom : {"DUPONT", "DURAND", "MARTIN", "MOREAU", "LEROY"})
+            ASSERT_EQ(savePatient(*app->BaseAG, nom).end, evaluationsave::Outcome::End::Committed);
+        const QString database = mine + "/Documents/TavelorProDB.rsd";
+        const QByteArray held = readAll(database);
+        ASSERT_FALSE(held.isEmpty());
+        const QByteArray theirs =
+            QFile::encodeName(home(c.root) + "/" + name + "/Documents/TavelorProDB.rsd");
+        bool renamed = false;
+        if (c.renamedOver) {
+            const int fd = ::open((theirs + ".new").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ASSERT_EQ(::write(fd, "une autre version", 17), 17);
+            ::close(fd);
+            renamed = ::rename((theirs + ".new").constData(), theirs.constData()) == 0;
+            // SMB refuses a rename over the file the program holds through the same mount, yet leaves
+            // that file removed (with no link, under its name until the last close).
+            if (!renamed) std::printf("%s, %s: %s\n", qPrintable(share.name), c.what, std::strerror(errno));
+            ASSERT_TRUE(renamed || smb) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(::unlink(theirs.constData()), 0) << std::strerror(errno);
+        }
+        // Another machine's change shows once the client's attribute cache runs out (a few seconds):
+        // the program's next read after that meets it.
+        QElapsedTimer waited;
+        waited.start();
+        while (app->BaseAG->scalar("select count(*) from Patients").isValid() && waited.elapsed() < 30000)
+            QThread::msleep(500);
+        ASSERT_TRUE(app->BaseAG->failedOnMovedFile()) << "not seen after 30 s";
+        const QString said = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
+        std::printf("%s, %s: %s\n", qPrintable(share.name), c.what, qPrintable(said));
+        ui->messages.clear();
+        restart();
+        EXPECT_TRUE(ui->messages.isEmpty()) << "said once: " << ui->messages.join('|').toStdString();
+        const QStringList kept =
+            QDir(mine + "/Documents").entryList({"TavelorProDB (conservé le *).rsd"}, QDir::Files);
+        if (c.kept == Kept::AtItsName) {
+            EXPECT_TRUE(said.contains("réécrit à sa place")) << said.toStdString();
+            EXPECT_EQ(readAll(database), held) << "the content held, byte for byte, at its name";
+            EXPECT_TRUE(kept.isEmpty());
+        } else if (c.kept == Kept::Beside) {
+            ASSERT_EQ(kept.size(), 1);
+            const QString copy = mine + "/Documents/" + kept.first();
+            EXPECT_TRUE(said.contains(copy)) << said.toStdString();
+            EXPECT_EQ(readAll(copy), held) << "the content held, byte for byte, beside";
+        } else {
+            EXPECT_TRUE(said.contains("ne peut plus être lu") && said.contains(qt_error_string(ESTALE)))
+                << said.toStdString();
+            EXPECT_TRUE(kept.isEmpty());
+        }
+        if (renamed) {
+            EXPECT_EQ(readAll(database), "une autre version") << "the file in place untouched";
+        }
+    }
 }

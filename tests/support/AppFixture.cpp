@@ -39,6 +39,8 @@ void AppFixture::closeAllWindows()
 
 void AppFixture::freshHome(bool withDocuments)
 {
+    // The program lets its database go before its home goes: a file removed under it is kept.
+    if (app) app->Event_Close();
     home.reset();
     home = std::make_unique<TestHome>(withDocuments);
 }
