@@ -17,6 +17,7 @@
 #include "platform/FailedWrite.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
+#include "platform/LockWatch.h"
 #include "platform/RealPath.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -67,6 +68,9 @@ bool App::Event_Open()
 
     if (!openDatabase()) return false;
     rememberDatabase();
+    // A lock the share lets go is seen within seconds, taken again when no other copy took it, and
+    // said as lost at the next action when one did: told then, with what that action did not do.
+    lockWatch_ = std::make_unique<platform::LockWatch>([this] { return BaseAG.get(); });
 
     stopcontrol = false;
     return true;
@@ -401,6 +405,7 @@ bool App::createTables()
 
 void App::Event_Close()
 {
+    lockWatch_.reset();
     if (BaseAG) BaseAG->close();
 }
 
