@@ -58,11 +58,13 @@ int openOrMake(const QString& path, bool& made, bool& missing)
     return -1;
 }
 
+using Hook = std::function<int(const char* call)>;
+
 // A lock call through the descriptor, again when a signal interrupts it (a share's server may be
 // slow to answer). `call` names it to the tests' hook.
-int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr)
+int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr,
+             const Hook& hook = FileLock::failureHook())
 {
-    const auto& hook = FileLock::failureHook();
     int rc;
     do {
         const int forced = hook && call ? hook(call) : 0;
@@ -87,9 +89,9 @@ struct flock lockByte(short type)
 // cache, as a read served from memory would say nothing. A file system without direct reads (tmpfs)
 // is local, where no lock is ever lost. The descriptor is the lock's own, which nothing else reads
 // through; it is left as it was found.
-int readFromServer(int fd)
+int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
 {
-    if (auto& hook = FileLock::failureHook()) {
+    if (hook) {
         if (const int forced = hook("probe")) return forced;
     }
     const int flags = ::fcntl(fd, F_GETFL);
@@ -106,20 +108,21 @@ int readFromServer(int fd)
 
 bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
 
-FileLock::Check askAgain(int fd, short type)
+// Run in another thread than the tests that set the hook: it is given the hook as it was asked.
+FileLock::Check askAgain(int fd, short type, const Hook& hook)
 {
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
-    if (readFromServer(fd) == EIO) return FileLock::Check::Lost;
+    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
     // Granted again by a server that holds it for this open already (NFS), or that let it go.
     struct flock wanted = lockByte(type);
-    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock") == 0) return FileLock::Check::Held;
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
     if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
     // An SMB server refuses a second lock on a range the same open holds, as it refuses another
     // open's: let go and asked for at once, it is refused again only for another open's.
     struct flock none = lockByte(F_UNLCK);
-    if (lockCall(fd, F_OFD_SETLK, &none) != 0) return FileLock::Check::Unknown;
+    if (lockCall(fd, F_OFD_SETLK, &none, nullptr, hook) != 0) return FileLock::Check::Unknown;
     wanted = lockByte(type);
-    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock") == 0) return FileLock::Check::Held;
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
     return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
 }
 
@@ -241,8 +244,8 @@ FileLock::Check FileLock::confirm()
 
 std::function<FileLock::Check()> FileLock::question() const
 {
-    return [descriptor = descriptor_, type = type_] {
-        return descriptor ? askAgain(descriptor->fd, type) : Check::Unknown;
+    return [descriptor = descriptor_, type = type_, hook = failureHook()] {
+        return descriptor ? askAgain(descriptor->fd, type, hook) : Check::Unknown;
     };
 }
 
