@@ -118,9 +118,10 @@ FileLock::Check askAgain(int fd, short type, const Hook& hook)
     if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
     if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
     // An SMB server refuses a second lock on a range the same open holds, as it refuses another
-    // open's: let go and asked for at once, it is refused again only for another open's.
+    // open's: let go and asked for at once, it is refused again only for another open's. Letting go
+    // of what the server no longer holds fails (EIO on SMB), which says nothing.
     struct flock none = lockByte(F_UNLCK);
-    if (lockCall(fd, F_OFD_SETLK, &none, nullptr, hook) != 0) return FileLock::Check::Unknown;
+    lockCall(fd, F_OFD_SETLK, &none, "unlock", hook);
     wanted = lockByte(type);
     if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
     return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;

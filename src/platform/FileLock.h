@@ -83,8 +83,8 @@ public:
     QString error() const { return error_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
-    // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again) fail with
-    // it, before it is made.
+    // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again; "unlock", its
+    // letting go before asking again) fail with it, before it is made.
     static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.

@@ -79,6 +79,7 @@ TEST(LockConfirm, TheServersAnswerDecides)
         int read;           // the errno of the read, forced
         Check answer;
         bool heldAfter;  // another copy is refused afterwards
+        int unlock = 0;  // the errno of the letting go before asking again, forced
     };
     const Case cases[] = {
         {"still held", false, false, 0, 0, 0, Check::Held, true},
@@ -88,6 +89,9 @@ TEST(LockConfirm, TheServersAnswerDecides)
         {"still held, asked again refused", false, false, EACCES, 0, 0, Check::Held, true},
         {"the server does not answer", false, false, 0, ETIMEDOUT, 0, Check::Unknown, true},
         {"reads failed for it (NFSv4 after its lease)", false, false, 0, 0, EIO, Check::Lost, true},
+        // SMB fails the letting go of what its server no longer holds.
+        {"let go, another copy took it, the letting go refused", true, true, 0, 0, 0, Check::Lost, false,
+         EIO},
         {"another read failure", false, false, 0, 0, EINVAL, Check::Held, true},
     };
     for (const Case& c : cases) {
@@ -114,6 +118,7 @@ TEST(LockConfirm, TheServersAnswerDecides)
         platform::FileLock::failureHook() = [&](const char* call) {
             const std::string name = call;
             if (name == "probe") return c.read;
+            if (name == "unlock") return c.unlock;
             if (name != "relock") return 0;
             return ++relocks == 1 && c.firstRelock ? c.firstRelock : c.allRelocks;
         };
