@@ -21,6 +21,7 @@
 #include "platform/FailedWrite.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
+#include "platform/LockWatch.h"
 #include "platform/RealPath.h"
 #include "platform/SameFile.h"
 #include "platform/TextFile.h"
@@ -72,6 +73,9 @@ bool App::Event_Open()
 
     if (!openDatabase()) return false;
     rememberDatabase();
+    // A lock the share lets go is seen within seconds, taken again when no other copy took it, and
+    // said as lost at the next action when one did: told then, with what that action did not do.
+    lockWatch_ = std::make_unique<platform::LockWatch>([this] { return BaseAG.get(); });
 
     stopcontrol = false;
     return true;
@@ -481,6 +485,7 @@ bool App::createTables()
 
 void App::Event_Close()
 {
+    lockWatch_.reset();
     // The last descriptors of a file removed meanwhile are closed here: its content is kept first.
     if (BaseAG && BaseAG->isOpen()) {
         const QString kept = closingDatabaseMessage(*this);

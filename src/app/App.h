@@ -15,6 +15,7 @@ struct LostDatabaseFile;
 
 namespace platform {
 class Database;
+class LockWatch;
 }  // namespace platform
 
 // The one application object: the state that every window shares.
@@ -78,6 +79,8 @@ public:
     // The program holds a lock on this file itself (BaseAG holds it, with the connection) while it
     // has it open, so that no second copy opens it too, by whatever name.
     QString databaseFilePath() const { return databaseFile_; }
+    // What asks the share whether it still keeps the database's lock, while the database is open.
+    const platform::LockWatch* lockWatch() const { return lockWatch_.get(); }
     // Where the program notes the database it last opened, beside the preferences file.
     QString lastDatabaseFilePath() const { return lastDatabaseFile_; }
     // What a file the program replaces is: one the user chose, who may choose another, the
@@ -146,4 +149,6 @@ private:
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;
+    // Asks the share every few seconds whether it still keeps the database's lock, while it is open.
+    std::unique_ptr<platform::LockWatch> lockWatch_;
 };

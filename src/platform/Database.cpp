@@ -223,7 +223,7 @@ void Database::close()
     lock_.release();
 }
 
-bool Database::fileMoved() const
+bool Database::fileMoved()
 {
     if (!db_) return false;
     int moved = 0;

@@ -10,8 +10,8 @@
 
 #include "platform/FileLock.h"
 #include "platform/FileStamp.h"
-#include "platform/WritesByOthers.h"
 #include "platform/HeldFile.h"
+#include "platform/WritesByOthers.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +66,9 @@ public:
     // Takes the lock on the file, made empty when missing, before anything opens it.
     FileLock::Outcome hold(const QString& path);
     const FileLock& lock() const { return lock_; }
+    // Takes in what the server answered when asked for the lock again (FileLock::question()): once
+    // it is lost, nothing more is read or written, and the next statement says so.
+    void noteLockAnswer(FileLock::Check answer, unsigned taking) { lock_.note(answer, taking); }
     // Opens an existing file and reads its schema, so that a file that is not a
     // database fails here rather than at its first query.
     bool connect(const QString& path);
@@ -77,7 +80,7 @@ public:
     QString path() const { return path_; }
     // Whether the file connected is no longer under its name: replaced, moved or removed since it
     // was opened, as SQLite sees it or, with the lock held, as the lock's file shows it.
-    bool fileMoved() const;
+    bool fileMoved();
     // Whether the file is still the one this connection left: under its name and written by no one
     // else since its own last transaction. Once it is not, it never is again; false then, with the
     // error set as for a statement refused.

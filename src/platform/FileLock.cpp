@@ -61,11 +61,13 @@ int openOrMake(const QString& path, bool& made, bool& missing)
     return -1;
 }
 
+using Hook = std::function<int(const char* call)>;
+
 // A lock call through the descriptor, again when a signal interrupts it (a share's server may be
 // slow to answer). `call` names it to the tests' hook.
-int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr)
+int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr,
+             const Hook& hook = FileLock::failureHook())
 {
-    const auto& hook = FileLock::failureHook();
     int rc;
     do {
         const int forced = hook && call ? hook(call) : 0;
@@ -165,7 +167,65 @@ std::optional<bool> listedAtServer(const QString& path, ino_t inode)
     return same;
 }
 
+// The lock's one byte, of the kind held or of none.
+struct flock lockByte(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(FileLock::offset);
+    lock.l_len = 1;
+    return lock;
+}
+
+// The error of a read through the descriptor that reaches the server, 0 when none: past the page
+// cache, as a read served from memory would say nothing. A file system without direct reads (tmpfs)
+// is local, where no lock is ever lost. The descriptor is the lock's own, which nothing else reads
+// through; it is left as it was found.
+int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
+{
+    if (hook) {
+        if (const int forced = hook("probe")) return forced;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool direct = flags >= 0 && !(flags & O_DIRECT) && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
+    alignas(4096) char page[4096];
+    ssize_t read;
+    do {
+        read = ::pread(fd, page, sizeof page, 0);
+    } while (read < 0 && errno == EINTR);
+    const int error = read < 0 ? errno : 0;
+    if (direct) ::fcntl(fd, F_SETFL, flags);
+    return error;
+}
+
+bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
+
+// Run in another thread than the tests that set the hook: it is given the hook as it was asked.
+FileLock::Check askAgain(int fd, short type, const Hook& hook)
+{
+    // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
+    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
+    // Granted again by a server that holds it for this open already (NFS), or that let it go.
+    struct flock wanted = lockByte(type);
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
+    if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
+    // An SMB server refuses a second lock on a range the same open holds, as it refuses another
+    // open's: let go and asked for at once, it is refused again only for another open's. Letting go
+    // of what the server no longer holds fails (EIO on SMB), which says nothing.
+    struct flock none = lockByte(F_UNLCK);
+    lockCall(fd, F_OFD_SETLK, &none, "unlock", hook);
+    wanted = lockByte(type);
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
+    return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
+}
+
 }  // namespace
+
+struct FileLock::Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
 
 std::function<int(const char* call)>& FileLock::failureHook()
 {
@@ -205,7 +265,10 @@ FileLock::Outcome FileLock::take(const QString& path)
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
+            descriptor_ = std::shared_ptr<const Descriptor>(new Descriptor{fd});
             fd_ = fd;
+            type_ = lock.l_type;
+            ++taking_;
             lost_ = false;
             serverId_.reset();
             if (onSmbClient(fd)) {
@@ -236,9 +299,9 @@ FileLock::Outcome FileLock::take(const QString& path)
 void FileLock::release()
 {
     if (fd_ < 0) return;
-    // Closing the only descriptor of the open file lets the lock go.
-    ::close(fd_);
+    // Closing the only descriptor of the open file lets the lock go (once a question under way ends).
     fd_ = -1;
+    descriptor_.reset();
 }
 
 bool FileLock::openElsewhereHere() const
@@ -263,25 +326,31 @@ bool FileLock::openElsewhereHere() const
     return found;
 }
 
-bool FileLock::stillHeld() const
+bool FileLock::stillHeld()
 {
     if (fd_ < 0 || lost_) return false;
-    int error = 0;
-    if (auto& hook = failureHook()) error = hook("probe");
-    if (!error) {
-        // Past the page cache, to the server: a read served from memory would say nothing. A file
-        // system without direct reads (tmpfs) is local, where no lock is ever lost.
-        const int flags = ::fcntl(fd_, F_GETFL);
-        if (flags >= 0 && !(flags & O_DIRECT)) ::fcntl(fd_, F_SETFL, flags | O_DIRECT);
-        alignas(4096) static char page[4096];
-        ssize_t read;
-        do {
-            read = ::pread(fd_, page, sizeof page, 0);
-        } while (read < 0 && errno == EINTR);
-        if (read < 0) error = errno;
-    }
-    lost_ = error == EIO;
+    lost_ = readFromServer(fd_) == EIO;
     return !lost_;
+}
+
+FileLock::Check FileLock::confirm()
+{
+    if (lost_) return Check::Lost;
+    const Check answer = question()();
+    note(answer, taking_);
+    return answer;
+}
+
+std::function<FileLock::Check()> FileLock::question() const
+{
+    return [descriptor = descriptor_, type = type_, hook = failureHook()] {
+        return descriptor ? askAgain(descriptor->fd, type, hook) : Check::Unknown;
+    };
+}
+
+void FileLock::note(Check answer, unsigned taking)
+{
+    if (answer == Check::Lost && taking == taking_ && fd_ >= 0) lost_ = true;
 }
 
 std::optional<bool> FileLock::lockedElsewhere(long long start, long long length) const

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -59,8 +60,26 @@ public:
     // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
     // than its lease): Linux then fails every read through its descriptor that reaches the server,
     // which this asks for. Once lost, it stays lost.
-    bool stillHeld() const;
+    bool stillHeld();
     bool lost() const { return lost_; }
+
+    // What the server answers when asked for the lock again (confirm()).
+    enum class Check {
+        Held,     // still this open's, or taken again where the server had let it go and no one took it
+        Lost,     // another open holds it, or the server fails reads for it: lost for good
+        Unknown,  // the server did not say (it does not answer, or answers with an error)
+    };
+    // Asks the server for the lock again through its own descriptor, as a server that let it go
+    // (a restart, a reconnection, a lock manager's failover) tells nothing itself. Blocks for as
+    // long as the share takes to answer.
+    Check confirm();
+    // The same question, to be run in any thread (the object is not used: only its descriptor, kept
+    // open until the question ends); its answer is handed back to note() in the object's own thread.
+    std::function<Check()> question() const;
+    // Takes in the answer to a question() made while holding the lock as taken `taking`.
+    void note(Check answer, unsigned taking);
+    // Counts the takes: a question's answer is about the one it was made in.
+    unsigned taking() const { return taking_; }
     // Whether another process, or another open of the file, holds a lock on some byte of the range
     // now, as the system says through the descriptor held; none when it cannot tell. Locks this
     // process holds by the file's other descriptors (SQLite's) are not in the way.
@@ -69,7 +88,8 @@ public:
     QString error() const { return error_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
-    // "probe", the read of stillHeld()) fail with it, before it is made.
+    // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again; "unlock", its
+    // letting go before asking again) fail with it, before it is made.
     static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
@@ -78,9 +98,15 @@ public:
     static constexpr long long spareOffset = offset + 1;
 
 private:
+    // The descriptor, closed when its last user lets it go: a question still under way in another
+    // thread keeps it open, so that its number is never another file's under it.
+    struct Descriptor;
+    std::shared_ptr<const Descriptor> descriptor_;
+    unsigned taking_ = 0;
+    short type_ = 0;
     int fd_ = -1;
     bool made_ = false;
-    mutable bool lost_ = false;
+    bool lost_ = false;
     QString path_;
     // The server's number of the file held, as an SMB server gave it for the name at take(); none
     // where it could not be asked.

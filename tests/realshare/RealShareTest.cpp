@@ -8,11 +8,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "platform/Database.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
+#include "platform/LockWatch.h"
 #include "platform/Window.h"
 #include "realshare/RealShare.h"
 #include "support/SavedPatient.h"
@@ -526,4 +529,125 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
             EXPECT_EQ(readAll(database), "une autre version") << "the file in place untouched";
         }
     }
+}
+
+// ---- A lock the server let go: a restart, a connection cut, a lock manager's failover, a lease lost
+
+namespace {
+
+using Check = platform::FileLock::Check;
+
+// A command of the guest's servers, run as root by bash: its status, -1 when it did not end.
+int onTheServer(const QString& command)
+{
+    QProcess bash;
+    bash.setProcessChannelMode(QProcess::ForwardedChannels);
+    bash.start("bash", {"-c", command});
+    if (!bash.waitForFinished(60000)) {
+        bash.kill();
+        bash.waitForFinished();
+        return -1;
+    }
+    return bash.exitStatus() == QProcess::NormalExit ? bash.exitCode() : -1;
+}
+
+// The answers of the program's watch on its lock, its events run until it has answered `count`
+// times or `ms` have passed.
+QList<Check> lockAnswers(const App& app, int count, int ms)
+{
+    QList<Check> answers;
+    const platform::LockWatch* watch = app.lockWatch();
+    if (!watch) return answers;
+    QEventLoop loop;
+    QObject::connect(watch, &platform::LockWatch::answered, &loop, [&](Check answer) {
+        answers << answer;
+        if (answers.size() >= count) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return answers;
+}
+
+std::string said(const QList<Check>& answers)
+{
+    std::string text;
+    for (const Check answer : answers)
+        text += answer == Check::Held ? "held " : answer == Check::Lost ? "lost " : "unknown ";
+    return text.empty() ? "no answer" : text;
+}
+
+}  // namespace
+
+// The server lets the program's lock go and says nothing (Samba restarted or this machine's
+// connection cut, NFSv3's lock manager dropping the export's locks): within seconds of the server
+// being back the program holds its lock again, a second copy is refused and saves go on; when
+// another copy took the lock first, the program says its lock was lost and writes nothing more.
+TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
+{
+    struct Event {
+        const char* what;
+        const char* command;
+        bool anotherCopyFirst;
+    };
+    QList<Event> events;
+    if (share.name == "nfs3") {
+        events = {{"the export's locks dropped", "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", false},
+                  {"the export's locks dropped, another copy first",
+                   "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", true}};
+    } else {
+        GTEST_SKIP() << "NFSv3: NFSv4 reclaims its locks itself";
+    }
+    for (const Event& event : events) {
+        SCOPED_TRACE(event.what);
+        restart();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+        // Just after an answer, no question is under way: the server's act and another copy's lock
+        // come before the next.
+        ASSERT_EQ(said(lockAnswers(*app, 1, 20000)), "held ");
+        ASSERT_EQ(onTheServer(event.command), 0);
+        platform::FileLock anotherCopy;
+        if (event.anotherCopyFirst) {
+            ASSERT_EQ(anotherCopy.take(database(share.other)), platform::FileLock::Outcome::Held)
+                << "the server kept the program's lock";
+            const QByteArray before = contentThrough(database(share.other));
+            const QList<Check> answers = lockAnswers(*app, 1, 30000);
+            EXPECT_EQ(said(answers), "lost ");
+            const auto saved = savePatient(*app->BaseAG, "DURAND");
+            EXPECT_EQ(saved.end, evaluationsave::Outcome::End::Stopped);
+            EXPECT_TRUE(saved.message.contains("a perdu le verrou")) << saved.message.toStdString();
+            EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid())
+                << "read after the loss";
+            EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
+            continue;
+        }
+        // Two answers: the second was asked once the server was back.
+        const QList<Check> answers = lockAnswers(*app, 2, 30000);
+        EXPECT_EQ(said(answers.mid(answers.size() - 1)), "held ") << said(answers);
+        const QString refused = secondCopyOn(share.other);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 2);
+        EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+    }
+}
+
+// NFSv4: the server revokes the client's state (its lease given up, as after a cut longer than the
+// lease where another client asked for the lock): the read through the lock's descriptor fails, the
+// program says its lock was lost and writes nothing.
+TEST_F(RealShareHome, ALeaseTheNfs4ServerRevokedIsSaidLost)
+{
+    if (share.name != "nfs4") GTEST_SKIP() << "NFSv4 only";
+    ASSERT_TRUE(start());
+    ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+    const QByteArray before = contentThrough(database(share.server));
+    ASSERT_EQ(onTheServer("for client in /proc/fs/nfsd/clients/*/ctl; do echo expire > $client; done"), 0);
+    const QList<Check> answers = lockAnswers(*app, 1, 30000);
+    EXPECT_EQ(said(answers), "lost ");
+    const int flags = ::fcntl(app->BaseAG->lock().descriptor(), F_GETFL);
+    EXPECT_FALSE(flags & O_DIRECT) << "direct reads left on the lock's descriptor";
+    const auto saved = savePatient(*app->BaseAG, "DURAND");
+    EXPECT_EQ(saved.end, evaluationsave::Outcome::End::Stopped);
+    EXPECT_TRUE(saved.message.contains("a perdu le verrou")) << saved.message.toStdString();
+    EXPECT_EQ(contentThrough(database(share.server)), before) << "written after the loss";
 }
