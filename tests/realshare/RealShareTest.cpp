@@ -113,12 +113,10 @@ protected:
         relative_ = QDir(share.mine).relativeFilePath(dir_->path());
         const QDir home(dir_->path());
         ASSERT_TRUE(home.mkpath("config") && home.mkpath("Documents"));
-        QFile preferences(home.filePath("config/tavelorpro.pref"));
-        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-        preferences.write("recherchemaj;non\n");
-        preferences.close();
         useHome(dir_->path());
         ui = std::make_unique<ScriptedUi>();
+        // Each case begins with a first start on the share, the update question answered.
+        ui->answer("Non");
         app = std::make_unique<App>();
     }
     void TearDown() override
