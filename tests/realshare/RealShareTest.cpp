@@ -113,10 +113,14 @@ protected:
         relative_ = QDir(share.mine).relativeFilePath(dir_->path());
         const QDir home(dir_->path());
         ASSERT_TRUE(home.mkpath("config") && home.mkpath("Documents"));
+        QFile preferences(home.filePath("config/tavelorpro.pref"));
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("recherchemaj;non\n");
+        preferences.close();
         useHome(dir_->path());
         ui = std::make_unique<ScriptedUi>();
-        // Each case begins with a first start on the share, the update question answered.
-        ui->answer("Non");
+        // Each case begins with a start that finds no database and is told to make one on the share.
+        ui->answer("Créer une base vide");
         app = std::make_unique<App>();
     }
     void TearDown() override
