@@ -90,7 +90,9 @@ bool App::readPreferences()
     if (platform::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
-    if (platform::TextFile::exists(preferencesFile_)) {
+    // Judged before this start makes the file: a first start has nothing to lose.
+    ranHereBefore_ = platform::TextFile::exists(preferencesFile_);
+    if (ranHereBefore_) {
         // An unreadable file keeps the setting "oui", like an empty one.
         if (const auto line = platform::TextFile::readFirstLine(preferencesFile_, preferencesLineBytes)) {
             const QStringList fields = line->split(QLatin1Char(';'));
@@ -327,9 +329,10 @@ bool App::mayMakeNewDatabase()
     // A database opened before and not found now may be on a disk or a share not there yet, or in
     // the Documents folder of before: an empty one made here would hide it, and the patients saved
     // into it would be hidden in turn once the old one is back. A first start has nothing to lose;
-    // a memory there but of no use (empty, unreadable, a folder) says the program ran here before.
+    // the preferences, or a memory there but of no use (empty, unreadable, a folder), say the
+    // program ran here before.
     const Memory memory = readMemory(lastDatabaseFile_);
-    if (memory.kind == Memory::Kind::Missing) return true;
+    if (memory.kind == Memory::Kind::Missing && !ranHereBefore_) return true;
     const bool remembered = memory.kind == Memory::Kind::File || memory.kind == Memory::Kind::Gone;
     const QString made = QStringLiteral("Une nouvelle base vide serait créée ici : ") + named(databaseFile_) +
                          QStringLiteral(" ; les patients de l'ancienne n'y seraient pas.");
@@ -349,6 +352,14 @@ bool App::mayMakeNewDatabase()
     } else if (remembered) {
         q.message = QStringLiteral("La base de données utilisée jusqu'ici est introuvable : ") +
                     named(memory.path) + QStringLiteral(".");
+        q.explanation = putBack + made;
+    } else if (memory.kind == Memory::Kind::Missing) {
+        q.message = QStringLiteral("Tavelor Pro a déjà été lancé ici (ses préférences sont là : ") +
+                    named(preferencesFile_) +
+                    QStringLiteral(
+                        "), mais ne trouve ni sa base de données, ni le fichier où il note celle qu'il "
+                        "utilise, ") +
+                    named(lastDatabaseFile_) + QStringLiteral(".");
         q.explanation = putBack + made;
     } else {
         QString why;
@@ -379,7 +390,7 @@ void App::rememberDatabase()
 {
     // Noted only when it changes, so a start rewrites nothing. A failure is not said: the program
     // works without the note; a start that then misses the file names the one noted before, or
-    // makes one unasked as a first start does.
+    // asks before an empty one is made, as when the note is missing.
     const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
     if (line && *line == databaseFile_) return;
     const QString text = databaseFile_ + platform::TextFile::lineEnd();

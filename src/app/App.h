@@ -146,6 +146,8 @@ private:
     QString preferencesFile_;
     QString databaseFile_;
     QString lastDatabaseFile_;
+    // The preferences file stood when this start began: the program has run here before.
+    bool ranHereBefore_ = false;
     int updateChecksStarted_ = 0;
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;

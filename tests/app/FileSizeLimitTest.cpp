@@ -169,7 +169,7 @@ TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
         bool existingDatabase;
     } cases[] = {
         {"the write check of an existing database", true},
-        {"the first start, which creates the database", false},
+        {"the tables given to the empty file an interrupted first start left", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,7 +179,11 @@ TEST_F(FileSizeLimit, AWritePastTheLimitAtStartUpIsRefusedWithAMessageNotAKill)
             ASSERT_TRUE(startApp());
             app->Event_Close();
         } else {
+            // A first start stopped once it had made the file: a start with no question makes the
+            // tables, the writes of a new database.
             home->writePreferences("recherchemaj;non\n");
+            QFile made(home->databaseFile());
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
         }
         const QByteArray before = fileContent(home->databaseFile());
         const QString journal = home->databaseFile() + QStringLiteral("-journal");

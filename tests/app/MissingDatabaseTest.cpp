@@ -85,7 +85,7 @@ private:
 
 class MissingDatabase : public AppFixture {
 protected:
-    // The first life: the program made its database where it looks and saved a patient into it.
+    // The first life: the program worked on its database where it looks and saved a patient into it.
     void firstLife()
     {
         ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
@@ -243,9 +243,12 @@ TEST_F(MissingDatabase, EachKindIsAskedAboutNamingTheFileUsedBefore)
 // start on the file it used, and one whose memory cannot be written go on as always.
 TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
 {
-    // A first start makes its database and asks nothing of it.
-    ASSERT_TRUE(startApp());
-    EXPECT_TRUE(ui->questions.isEmpty());
+    // A first start makes its database and asks nothing of it: its one question is the update's.
+    ui->answer("Non");
+    ASSERT_TRUE(startApp(QByteArray()));
+    ASSERT_EQ(ui->questions.size(), 1);
+    EXPECT_TRUE(ui->questions.first().message.startsWith("Voulez-vous vérifier"));
+    ui->questions.clear();
     const QString memory = app->lastDatabaseFilePath();
     EXPECT_EQ(memory, home->preferences() + "/tavelorpro.base");
     EXPECT_EQ(fileContent(memory), (home->databaseFile() + "\n").toUtf8());
@@ -262,11 +265,15 @@ TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
     EXPECT_EQ(again.st_mtim.tv_nsec, noted.st_mtim.tv_nsec);
     freshApp();
 
-    // With no memory, a missing file is made as at a first start.
+    // With neither memory nor preferences, a missing file is made as at a first start.
     ASSERT_TRUE(QFile::remove(memory));
     ASSERT_TRUE(QFile::remove(home->databaseFile()));
+    ASSERT_TRUE(QFile::remove(home->preferencesFile()));
+    ui->answer("Non");
     ASSERT_TRUE(app->Event_Open());
-    EXPECT_TRUE(ui->questions.isEmpty());
+    ASSERT_EQ(ui->questions.size(), 1);
+    EXPECT_TRUE(ui->questions.first().message.startsWith("Voulez-vous vérifier"));
+    ui->questions.clear();
     EXPECT_TRUE(QFileInfo(home->databaseFile()).isFile());
     freshApp();
 
@@ -290,10 +297,19 @@ TEST_F(MissingDatabase, TwoDatabasesTheOneUsedLastIsNeverPassedOverInSilence)
         freshStart();
         const QString documentsDatabase = home->databaseFile();
         const QString configDatabase = home->preferences() + "/TavelorProDB.rsd";
+        // The earlier lives worked on Documents' database.
         makeDatabaseWith(documentsDatabase, "MARTIN");
+        home->writePreferences("recherchemaj;non\n");
+        QFile noted(home->preferences() + "/tavelorpro.base");
+        ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+        noted.write((documentsDatabase + "\n").toUtf8());
+        noted.close();
         // The day without the share: the program works in the configuration folder.
         platform::Folders::overrideDocuments(std::nullopt);
-        ASSERT_TRUE(startApp()) << ui->messages.join('|').toStdString();
+        ui->answer(makeNew);
+        ASSERT_TRUE(app->Event_Open()) << ui->messages.join('|').toStdString();
+        ASSERT_EQ(ui->questions.size(), 1);
+        ui->questions.clear();
         ASSERT_EQ(app->databaseFilePath(), configDatabase);
         ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
         ASSERT_TRUE(app->BaseAG->commit());
@@ -370,32 +386,36 @@ TEST_F(MissingDatabase, TheSameFileByAnotherNameIsNotTwoDatabases)
     EXPECT_EQ(app->databaseFilePath(), home->databaseFile());
 }
 
-// A memory that is there but tells nothing of use (empty, unreadable, or naming a folder) says that
-// the program ran here before: a start that finds no database asks before making one, and does not
-// call a folder the database.
+// The preferences there, or a memory that is there but tells nothing of use (empty, unreadable, or
+// naming a folder), say that the program ran here before: a start that finds no database asks
+// before making one, and does not call a folder the database.
 TEST_F(MissingDatabase, AMemoryOfNoUseStillAsksBeforeAnEmptyDatabaseIsMade)
 {
     struct Case {
         const char* name;
         std::function<void(const QString& memory, TestHome&)> make;
         QString said;
+        bool namesPreferences;
     };
     const Case cases[] = {
+        {"missing, the preferences there", [](const QString&, TestHome&) {},
+         "), mais ne trouve ni sa base de données, ni le fichier où il note celle qu'il utilise, « ", true},
         {"empty",
          [](const QString& memory, TestHome&) {
              QFile f(memory);
              f.open(QIODevice::WriteOnly);
          },
-         ", est vide."},
+         ", est vide.", false},
         {"unreadable (a link to itself)",
-         [](const QString& memory, TestHome&) { QFile::link(memory, memory); }, ", ne peut pas être lu."},
+         [](const QString& memory, TestHome&) { QFile::link(memory, memory); }, ", ne peut pas être lu.",
+         false},
         {"naming a folder",
          [](const QString& memory, TestHome& h) {
              QFile f(memory);
              f.open(QIODevice::WriteOnly);
              f.write((h.documents() + "\n").toUtf8());
          },
-         ", nomme un dossier, et non une base de données : « "},
+         ", nomme un dossier, et non une base de données : « ", false},
     };
     for (const QString& answer : {quit, makeNew}) {
         for (const Case& c : cases) {
@@ -415,6 +435,9 @@ TEST_F(MissingDatabase, AMemoryOfNoUseStillAsksBeforeAnEmptyDatabaseIsMade)
             const platform::Question& q = ui->questions.first();
             EXPECT_TRUE(q.message.contains("« " + memory + " »")) << q.message.toStdString();
             EXPECT_TRUE(q.message.contains(c.said)) << q.message.toStdString();
+            EXPECT_EQ(q.message.contains("ses préférences sont là : « " + home->preferencesFile() + " »"),
+                      c.namesPreferences)
+                << q.message.toStdString();
             EXPECT_FALSE(q.message.contains("La base de données utilisée jusqu'ici"));
             EXPECT_FALSE(q.message.contains("Celle qu'il a utilisée jusqu'ici est"));
             EXPECT_TRUE(q.explanation.contains("« " + used + " »")) << q.explanation.toStdString();
@@ -435,6 +458,27 @@ TEST_F(MissingDatabase, AMemoryOfNoUseStillAsksBeforeAnEmptyDatabaseIsMade)
             }
             freshApp();
         }
+    }
+}
+
+// A first start has nothing to lose: the preferences it makes before its question do not make it
+// a start that ran here before, wherever its database goes.
+TEST_F(MissingDatabase, AFirstStartMakesItsDatabaseUnasked)
+{
+    for (const bool withDocuments : {true, false}) {
+        SCOPED_TRACE(withDocuments ? "Documents there" : "no Documents folder");
+        freshHome(withDocuments);
+        ui.reset();
+        ui = std::make_unique<ScriptedUi>();
+        freshApp();
+        ui->answer("Non");
+        ASSERT_TRUE(app->Event_Open()) << ui->messages.join('|').toStdString();
+        ASSERT_EQ(ui->questions.size(), 1);
+        EXPECT_TRUE(ui->questions.first().message.startsWith("Voulez-vous vérifier"));
+        const QString made = withDocuments ? home->databaseFile() : home->preferences() + "/TavelorProDB.rsd";
+        EXPECT_EQ(app->databaseFilePath(), made);
+        EXPECT_EQ(fileContent(app->lastDatabaseFilePath()), (made + "\n").toUtf8());
+        freshApp();
     }
 }
 

@@ -130,6 +130,7 @@ TEST_F(SecondCopy, ADatabaseReachedByAnotherNameIsStillInUse)
         SCOPED_TRACE(r.road);
         freshStart();
         OtherHome other;
+        other.leaveEarlierStart();
         RunningProgram first(other.path(), other.preferences());
         ASSERT_TRUE(first.waitForTheUser());
         ASSERT_TRUE(first.hasOpen(other.database()));
@@ -141,6 +142,7 @@ TEST_F(SecondCopy, ADatabaseReachedByAnotherNameIsStillInUse)
 TEST_F(SecondCopy, ADatabaseMountedOnAnotherNameIsStillInUse)
 {
     OtherHome other;
+    other.leaveEarlierStart();
     RunningProgram first(other.path(), other.preferences());
     ASSERT_TRUE(first.waitForTheUser());
     ASSERT_TRUE(first.hasOpen(other.database()));

@@ -206,22 +206,30 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         std::function<void(TestHome&)> arrange;
         QString message;
         bool databaseUntouched;  // not one byte written to it
+        QString agreed;          // the question answered before: making an empty database
     };
+    const QString makeNew = "Créer une base vide";
     const QString createMessage =
         "Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de préférence ne peut être créé.";
     const Case cases[] = {
         {"no preferences folder",
          [](TestHome&) { platform::Folders::overridePreferences(std::optional<QString>()); },
-         "Il n'y a pas de dossier de préférences sur cette machine", true},
+         "Il n'y a pas de dossier de préférences sur cette machine",
+         true,
+         {}},
         {"locked preferences file",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
              platform::TextFile::hooks().isLocked = [](const QString&) { return true; };
          },
-         "Tavelor Pro ne peut fonctionner sur un disque protégé en écriture", true},
+         "Tavelor Pro ne peut fonctionner sur un disque protégé en écriture",
+         true,
+         {}},
         {"preferences file cannot be created",
          [](TestHome&) { platform::TextFile::hooks().failCreate = [](const QString&) { return true; }; },
-         createMessage, true},
+         createMessage,
+         true,
+         {}},
         {"neither folder for the database",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
@@ -232,7 +240,9 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
                  return ++*calls == 1 ? std::optional<QString>(prefs) : std::nullopt;
              });
          },
-         "Il n'y a pas de dossier Document ni Préférence sur cette machine", true},
+         "Il n'y a pas de dossier Document ni Préférence sur cette machine",
+         true,
+         {}},
         {"database file cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
@@ -241,7 +251,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
              };
          },
          "Database Error\n\nUne petite erreur s'est produite lors de la création de la base de données.",
-         true},
+         true, makeNew},
         {"Patients cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
@@ -252,7 +262,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
          "Une erreur est survenue, Création table patients : la base de données ou le disque est "
          "plein\rVeuillez envoyer le "
          "message d'erreur ci-dessus à support@tavelorpro.example",
-         true},
+         true, makeNew},
         {"Grilles cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
@@ -263,17 +273,20 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
          "Une erreur est survenue, Création table grilles : la base de données ou le disque est "
          "plein\rVeuillez envoyer le "
          "message d'erreur ci-dessus à support@tavelorpro.example",
-         true},
+         true, makeNew},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshStart();
         c.arrange(*home);
+        if (!c.agreed.isEmpty()) ui->answer(c.agreed);
         EXPECT_FALSE(startLikeMain(*app));
         EXPECT_EQ(ui->messages, QStringList{c.message});
         EXPECT_EQ(ui->quitRequests, 1);
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());
-        EXPECT_TRUE(ui->questions.isEmpty());
+        QStringList asked;
+        for (const platform::Question& q : ui->questions) asked << q.actionCaption;
+        EXPECT_EQ(asked, c.agreed.isEmpty() ? QStringList() : QStringList{c.agreed});
         if (c.databaseUntouched) {
             // A file that it made and could not fill is left empty, for the next start to fill.
             EXPECT_EQ(fileContent(home->databaseFile()), QByteArray()) << "nothing written to the database";
@@ -550,12 +563,14 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
 }
 
 // A share that refuses SQLite's exclusive lock though nobody holds one (SMB turns no shared lock
-// into an exclusive one): the first start says so with the file, and asks nobody to write to support.
+// into an exclusive one): the start that makes the database says so with the file, and asks nobody
+// to write to support.
 TEST_F(Startup, ALockTheShareRefusesToEveryoneIsSaidAsSuch)
 {
     home->writePreferences("recherchemaj;non\n");
     const RefusedExclusiveLock share;
     ASSERT_TRUE(share.ok());
+    ui->answer("Créer une base vide");
     EXPECT_FALSE(startLikeMain(*app));
     EXPECT_EQ(
         ui->messages,
@@ -589,6 +604,7 @@ TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
         SCOPED_TRACE(a.error);
         freshStart();
         home->writePreferences("recherchemaj;non\n");
+        ui->answer("Créer une base vide");
         platform::FileLock::failureHook() = [&](const char*) { return a.error; };
         const bool started = startLikeMain(*app);
         platform::FileLock::failureHook() = nullptr;
@@ -902,6 +918,7 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
         SCOPED_TRACE(c.name);
         freshStart();
         home->writePreferences("recherchemaj;non\n");
+        ui->answer("Créer une base vide");
         const QString file = home->databaseFile();
         std::atomic<bool> done = false;
         platform::Database::globalFailureHook() = [&](const QString& operation) {
@@ -1005,7 +1022,7 @@ TEST_F(Startup, TheDatabaseClosesWhileItsLockIsStillHeldHoweverTheProgramEnds)
 
 TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 {
-    home->writePreferences("recherchemaj;non\n");
+    ui->answer("Non");
     platform::Database::globalFailureHook() = [](const QString& sql) {
         return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
     };
@@ -1097,6 +1114,9 @@ TEST_F(Startup, APreferencesFileSwappedWhileTheFirstQuestionShowsIsRefusedWhenWr
 // A pipe in place of the preferences file is not waited on: it is read as an unreadable file is.
 TEST_F(Startup, APipeAsThePreferencesFileIsNotWaitedOn)
 {
+    // In the home of a program that ran there.
+    home->leaveEarlierStart("recherchemaj;non\n");
+    ASSERT_TRUE(QFile::remove(home->preferencesFile()));
     const QByteArray pipe = QFile::encodeName(home->preferencesFile());
     ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
     // A start that waits on the pipe is let go after a while, by a writer that opens and closes it.

@@ -56,12 +56,14 @@ class NetworkHome : public AppFixture {
 protected:
     ~NetworkHome() override { tavelor_network_rules(nullptr, nullptr); }
 
-    // A new home on the share, its preferences written, the share's rules given to this program.
-    void homeOn(const Share& share)
+    // A new home on the share, the share's rules given to this program: as the program's earlier
+    // start left it (its preferences, its database and the note of it), or `bare` as the program
+    // has never run there.
+    void homeOn(const Share& share, bool bare = false)
     {
         tavelor_network_rules(nullptr, nullptr);
         freshStart();
-        home->writePreferences("recherchemaj;non\n");
+        if (!bare) home->leaveEarlierStart("recherchemaj;non\n");
         tavelor_network_rules(share.rules, QFile::encodeName(home->path()).constData());
     }
     // What a copy of the program started on the share needs to meet its rules.
@@ -184,8 +186,10 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
 {
     for (const Share& share : shares) {
         SCOPED_TRACE(share.name);
-        homeOn(share);
-        if (!startApp()) {
+        // A first start there, the update question answered.
+        homeOn(share, true);
+        ui->answer("Non");
+        if (!startApp(QByteArray())) {
             ADD_FAILURE() << ui->messages.join('|').toStdString();
             continue;
         }
@@ -381,7 +385,7 @@ TEST_F(NetworkHome, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournalOnEver
 {
     for (const Share& share : shares) {
         SCOPED_TRACE(share.name);
-        homeOn({share.name, nullptr});
+        homeOn({share.name, nullptr}, true);
         const QString file = home->databaseFile();
         const QString made = home->path() + "/made.rsd";
         ASSERT_TRUE(putDatabaseLeftInLog(made, file));

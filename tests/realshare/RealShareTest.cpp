@@ -128,6 +128,8 @@ protected:
         preferences.close();
         useHome(dir_->path());
         ui = std::make_unique<ScriptedUi>();
+        // Each case begins with a start that finds no database and is told to make one on the share.
+        ui->answer("Créer une base vide");
         app = std::make_unique<App>();
     }
     void TearDown() override

@@ -25,7 +25,12 @@ AppFixture::~AppFixture()
 
 bool AppFixture::startApp(const QByteArray& preferences)
 {
-    if (!preferences.isNull()) home->writePreferences(preferences);
+    if (preferences.isNull()) return app->Event_Open();
+    // A home the test left as it was made is one the program has worked in before.
+    if (home->untouched())
+        home->leaveEarlierStart(preferences);
+    else
+        home->writePreferences(preferences);
     return app->Event_Open();
 }
 

@@ -17,7 +17,9 @@ protected:
     ~AppFixture() override;
 
     // Starts the application as main does, with an existing preferences file
-    // ("recherchemaj;non") so no question is asked; false when start-up failed.
+    // ("recherchemaj;non") so no question is asked; false when start-up failed. A home with no
+    // database and no note of one is given what the earlier start that wrote the preferences
+    // left (TestHome::leaveEarlierStart); a null `preferences` is a first start.
     bool startApp(const QByteArray& preferences = "recherchemaj;non\n");
     static void closeAllWindows();
     // A new temporary home (the old one's clean-up must not undo the new one's folders).

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/TestHome.h"
+
 // Another account's home, whose program runs on its database; made in `share` (a temporary folder
 // by default), beside other homes.
 class OtherHome {
@@ -17,6 +19,8 @@ public:
         QFile preferences(home.filePath("config/tavelorpro.pref"));
         if (preferences.open(QIODevice::WriteOnly)) preferences.write("recherchemaj;non\n");
     }
+    // Its program has run there before: its database made, and the note of it.
+    void leaveEarlierStart() const { ::leaveEarlierStart(preferences(), database(), "recherchemaj;non\n"); }
     QString path() const { return dir_.path(); }
     QString preferences() const { return dir_.filePath("config"); }
     QString database() const { return dir_.filePath("Documents/TavelorProDB.rsd"); }
