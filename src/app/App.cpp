@@ -304,6 +304,13 @@ bool App::chooseDatabase()
     if (::stat(QFile::encodeName(memory.path).constData(), &last) == 0 &&
         ::stat(QFile::encodeName(databaseFile_).constData(), &found) == 0 && platform::sameFile(last, found))
         return true;
+    // A copy of the program already works on one of them (on another machine, through another mount
+    // whose names differ): this start is a second copy, refused as such by that file's lock.
+    if (platform::FileLock::heldByACopy(memory.path)) {
+        databaseFile_ = memory.path;
+        return true;
+    }
+    if (platform::FileLock::heldByACopy(databaseFile_)) return true;
 
     platform::Question q;
     q.icon = platform::Icon::Caution;

@@ -366,6 +366,21 @@ std::optional<bool> FileLock::lockedElsewhere(long long start, long long length)
     return probe.l_type != F_UNLCK;
 }
 
+bool FileLock::heldByACopy(const QString& path)
+{
+    const int fd = openAgain(QFile::encodeName(path).constData(), O_RDONLY | openFlags);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(offset);
+    probe.l_len = 1;
+    const bool held = lockCall(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK &&
+                      probe.l_start == off_t(offset) && probe.l_len == 1;
+    ::close(fd);
+    return held;
+}
+
 bool FileLock::stillNamed() const
 {
     if (fd_ < 0) return false;

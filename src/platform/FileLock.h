@@ -84,6 +84,10 @@ public:
     // now, as the system says through the descriptor held; none when it cannot tell. Locks this
     // process holds by the file's other descriptors (SQLite's) are not in the way.
     std::optional<bool> lockedElsewhere(long long start, long long length) const;
+    // Whether a copy of the program holds the file at `path` now, as the system says of its one
+    // byte; false when nothing tells so (no file, no answer). Asked by a process that holds no lock
+    // on the file: the descriptor it opens and closes for the question would drop them.
+    static bool heldByACopy(const QString& path);
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
 

@@ -17,6 +17,7 @@
 #include "support/AppFixture.h"
 #include "support/FileOpens.h"
 #include "support/LockProbe.h"
+#include "support/OtherProgramLock.h"
 
 // A database the program opened before and cannot find now is not replaced by an empty one unasked:
 // the disk or the share that holds it may not be there yet, or the desktop may name another
@@ -289,7 +290,7 @@ TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
 // Documents on a share not there at one start, an empty database made in the configuration folder
 // and a day's patients saved into it; the share back the next day. The program finds Documents'
 // database first, and the one it used last still stands: it asks which to open, naming both, and
-// neither file, nor its memory, is touched before the answer; the other file is not even opened.
+// neither file, nor its memory, is touched before the answer; the other file is never written.
 TEST_F(MissingDatabase, TwoDatabasesTheOneUsedLastIsNeverPassedOverInSilence)
 {
     for (const QString& answer : {openLast, openOther, quit}) {
@@ -324,7 +325,8 @@ TEST_F(MissingDatabase, TwoDatabasesTheOneUsedLastIsNeverPassedOverInSilence)
 
         ui->answer(answer);
         const bool started = app->Event_Open();
-        const QStringList opened = opens.opened();
+        // Either may be looked at, read only, for a copy of the program working on it.
+        const QStringList opened = opens.written();
 
         ASSERT_EQ(ui->questions.size(), 1);
         const platform::Question& q = ui->questions.first();
@@ -364,6 +366,39 @@ TEST_F(MissingDatabase, TwoDatabasesTheOneUsedLastIsNeverPassedOverInSilence)
         EXPECT_FALSE(lockedByAnotherProcess(other));
         // Only now, the file open, the memory names the one chosen.
         EXPECT_EQ(fileContent(memory), (chosen + "\n").toUtf8());
+        freshApp();
+    }
+}
+
+// A copy of the program already working on either of the two (on another machine whose mount names
+// the files otherwise): this start is a second copy, refused by that file's lock as always, and asks
+// nothing of which to open.
+TEST_F(MissingDatabase, TwoDatabasesOneHeldByACopyRefusesTheSecondCopyUnasked)
+{
+    for (const bool lastHeld : {true, false}) {
+        SCOPED_TRACE(lastHeld ? "the one used last held" : "the one found held");
+        freshStart();
+        const QString documentsDatabase = home->databaseFile();
+        const QString configDatabase = home->preferences() + "/TavelorProDB.rsd";
+        makeDatabaseWith(documentsDatabase, "MARTIN");
+        makeDatabaseWith(configDatabase, "DUPONT");
+        home->writePreferences("recherchemaj;non\n");
+        QFile noted(home->preferences() + "/tavelorpro.base");
+        ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+        noted.write((configDatabase + "\n").toUtf8());
+        noted.close();
+        const QString held = lastHeld ? configDatabase : documentsDatabase;
+        OtherProgramLock copy(held, F_WRLCK, off_t(platform::FileLock::offset), 1);
+        ASSERT_TRUE(copy.held());
+        const auto before = everythingIn(home->path());
+
+        EXPECT_FALSE(app->Event_Open());
+        EXPECT_TRUE(ui->questions.isEmpty()) << ui->questions.first().message.toStdString();
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("déjà ouvert par un autre exemplaire"))
+            << ui->messages.first().toStdString();
+        EXPECT_TRUE(ui->messages.first().contains(held)) << ui->messages.first().toStdString();
+        EXPECT_EQ(everythingIn(home->path()), before);
         freshApp();
     }
 }
