@@ -265,12 +265,15 @@ TEST_F(PatientFileSide, ADeletionAfterTheDatabaseWasReplacedSaysSoAndDeletesNoth
         ui->messages.clear();
         ui->answer("Oui");
         pressOn(icon);
-        EXPECT_EQ(ui->messages,
-                  QStringList{"Le fichier de la base de données " + database +
-                              " a été remplacé, déplacé ou modifié par un autre programme depuis que Tavelor "
-                              "Pro l'a ouvert.\n\n"
-                              "Rien n'a été supprimé.\n\nPour travailler sur le fichier qui est "
-                              "maintenant à sa place, quittez Tavelor Pro puis relancez-le."});
+        // The file held has no name left: its content is kept beside the one now in place.
+        ASSERT_EQ(ui->messages.size(), 1);
+        const QString& said = ui->messages.first();
+        EXPECT_TRUE(said.startsWith("Le fichier de la base de données " + database +
+                                    " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro "
+                                    "l'a ouvert."))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("\n\nRien n'a été supprimé.\n\n")) << said.toStdString();
+        EXPECT_TRUE(said.contains("enregistré à côté")) << said.toStdString();
         EXPECT_EQ(shown(), before);
         EXPECT_EQ(fileContent(database), placedBefore);
     }
