@@ -312,7 +312,7 @@ bool renameNoReplace(int folder, const char* from, const char* to)
 // at most, then given the old file's owner, group, attributes and mode. Where no file can be made
 // there, or the owner, the group or an attribute cannot be given, an existing file is written in
 // place.
-WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes, FileReplacement::Existing mode)
+WriteOutcome replaceBeside(Target& target, const QByteArray& bytes, FileReplacement::Existing mode)
 {
     const bool existing = target.file.ok();
     const OldFile untouched = existing ? OldFile::Kept : OldFile::None;
@@ -352,6 +352,9 @@ WriteOutcome replaceBeside(const Target& target, const QByteArray& bytes, FileRe
             return writeInPlace(target, bytes);
         }
     }
+    // The old file let go before the rename: Samba refuses, access denied, a rename over a file
+    // that any client, this one too, still has open.
+    target.file = Descriptor();
     const bool onlyNew = mode == FileReplacement::Existing::Keep;
     if (!writeAll(fd.get(), bytes) || (existing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) ||
         ::fsync(fd.get()) != 0 ||

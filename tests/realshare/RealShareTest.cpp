@@ -653,3 +653,28 @@ TEST_F(RealShareHome, ALeaseTheNfs4ServerRevokedIsSaidLost)
     EXPECT_TRUE(saved.message.contains("a perdu le verrou")) << saved.message.toStdString();
     EXPECT_EQ(contentThrough(database(share.server)), before) << "written after the loss";
 }
+
+// A true first start makes the preferences file empty, asks, then writes the answer over it; a
+// later rewrite replaces it too. Samba refuses a rename over a file the client holds open.
+TEST_F(RealShareHome, TheFirstStartWritesThePreferencesAndARewriteReplacesThem)
+{
+    const QString preferences = home(share.mine) + "/config/tavelorpro.pref";
+    ASSERT_TRUE(QFile::remove(preferences));
+    // A true first start asks no database question: the answer queued for every case is used here.
+    ui->ask(platform::Question{});
+    ui->questions.clear();
+    ui->answer("Non");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(ui->questions.size(), 1);
+    auto content = [&] {
+        QFile file(preferences);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    };
+    EXPECT_EQ(content(), "recherchemaj;non\n");
+
+    app->majauto = "oui";
+    const platform::WriteOutcome rewritten = app->WritePreferences();
+    EXPECT_TRUE(rewritten.isWritten()) << std::strerror(rewritten.error);
+    EXPECT_EQ(content(), "recherchemaj;oui\n");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+}
