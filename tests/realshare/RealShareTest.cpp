@@ -128,8 +128,6 @@ protected:
         preferences.close();
         useHome(dir_->path());
         ui = std::make_unique<ScriptedUi>();
-        // Each case begins with a start that finds no database and is told to make one on the share.
-        ui->answer("Créer une base vide");
         app = std::make_unique<App>();
     }
     void TearDown() override
@@ -147,6 +145,14 @@ protected:
 
     bool start()
     {
+        // A start that finds no database, where the program ran before and noted none, is told to
+        // make one on the share.
+        const auto documents = platform::Folders::documents();
+        const auto preferences = platform::Folders::preferences();
+        if (documents && preferences && !QFileInfo::exists(*documents + "/TavelorProDB.rsd") &&
+            QFileInfo::exists(*preferences + "/tavelorpro.pref") &&
+            !QFileInfo::exists(*preferences + "/tavelorpro.base"))
+            ui->answer("Créer une base vide");
         const bool started = app->Event_Open();
         EXPECT_TRUE(started) << ui->messages.join('|').toStdString();
         return started;
@@ -660,9 +666,6 @@ TEST_F(RealShareHome, TheFirstStartWritesThePreferencesAndARewriteReplacesThem)
 {
     const QString preferences = home(share.mine) + "/config/tavelorpro.pref";
     ASSERT_TRUE(QFile::remove(preferences));
-    // A true first start asks no database question: the answer queued for every case is used here.
-    ui->ask(platform::Question{});
-    ui->questions.clear();
     ui->answer("Non");
     ASSERT_TRUE(start());
     EXPECT_EQ(ui->questions.size(), 1);
