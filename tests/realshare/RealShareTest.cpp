@@ -454,8 +454,10 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
     // own and frees the name; the server frees a file another machine removes, which no descriptor
     // reads any more (ESTALE): the content cannot be kept, and the message says why. SMB keeps the
     // name of a file removed while open until the last close, and refuses to rename another file over
-    // one the program holds through the same mount, yet leaves it removed; another machine's rename over it
-    // is not seen (the file's name and link count stay as they were), so that case is not run there.
+    // one the program holds through the same mount, yet leaves it removed. Another machine's removal or
+    // rename over it is seen as a change at once (the server has no file under the name), but the held
+    // file still shows its name and a link, as after a move by another machine, where nothing may be
+    // made under the name: there it is refused without a copy, and those cases are not run.
     enum class Kept { AtItsName, Beside, Unreadable };
     const bool smb = share.name == "smb";
     struct Case {
@@ -467,8 +469,8 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
     QList<Case> cases = {
         {"removed by this machine", share.mine, false, smb ? Kept::Beside : Kept::AtItsName},
         {"renamed over by this machine", share.mine, true, Kept::Beside},
-        {"removed by another machine", share.other, false, smb ? Kept::Beside : Kept::Unreadable},
     };
+    if (!smb) cases.append({"removed by another machine", share.other, false, Kept::Unreadable});
     if (!smb) cases.append({"renamed over by another machine", share.other, true, Kept::Unreadable});
     int number = 0;
     for (const Case& c : cases) {
