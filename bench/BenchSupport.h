@@ -22,7 +22,7 @@
 
 #include "app/App.h"
 #include "app/Constants.h"
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/Folders.h"
 
 namespace bench {
@@ -96,7 +96,7 @@ inline int bareQuery(sqlite3* db, const QString& sql, const QVariantList& params
 // A started program on a database filled by `fill`, in a temporary home that asks nothing.
 class FilledFile {
 public:
-    using Fill = std::function<bool(platform::Database&, int patients, int evaluations)>;
+    using Fill = std::function<bool(files::Database&, int patients, int evaluations)>;
 
     bool start(int patients, int evaluations, const Fill& fill)
     {

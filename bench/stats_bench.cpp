@@ -19,7 +19,7 @@
 
 #include "BenchSupport.h"
 #include "app/App.h"
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/Folders.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-bool fill(platform::Database& db, int patients, int evaluations)
+bool fill(files::Database& db, int patients, int evaluations)
 {
     QRandomGenerator rng(20080821);
     for (int id = 1; id <= patients; ++id) {

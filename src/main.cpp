@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "app/App.h"
+#include "files/FileSizeSignal.h"
 #include "patients/RechercheW.h"
 #include "platform/FileDialogs.h"
-#include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
 #include "platform/SideWindows.h"
@@ -12,7 +12,7 @@
 int main(int argc, char* argv[])
 {
     // A write past a file-size limit fails like one on a full disk instead of killing.
-    platform::catchFileSizeSignal();
+    files::catchFileSizeSignal();
     // Before Qt reads the locale, so the standard dialogs show French dates and sizes.
     platform::useFrenchLocale();
     QApplication application(argc, argv);

@@ -16,15 +16,15 @@
 #include "app/PageSetupText.h"
 #include "app/Pref_W.h"
 #include "app/PreferencesMessages.h"
+#include "files/Database.h"
+#include "files/FailedWrite.h"
+#include "files/FileReplacement.h"
+#include "files/LockWatch.h"
+#include "files/RealPath.h"
+#include "files/SameFile.h"
+#include "files/TextFile.h"
 #include "patients/RechercheW.h"
-#include "platform/Database.h"
-#include "platform/FailedWrite.h"
-#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
-#include "platform/LockWatch.h"
-#include "platform/RealPath.h"
-#include "platform/SameFile.h"
-#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -75,7 +75,7 @@ bool App::Event_Open()
     rememberDatabase();
     // A lock the share lets go is seen within seconds, taken again when no other copy took it, and
     // said as lost at the next action when one did: told then, with what that action did not do.
-    lockWatch_ = std::make_unique<platform::LockWatch>([this] { return BaseAG.get(); });
+    lockWatch_ = std::make_unique<files::LockWatch>([this] { return BaseAG.get(); });
 
     stopcontrol = false;
     return true;
@@ -87,14 +87,14 @@ bool App::readPreferences()
     if (!folder) return fatal(preferencesmessages::noFolder);
     preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
     lastDatabaseFile_ = QDir(*folder).filePath(constants::lastDatabaseFileName);
-    if (platform::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
+    if (files::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
     // Judged before this start makes the file: a first start has nothing to lose.
-    ranHereBefore_ = platform::TextFile::exists(preferencesFile_);
+    ranHereBefore_ = files::TextFile::exists(preferencesFile_);
     if (ranHereBefore_) {
         // An unreadable file keeps the setting "oui", like an empty one.
-        if (const auto line = platform::TextFile::readFirstLine(preferencesFile_, preferencesLineBytes)) {
+        if (const auto line = files::TextFile::readFirstLine(preferencesFile_, preferencesLineBytes)) {
             const QStringList fields = line->split(QLatin1Char(';'));
             if (fields.value(0) == QLatin1String("recherchemaj")) {
                 majauto = fields.value(1);
@@ -106,7 +106,7 @@ bool App::readPreferences()
 
     const QString& cannotCreate = preferencesmessages::cannotCreate;
     // Created empty before the question, so an interrupted first start asks no more.
-    if (!platform::TextFile::createEmpty(preferencesFile_)) return fatal(cannotCreate);
+    if (!files::TextFile::createEmpty(preferencesFile_)) return fatal(cannotCreate);
 
     platform::Question q;
     q.icon = platform::Icon::Caution;
@@ -120,17 +120,17 @@ bool App::readPreferences()
     majauto = answer == QLatin1String("Non") ? QStringLiteral("non") : QStringLiteral("oui");
 
     // Decided now, on what the name is after the question: it may have been changed meanwhile.
-    const platform::WriteOutcome written = WritePreferences();
+    const files::WriteOutcome written = WritePreferences();
     if (!written.isWritten())
         return fatal(writeProblem(preferencesFile_, written, Target::Preferences, cannotCreate));
     return true;
 }
 
-platform::WriteOutcome App::WritePreferences() { return WritePreferences(preferencesFile_); }
+files::WriteOutcome App::WritePreferences() { return WritePreferences(preferencesFile_); }
 
-platform::WriteOutcome App::WritePreferences(const QString& path) const
+files::WriteOutcome App::WritePreferences(const QString& path) const
 {
-    const QString line = QStringLiteral("recherchemaj;") + majauto + platform::TextFile::lineEnd();
+    const QString line = QStringLiteral("recherchemaj;") + majauto + files::TextFile::lineEnd();
     return writeFile(path, line.toUtf8(), Target::Preferences);
 }
 
@@ -209,7 +209,7 @@ bool App::FichierStatistiques_Action()
 
 bool App::openDatabase()
 {
-    BaseAG = std::make_unique<platform::Database>();
+    BaseAG = std::make_unique<files::Database>();
     const auto documents = platform::Folders::documents();
     const auto preferences = platform::Folders::preferences();
     if (!documents && !preferences)
@@ -219,17 +219,17 @@ bool App::openDatabase()
     // Patients saved while there was no Documents folder stay in the Preferences folder; they are
     // not left behind for a new empty file once the desktop makes Documents. A file there is the
     // user's database whatever its state, judged by its presence: nothing is opened before the lock.
-    if (documents && preferences && !platform::mayExist(databaseFile_)) {
+    if (documents && preferences && !files::mayExist(databaseFile_)) {
         const QString earlier = QDir(*preferences).filePath(constants::databaseFileName);
-        if (platform::mayExist(earlier)) databaseFile_ = earlier;
+        if (files::mayExist(earlier)) databaseFile_ = earlier;
     }
 
     // The one used last is not passed over in silence for another found first; the user's choice
     // is the one locked and opened, and the memory is rewritten only once it is open.
-    if (platform::mayExist(databaseFile_) && !chooseDatabase()) return fatal(QString());
+    if (files::mayExist(databaseFile_) && !chooseDatabase()) return fatal(QString());
 
     // Nothing is made before the user agrees: quitting leaves the folders as they were.
-    if (!platform::mayExist(databaseFile_) && !mayMakeNewDatabase()) return fatal(QString());
+    if (!files::mayExist(databaseFile_) && !mayMakeNewDatabase()) return fatal(QString());
 
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
@@ -281,13 +281,13 @@ struct Memory {
 
 Memory readMemory(const QString& memoryFile)
 {
-    const auto line = platform::TextFile::readFirstLine(memoryFile, preferencesLineBytes);
-    if (!line) return {platform::mayExist(memoryFile) ? Memory::Kind::Unreadable : Memory::Kind::Missing, {}};
+    const auto line = files::TextFile::readFirstLine(memoryFile, preferencesLineBytes);
+    if (!line) return {files::mayExist(memoryFile) ? Memory::Kind::Unreadable : Memory::Kind::Missing, {}};
     if (line->isEmpty()) return {Memory::Kind::Empty, {}};
     struct stat status {};
     if (::stat(QFile::encodeName(*line).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         return {Memory::Kind::Folder, *line};
-    return {platform::mayExist(*line) ? Memory::Kind::File : Memory::Kind::Gone, *line};
+    return {files::mayExist(*line) ? Memory::Kind::File : Memory::Kind::Gone, *line};
 }
 
 }  // namespace
@@ -302,15 +302,15 @@ bool App::chooseDatabase()
     struct stat last {};
     struct stat found {};
     if (::stat(QFile::encodeName(memory.path).constData(), &last) == 0 &&
-        ::stat(QFile::encodeName(databaseFile_).constData(), &found) == 0 && platform::sameFile(last, found))
+        ::stat(QFile::encodeName(databaseFile_).constData(), &found) == 0 && files::sameFile(last, found))
         return true;
     // A copy of the program already works on one of them (on another machine, through another mount
     // whose names differ): this start is a second copy, refused as such by that file's lock.
-    if (platform::FileLock::heldByACopy(memory.path)) {
+    if (files::FileLock::heldByACopy(memory.path)) {
         databaseFile_ = memory.path;
         return true;
     }
-    if (platform::FileLock::heldByACopy(databaseFile_)) return true;
+    if (files::FileLock::heldByACopy(databaseFile_)) return true;
 
     platform::Question q;
     q.icon = platform::Icon::Caution;
@@ -398,9 +398,9 @@ void App::rememberDatabase()
     // Noted only when it changes, so a start rewrites nothing. A failure is not said: the program
     // works without the note; a start that then misses the file names the one noted before, or
     // asks before an empty one is made, as when the note is missing.
-    const auto line = platform::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
+    const auto line = files::TextFile::readFirstLine(lastDatabaseFile_, preferencesLineBytes);
     if (line && *line == databaseFile_) return;
-    const QString text = databaseFile_ + platform::TextFile::lineEnd();
+    const QString text = databaseFile_ + files::TextFile::lineEnd();
     writeFile(lastDatabaseFile_, text.toUtf8(), Target::LastDatabase);
 }
 
@@ -409,32 +409,32 @@ bool App::lockDatabase()
     // The database file itself, by whatever name, link or mount it is reached; made empty first
     // when missing, so that two first starts at once lock one file.
     switch (BaseAG->hold(databaseFile_)) {
-        case platform::FileLock::Outcome::Held:
+        case files::FileLock::Outcome::Held:
             return true;
-        case platform::FileLock::Outcome::HeldByOther:
+        case files::FileLock::Outcome::HeldByOther:
             return refuseDatabase(
                 QStringLiteral("Le fichier est déjà ouvert par un autre exemplaire de Tavelor Pro : ") +
                 QStringLiteral("chacun y écrirait par-dessus les modifications de l'autre. ") +
                 QStringLiteral("Fermez l'autre exemplaire, puis relancez Tavelor Pro."));
-        case platform::FileLock::Outcome::HeldByAnotherProgram:
+        case files::FileLock::Outcome::HeldByAnotherProgram:
             return refuseDatabase(
                 QStringLiteral("Un autre programme tient un verrou sur le fichier (une sauvegarde, une "
                                "synchronisation, un outil de base de données) : Tavelor Pro n'y écrira pas "
                                "en même temps que lui. Fermez ce programme, puis relancez Tavelor Pro."));
-        case platform::FileLock::Outcome::Refused:
+        case files::FileLock::Outcome::Refused:
             return refuseDatabase(
                 QStringLiteral("Le disque ou le partage réseau qui tient le fichier refuse de le "
                                "verrouiller, alors qu'aucun autre programme ne le tient : Tavelor Pro "
                                "ne peut pas y tenir ses patients à l'abri des autres exemplaires."));
-        case platform::FileLock::Outcome::NoLocks:
+        case files::FileLock::Outcome::NoLocks:
             return refuseDatabase(
                 QStringLiteral("Le fichier ne peut pas être verrouillé : le service des verrous du "
                                "partage réseau qui le tient ne répond pas (") +
                 BaseAG->lock().error() +
                 QStringLiteral("). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."));
-        case platform::FileLock::Outcome::CannotMake:
+        case files::FileLock::Outcome::CannotMake:
             return fatal(creationFailed());
-        case platform::FileLock::Outcome::Failed:
+        case files::FileLock::Outcome::Failed:
             break;
     }
     return refuseDatabase(unreadable(BaseAG->lock().error()));
@@ -455,21 +455,21 @@ QString App::unreadable(const QString& why)
 
 QString App::creationFailed()
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("Database Error") + eol + eol +
            QStringLiteral("Une petite erreur s'est produite lors de la création de la base de données.");
 }
 
 bool App::refuseDatabase(const QString& problem)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return fatal(QStringLiteral("Tavelor Pro ne peut pas utiliser la base de données ") + databaseFile_ +
                  eol + eol + problem);
 }
 
 bool App::CreateDatabaseFile()
 {
-    if (!BaseAG) BaseAG = std::make_unique<platform::Database>();
+    if (!BaseAG) BaseAG = std::make_unique<files::Database>();
     // Nothing is removed: another program may have made the file meanwhile and filled it.
     if (!BaseAG->create(databaseFile_)) return fatal(creationFailed());
     if (!openedTheLockedFile()) return false;
@@ -514,7 +514,7 @@ void App::Event_Close()
 
 void App::DisplayDatabaseError(bool rollback)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     platform::Ui::current().message(QStringLiteral("Erreur Base de données : ") +
                                     QString::number(BaseAG ? BaseAG->errorCode() : 0) + eol + eol +
                                     (BaseAG ? BaseAG->errorMessage() : QString()));
@@ -527,7 +527,7 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (!databaseFile_.isEmpty() && target == Target::KeptCopy) {
         // The file held has no name left: its name is free, not the files SQLite keeps beside it.
         const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
-        for (const QString& side : platform::KeptFile{databaseFile_, true}.paths().mid(1))
+        for (const QString& side : files::KeptFile{databaseFile_, true}.paths().mid(1))
             kept.append({{side, false}, problem});
     } else if (!databaseFile_.isEmpty()) {
         const QString problem = QString::fromUtf8(" appartient à la base des patients ouverte");
@@ -550,24 +550,23 @@ QList<App::Kept> App::keptFiles(Target target) const
     return kept;
 }
 
-platform::FileReplacement App::replacementOf(const QString& path, Target target) const
+files::FileReplacement App::replacementOf(const QString& path, Target target) const
 {
-    QList<platform::KeptFile> kept;
+    QList<files::KeptFile> kept;
     for (const Kept& k : keptFiles(target)) kept.append(k.file);
-    return platform::FileReplacement(path, kept,
-                                     target == Target::KeptCopy
-                                         ? platform::FileReplacement::Existing::Keep
-                                         : platform::FileReplacement::Existing::Replace);
+    return files::FileReplacement(path, kept,
+                                  target == Target::KeptCopy ? files::FileReplacement::Existing::Keep
+                                                             : files::FileReplacement::Existing::Replace);
 }
 
-platform::WriteOutcome App::writeFile(const QString& path, const QByteArray& bytes, Target target) const
+files::WriteOutcome App::writeFile(const QString& path, const QByteArray& bytes, Target target) const
 {
     return replacementOf(path, target).commit(bytes);
 }
 
-QString App::refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const
+QString App::refusalMessage(const QString& path, const files::WriteOutcome& outcome, Target target) const
 {
-    using Refusal = platform::WriteOutcome::Refusal;
+    using Refusal = files::WriteOutcome::Refusal;
     if (!outcome.isRefused()) return QString();
     QString problem;
     switch (outcome.refusal) {
@@ -597,15 +596,15 @@ QString App::refusalMessage(const QString& path, const platform::WriteOutcome& o
                                     : "Les préférences n'ont pas été enregistrées.");
 }
 
-QString App::writeProblem(const QString& path, const platform::WriteOutcome& outcome, Target target,
+QString App::writeProblem(const QString& path, const files::WriteOutcome& outcome, Target target,
                           const QString& failure) const
 {
     if (outcome.isRefused()) return refusalMessage(path, outcome, target);
-    if (outcome.isFailed()) return platform::failedWriteMessage(failure, outcome);
+    if (outcome.isFailed()) return files::failedWriteMessage(failure, outcome);
     return QString();
 }
 
-platform::WriteOutcome App::lookAt(const QString& path, Target target) const
+files::WriteOutcome App::lookAt(const QString& path, Target target) const
 {
     return replacementOf(path, target).check();
 }

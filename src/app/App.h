@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/FileReplacement.h"
-#include "platform/WriteOutcome.h"
+#include "files/FileReplacement.h"
+#include "files/WriteOutcome.h"
 
 class CheckVersionCL;
 class QPrinter;
 struct LostDatabaseFile;
 
-namespace platform {
+namespace files {
 class Database;
 class LockWatch;
-}  // namespace platform
+}  // namespace files
 
 // The one application object: the state that every window shares.
 class App {
@@ -32,7 +32,7 @@ public:
     // starts from, on a printer made anew in `ps` for each.
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
-    std::unique_ptr<platform::Database> BaseAG;
+    std::unique_ptr<files::Database> BaseAG;
     // What became of BaseAG's file once found no longer its own (KeptDatabase.h); none before.
     std::shared_ptr<LostDatabaseFile> lostDatabase;
     qint64 IDPatientEnCours = 0;
@@ -80,7 +80,7 @@ public:
     // has it open, so that no second copy opens it too, by whatever name.
     QString databaseFilePath() const { return databaseFile_; }
     // What asks the share whether it still keeps the database's lock, while the database is open.
-    const platform::LockWatch* lockWatch() const { return lockWatch_.get(); }
+    const files::LockWatch* lockWatch() const { return lockWatch_.get(); }
     // Where the program notes the database it last opened, beside the preferences file.
     QString lastDatabaseFilePath() const { return lastDatabaseFile_; }
     // What a file the program replaces is: one the user chose, who may choose another, the
@@ -93,17 +93,17 @@ public:
     // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).
     // The caller tells the user what writeProblem says. Made outside it: the empty preferences
     // file of the first start, only where none stands, and the database with what keeps it locked.
-    platform::WriteOutcome writeFile(const QString& path, const QByteArray& bytes,
-                                     Target target = Target::Chosen) const;
+    files::WriteOutcome writeFile(const QString& path, const QByteArray& bytes,
+                                  Target target = Target::Chosen) const;
     // What the user is told of a write to `path` that did not happen: why it was refused and that
     // nothing was written there, or `failure` (what failed, in the caller's words) and its cause;
     // empty when it was written.
-    QString writeProblem(const QString& path, const platform::WriteOutcome& outcome, Target target,
+    QString writeProblem(const QString& path, const files::WriteOutcome& outcome, Target target,
                          const QString& failure) const;
     // A courtesy before a dialog or a long task: what a write to `path` would meet now, with the
     // files the program keeps, opening nothing for writing. It proves nothing about the write
     // itself, which decides again.
-    platform::WriteOutcome lookAt(const QString& path, Target target = Target::Chosen) const;
+    files::WriteOutcome lookAt(const QString& path, Target target = Target::Chosen) const;
 
     // Makes the menu bar and binds the six commands to its items; the commands act on the
     // current App, whichever it is when they run.
@@ -116,19 +116,19 @@ public:
     bool updateCheckRunning() const;
 
     // Rewrites the preferences file with majauto.
-    platform::WriteOutcome WritePreferences();
-    platform::WriteOutcome WritePreferences(const QString& path) const;
+    files::WriteOutcome WritePreferences();
+    files::WriteOutcome WritePreferences(const QString& path) const;
 
 private:
     // A file the program keeps, and what the user is told of a write that would land on it.
     struct Kept {
-        platform::KeptFile file;
+        files::KeptFile file;
         QString problem;
     };
     // Every file the program keeps: one more is added here, and no write lands on it.
     QList<Kept> keptFiles(Target target) const;
-    platform::FileReplacement replacementOf(const QString& path, Target target) const;
-    QString refusalMessage(const QString& path, const platform::WriteOutcome& outcome, Target target) const;
+    files::FileReplacement replacementOf(const QString& path, Target target) const;
+    QString refusalMessage(const QString& path, const files::WriteOutcome& outcome, Target target) const;
 
     bool fatal(const QString& message);
     bool readPreferences();
@@ -152,5 +152,5 @@ private:
     // Held until its answer or its failure; released with the App.
     QPointer<CheckVersionCL> updateCheck_;
     // Asks the share every few seconds whether it still keeps the database's lock, while it is open.
-    std::unique_ptr<platform::LockWatch> lockWatch_;
+    std::unique_ptr<files::LockWatch> lockWatch_;
 };

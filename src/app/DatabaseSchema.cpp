@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/Database.h"
+#include "files/Database.h"
 
 namespace databaseschema {
 
@@ -80,12 +80,12 @@ Affinity affinityOf(const QString& declared)
 
 // A column whose declared type would make SQLite change what the program writes: a text of
 // digits turned into a number, a whole number turned into text or into a real.
-std::optional<QString> typeProblem(platform::Database& db, const Table& table)
+std::optional<QString> typeProblem(files::Database& db, const Table& table)
 {
     std::optional<QString> problem;
     db.select(
         QStringLiteral("select name, type from pragma_table_info(?)"), {table.name},
-        [&](const platform::Row& r) {
+        [&](const files::Row& r) {
             if (problem) return;
             const QString name = r.text(0);
             const QString type = r.text(1);
@@ -109,12 +109,12 @@ std::optional<QString> typeProblem(platform::Database& db, const Table& table)
 }
 
 // The database's error met while reading a table.
-QString unreadable(const platform::Database& db, const Table& table)
+QString unreadable(const files::Database& db, const Table& table)
 {
     return QStringLiteral("La table %1 ne peut pas être lue : %2").arg(table.name, db.errorMessage());
 }
 
-std::optional<QString> keyProblem(platform::Database& db, const Table& table)
+std::optional<QString> keyProblem(files::Database& db, const Table& table)
 {
     // A new row gets its number only when the key stands for SQLite's row id; any other key
     // would leave it empty, and an evaluation would be filed under another patient's number.
@@ -131,7 +131,7 @@ std::optional<QString> keyProblem(platform::Database& db, const Table& table)
 
 }  // namespace
 
-std::optional<QString> tableProblem(platform::Database& db)
+std::optional<QString> tableProblem(files::Database& db)
 {
     for (const Table& table : tables) {
         const QStringList found = db.columns(table.name);
@@ -153,7 +153,7 @@ std::optional<QString> tableProblem(platform::Database& db)
     return std::nullopt;
 }
 
-std::optional<QString> writeProblem(platform::Database& db)
+std::optional<QString> writeProblem(files::Database& db)
 {
     if (db.isReadOnly())
         return QStringLiteral(
@@ -162,7 +162,7 @@ std::optional<QString> writeProblem(platform::Database& db)
     return std::nullopt;
 }
 
-bool ensurePatientIndex(platform::Database& db)
+bool ensurePatientIndex(files::Database& db)
 {
     // Looked up first: a file that already has it is left as it is, not even committed to.
     const QVariant found = db.scalar(

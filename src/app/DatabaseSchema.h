@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
-namespace platform {
+namespace files {
 class Database;
-}
+}  // namespace files
 
 // The patient database's two tables: how they are made, and whether a file found on disk
 // holds what the program reads and writes. No window here.
@@ -22,12 +22,12 @@ extern const QString createPatientIndex;
 // What keeps the program from using the file, in French, or none.
 // A missing table or column (extra ones are allowed), a key that is not the row id, or a column
 // whose declared type would change what the program writes in it:
-std::optional<QString> tableProblem(platform::Database& db);
+std::optional<QString> tableProblem(files::Database& db);
 // A file that cannot be written (call it with no transaction open):
-std::optional<QString> writeProblem(platform::Database& db);
+std::optional<QString> writeProblem(files::Database& db);
 
 // Makes the patient index when the file lacks it, in a transaction of its own; a file
 // that has it is not written. False, with the database's error, when it could not be made.
-bool ensurePatientIndex(platform::Database& db);
+bool ensurePatientIndex(files::Database& db);
 
 }  // namespace databaseschema

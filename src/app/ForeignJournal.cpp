@@ -2,13 +2,13 @@
 
 #include <QDir>
 
-#include "platform/CrashJournal.h"
-#include "platform/TextFile.h"
+#include "files/CrashJournal.h"
+#include "files/TextFile.h"
 
-std::optional<QString> foreignJournalProblem(const platform::FileLock& lock, const QString& databaseFile)
+std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const QString& databaseFile)
 {
-    using Verdict = platform::CrashJournal::Verdict;
-    const platform::CrashJournal::Finding found = platform::CrashJournal::look(lock, databaseFile);
+    using Verdict = files::CrashJournal::Verdict;
+    const files::CrashJournal::Finding found = files::CrashJournal::look(lock, databaseFile);
     QString whose;
     switch (found.verdict) {
         case Verdict::OtherFile:
@@ -22,7 +22,7 @@ std::optional<QString> foreignJournalProblem(const platform::FileLock& lock, con
         default:
             return std::nullopt;
     }
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("À côté du fichier se trouve le journal « ") +
            QDir::toNativeSeparators(found.journal) +
            QStringLiteral(

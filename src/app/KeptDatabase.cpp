@@ -7,9 +7,9 @@
 #include <QFileInfo>
 
 #include "app/App.h"
-#include "platform/Database.h"
-#include "platform/FailedWrite.h"
-#include "platform/SameFile.h"
+#include "files/Database.h"
+#include "files/FailedWrite.h"
+#include "files/SameFile.h"
 
 QString keptCopyName(const QString& database, const QDateTime& when, int rank)
 {
@@ -32,7 +32,7 @@ bool heldUnderName(const App& app)
     struct stat named {};
     return ::fstat(app.BaseAG->lock().descriptor(), &held) == 0 &&
            ::stat(QFile::encodeName(app.databaseFilePath()).constData(), &named) == 0 &&
-           platform::sameFile(held, named);
+           files::sameFile(held, named);
 }
 
 void keepContent(App& app, LostDatabaseFile& lost)
@@ -50,21 +50,21 @@ void keepContent(App& app, LostDatabaseFile& lost)
     // meantime is left as it is.
     for (int rank = 0; rank < 100; ++rank) {
         const QString target = rank == 0 ? database : keptCopyName(database, now, rank);
-        const platform::WriteOutcome written = app.writeFile(target, *content, App::Target::KeptCopy);
+        const files::WriteOutcome written = app.writeFile(target, *content, App::Target::KeptCopy);
         if (written.isWritten()) {
             lost.keptAt = target;
             lost.nameStillShown =
-                rank > 0 && app.BaseAG->whereabouts().kind == platform::HeldFileWhereabouts::Kind::Removed &&
+                rank > 0 && app.BaseAG->whereabouts().kind == files::HeldFileWhereabouts::Kind::Removed &&
                 heldUnderName(app);
             lost.problem.clear();
             return;
         }
-        if (written.isRefused() && (written.refusal == platform::WriteOutcome::Refusal::Exists ||
-                                    written.refusal == platform::WriteOutcome::Refusal::KeptFile))
+        if (written.isRefused() && (written.refusal == files::WriteOutcome::Refusal::Exists ||
+                                    written.refusal == files::WriteOutcome::Refusal::KeptFile))
             continue;
         const QString where = QStringLiteral("son contenu ne peut pas être écrit dans « ") +
                               QDir::toNativeSeparators(target) + QStringLiteral(" » : ");
-        lost.problem = written.isFailed() ? where + platform::writeFailureCause(written.error)
+        lost.problem = written.isFailed() ? where + files::writeFailureCause(written.error)
                                           : app.writeProblem(target, written, App::Target::Chosen, QString());
         return;
     }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/HeldFile.h"
+#include "files/HeldFile.h"
 
 class App;
 
@@ -11,7 +11,7 @@ class App;
 // for a file under no name the user can reach (removed, or replaced by another under its name), where
 // its content, held by the program alone, was kept, or why it could not be.
 struct LostDatabaseFile {
-    platform::HeldFileWhereabouts where;
+    files::HeldFileWhereabouts where;
     // The copy written, once it was: never written again.
     QString keptAt;
     // The file held still showed under its name when the copy was written beside it: a share keeps
@@ -22,7 +22,7 @@ struct LostDatabaseFile {
     // The content itself could not be read (a share's server that freed the file): said once.
     bool unreadable = false;
 
-    bool removed() const { return where.kind == platform::HeldFileWhereabouts::Kind::Removed; }
+    bool removed() const { return where.kind == files::HeldFileWhereabouts::Kind::Removed; }
 };
 
 // The App's database as it is now; for a file removed, its content kept the first time, whole and

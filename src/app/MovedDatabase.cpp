@@ -4,13 +4,13 @@
 
 #include "app/App.h"
 #include "app/KeptDatabase.h"
-#include "platform/Database.h"
-#include "platform/TextFile.h"
+#include "files/Database.h"
+#include "files/TextFile.h"
 #include "platform/Ui.h"
 
 QString movedDatabaseMessage(const QString& path, const QString& lost)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path) +
            QStringLiteral(
                " a été remplacé, déplacé ou modifié par un autre programme depuis que Tavelor Pro "
@@ -23,7 +23,7 @@ QString movedDatabaseMessage(const QString& path, const QString& lost)
 
 QString writtenDuringSaveMessage(const QString& path, const QString& lost)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("Un autre programme a écrit dans le fichier de la base de données ") +
            QDir::toNativeSeparators(path) +
            QStringLiteral(
@@ -48,7 +48,7 @@ QString shown(const QString& path)
 // A file under no name the user can reach: where its content is now, or why it could not be kept.
 QString removedMessage(const QString& path, const LostDatabaseFile& file, const QString& lost, bool closing)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     const QString head = QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path);
     if (file.unreadable) {
         return head +
@@ -109,7 +109,7 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
 
 QString movedAwayDatabaseMessage(const QString& path, const QString& now, const QString& lost)
 {
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path) +
            QStringLiteral(
                " a été déplacé ou renommé par un autre programme depuis que Tavelor Pro l'a "
@@ -125,17 +125,17 @@ QString closingDatabaseMessage(App& app)
     if (!app.BaseAG ||
         (app.lostDatabase && (!app.lostDatabase->keptAt.isEmpty() || app.lostDatabase->unreadable)))
         return QString();
-    if (app.BaseAG->whereabouts().kind != platform::HeldFileWhereabouts::Kind::Removed) return QString();
+    if (app.BaseAG->whereabouts().kind != files::HeldFileWhereabouts::Kind::Removed) return QString();
     return removedMessage(app.databaseFilePath(), lostDatabaseFile(app),
                           QStringLiteral("Tavelor Pro se ferme."), true);
 }
 
-QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
+QString movedDatabaseMessage(const files::Database& db, const QString& lost)
 {
     switch (db.fileState()) {
-        case platform::FileState::WrittenDuringSave:
+        case files::FileState::WrittenDuringSave:
             return writtenDuringSaveMessage(db.path(), lost);
-        case platform::FileState::LockLost:
+        case files::FileState::LockLost:
             break;
         default: {
             // Told by what became of the file: moved, where it went; removed, where its content is.
@@ -143,13 +143,13 @@ QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
             if (app && app->BaseAG.get() == &db) {
                 const LostDatabaseFile& file = lostDatabaseFile(*app);
                 if (file.removed()) return removedMessage(db.path(), file, lost, false);
-                if (file.where.kind == platform::HeldFileWhereabouts::Kind::Moved)
+                if (file.where.kind == files::HeldFileWhereabouts::Kind::Moved)
                     return movedAwayDatabaseMessage(db.path(), file.where.path, lost);
             }
             return movedDatabaseMessage(db.path(), lost);
         }
     }
-    const QString eol = platform::TextFile::lineEnd();
+    const QString eol = files::TextFile::lineEnd();
     return QStringLiteral(
                "Tavelor Pro a perdu le verrou qu'il tenait sur le fichier de la base de données ") +
            QDir::toNativeSeparators(db.path()) +
@@ -160,12 +160,12 @@ QString movedDatabaseMessage(const platform::Database& db, const QString& lost)
            QStringLiteral("Pour reprendre le travail sur ce fichier, quittez Tavelor Pro puis relancez-le.");
 }
 
-QString lostDatabaseMessage(const platform::Database& db, const QString& lost)
+QString lostDatabaseMessage(const files::Database& db, const QString& lost)
 {
     return db.failedOnMovedFile() ? movedDatabaseMessage(db, lost) : QString();
 }
 
-bool reportLostDatabase(const platform::Database& db, const QString& lost)
+bool reportLostDatabase(const files::Database& db, const QString& lost)
 {
     const QString message = lostDatabaseMessage(db, lost);
     if (message.isEmpty()) return false;

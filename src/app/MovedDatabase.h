@@ -5,9 +5,9 @@
 class App;
 struct LostDatabaseFile;
 
-namespace platform {
+namespace files {
 class Database;
-}
+}  // namespace files
 
 // What the user is told when the database file was replaced, moved or written by another program
 // while this one ran (a synchronisation, a backup put back): the program works only on the file it
@@ -22,7 +22,7 @@ QString movedAwayDatabaseMessage(const QString& path, const QString& now, const 
 // The one of them that the file's state calls for, told by what became of the file: moved, it names
 // where it went; removed or replaced, where its content was kept (KeptDatabase.h). For a file whose
 // lock the share has lost (a network cut), that another machine may have written it since.
-QString movedDatabaseMessage(const platform::Database& db, const QString& lost);
+QString movedDatabaseMessage(const files::Database& db, const QString& lost);
 
 // At the program's end: when the database file has no name left and its content was not kept yet,
 // keeps it and says where; empty otherwise.
@@ -30,9 +30,9 @@ QString closingDatabaseMessage(App& app);
 
 // The one reaction of every road to such a file: the message when the database's last statement
 // was refused for it, empty otherwise.
-QString lostDatabaseMessage(const platform::Database& db, const QString& lost);
+QString lostDatabaseMessage(const files::Database& db, const QString& lost);
 // Says it when so, and answers whether it did: the road then shows and writes nothing more.
-bool reportLostDatabase(const platform::Database& db, const QString& lost);
+bool reportLostDatabase(const files::Database& db, const QString& lost);
 
 namespace moveddatabase {
 inline const QString evaluationKept = QStringLiteral(

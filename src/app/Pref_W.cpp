@@ -6,9 +6,9 @@
 #include "app/Constants.h"
 #include "app/PreferencesMessages.h"
 #include "app/WrappingCheckBox.h"
+#include "files/TextFile.h"
 #include "platform/Folders.h"
 #include "platform/Layout.h"
-#include "platform/TextFile.h"
 #include "platform/Ui.h"
 
 // The tables name only the design values that differ from the defaults.
@@ -98,7 +98,7 @@ void Pref_W::EnregistrerBTN_Action(platform::PushButton*)
         return;
     }
     const QString file = QDir(*folder).filePath(constants::preferencesFileName);
-    if (platform::TextFile::isLocked(file)) {
+    if (files::TextFile::isLocked(file)) {
         ui.message(preferencesmessages::locked);
         ui.quit();
         return;

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
 #include "patients/PatientSearch.h"
-#include "platform/Database.h"
 #include "platform/TextUtil.h"
 
 namespace evaluationsave {
@@ -42,7 +42,7 @@ Outcome stop(QString message = QString())
 }
 
 // A file no longer the one opened is no fault of the database's: what to do is said instead.
-Outcome failed(const platform::Database& db, const QString& message)
+Outcome failed(const files::Database& db, const QString& message)
 {
     const QString lost = lostDatabaseMessage(
         db, db.failedAfterCommit() ? moveddatabase::evaluationNotTaken : moveddatabase::evaluationKept);
@@ -50,7 +50,7 @@ Outcome failed(const platform::Database& db, const QString& message)
 }
 
 // A failure after the first write: the message is taken before the rollback clears it.
-Outcome rollBack(platform::Database& db, const QString& message)
+Outcome rollBack(files::Database& db, const QString& message)
 {
     Outcome o = failed(db, message);
     db.rollback();
@@ -64,7 +64,7 @@ Outcome badDate(Outcome o, Outcome::Date date)
     return o;
 }
 
-Outcome committed(platform::Database& db, Outcome o)
+Outcome committed(files::Database& db, Outcome o)
 {
     if (!db.commit()) return rollBack(db, db.errorMessage());
     o.end = Outcome::End::Committed;
@@ -91,18 +91,18 @@ const QString insertGrille = QStringLiteral(
 
 enum class Found { Yes, No, Failed };
 
-Found patientExists(platform::Database& db, qint64 idPatient)
+Found patientExists(files::Database& db, qint64 idPatient)
 {
     bool any = false;
     if (!db.select(QStringLiteral("select IDPat from Patients where IDPat=?"), {idPatient},
-                   [&](const platform::Row&) { any = true; }))
+                   [&](const files::Row&) { any = true; }))
         return Found::Failed;
     return any ? Found::Yes : Found::No;
 }
 
 // The write-back of a known patient's row, shared by both cases that update it; none
 // when it went through.
-std::optional<Outcome> updatePatient(platform::Database& db, qint64 idPatient, const Fields& f,
+std::optional<Outcome> updatePatient(files::Database& db, qint64 idPatient, const Fields& f,
                                      bool afficheErrOnDate)
 {
     const std::optional<QString> dateNaissance = storedDate(f.dateNaissance);
@@ -123,7 +123,7 @@ std::optional<Outcome> updatePatient(platform::Database& db, qint64 idPatient, c
     return std::nullopt;
 }
 
-Outcome newPatient(platform::Database& db, const Fields& f,
+Outcome newPatient(files::Database& db, const Fields& f,
                    const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     const std::optional<QString> dateNaissance = storedDate(f.dateNaissance);
@@ -156,7 +156,7 @@ Outcome newPatient(platform::Database& db, const Fields& f,
     return committed(db, o);
 }
 
-Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
+Outcome newEvaluation(files::Database& db, qint64 idPatient, const Fields& f,
                       const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     switch (patientExists(db, idPatient)) {
@@ -184,7 +184,7 @@ Outcome newEvaluation(platform::Database& db, qint64 idPatient, const Fields& f,
     return committed(db, o);
 }
 
-Outcome storedEvaluation(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& f,
+Outcome storedEvaluation(files::Database& db, qint64 idPatient, qint64 idGrille, const Fields& f,
                          const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     if (patientExists(db, idPatient) != Found::Yes) return failed(db, patientInconnu);
@@ -195,7 +195,7 @@ Outcome storedEvaluation(platform::Database& db, qint64 idPatient, qint64 idGril
     // and the window stays open with the user's coding.
     bool found = false;
     if (!db.select(QStringLiteral("select IDGrille from Grilles where IDGrille=? and IDPatient=?"),
-                   {idGrille, idPatient}, [&](const platform::Row&) { found = true; }))
+                   {idGrille, idPatient}, [&](const files::Row&) { found = true; }))
         return rollBack(db, db.errorMessage());
     if (!found) return rollBack(db, grilleInconnue);
 
@@ -235,7 +235,7 @@ Case caseOf(qint64 idPatient, qint64 idGrille)
     return idGrille == 0 ? Case::NewEvaluation : Case::StoredEvaluation;
 }
 
-Outcome save(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
+Outcome save(files::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
              const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
     switch (caseOf(idPatient, idGrille)) {

@@ -6,9 +6,9 @@
 
 #include "patients/StoredColumns.h"
 
-namespace platform {
+namespace files {
 class Database;
-}
+}  // namespace files
 
 // Writing a patient and an evaluation to the database, apart from any window: the
 // evaluation window hands in its field texts and ids, shows what comes back and brings
@@ -66,7 +66,7 @@ struct Outcome {
 // rollback. The rows are those of idPatient and idGrille only; a stored evaluation is
 // updated on both ids. prepSixChaines rebuilds the box texts from the window, once the
 // patient row is written.
-Outcome save(platform::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
+Outcome save(files::Database& db, qint64 idPatient, qint64 idGrille, const Fields& fields,
              const std::function<storedcolumns::SixChaines()>& prepSixChaines);
 
 }  // namespace evaluationsave

@@ -1,16 +1,16 @@
 #include "patients/HandOver.h"
 
 #include "app/App.h"
+#include "files/Database.h"
 #include "patients/PatientSearch.h"
-#include "platform/Database.h"
 
 namespace handover {
 
-std::optional<PatientRow> readPatient(platform::Database& db, qint64 idPatient)
+std::optional<PatientRow> readPatient(files::Database& db, qint64 idPatient)
 {
     std::optional<PatientRow> found;
     const patientsearch::Query query = patientsearch::patient(idPatient);
-    const bool ran = db.select(query.sql, query.params, [&](const platform::Row& r) {
+    const bool ran = db.select(query.sql, query.params, [&](const files::Row& r) {
         if (found) return;
         found = PatientRow{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5)};
     });
@@ -18,14 +18,14 @@ std::optional<PatientRow> readPatient(platform::Database& db, qint64 idPatient)
     return found;
 }
 
-std::optional<GrilleRow> readGrille(platform::Database& db, qint64 idPatient, qint64 idGrille)
+std::optional<GrilleRow> readGrille(files::Database& db, qint64 idPatient, qint64 idGrille)
 {
     std::optional<GrilleRow> found;
     const bool ran =
         db.select(QStringLiteral(
                       "select Evaluateur, DateEvaluation, nefaitpas, spontanement, totalement, correctement, "
                       "habituellement, aucunpb from Grilles where IDPatient=? and IDGrille=?"),
-                  {idPatient, idGrille}, [&](const platform::Row& r) {
+                  {idPatient, idGrille}, [&](const files::Row& r) {
                       if (found) return;
                       GrilleRow g{r.text(0), r.text(1), {}};
                       for (int c = 0; c < grid::kColumnCount; ++c) g.chaines[c] = r.text(2 + c);

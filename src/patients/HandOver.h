@@ -8,9 +8,9 @@
 
 class App;
 
-namespace platform {
+namespace files {
 class Database;
-}
+}  // namespace files
 
 // What the patient-file window stages on App before it opens the evaluation window:
 // read from the database, then written into App's hand-over fields. No window here.
@@ -34,9 +34,9 @@ struct GrilleRow {
 };
 
 // None when the query fails or finds no row.
-std::optional<PatientRow> readPatient(platform::Database& db, qint64 idPatient);
+std::optional<PatientRow> readPatient(files::Database& db, qint64 idPatient);
 // The evaluation only when it is that patient's.
-std::optional<GrilleRow> readGrille(platform::Database& db, qint64 idPatient, qint64 idGrille);
+std::optional<GrilleRow> readGrille(files::Database& db, qint64 idPatient, qint64 idGrille);
 
 // The patient's identity, with an empty evaluator and evaluation date.
 void stagePatient(App& app, const PatientRow& patient);

@@ -8,11 +8,11 @@
 #include "app/MenuBar1.h"
 #include "app/MovedDatabase.h"
 #include "app/Pictures.h"
+#include "files/Database.h"
 #include "patients/HandOver.h"
 #include "patients/ListColumns.h"
 #include "patients/PatientSearch.h"
 #include "platform/Canvas.h"
-#include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Layout.h"
@@ -504,12 +504,12 @@ QString birthCell(const QString& storedDate, const QString& age)
 // Writes each listed patient's number of evaluations into his row. A list narrowed by
 // criteria asks for its own patients only; the list of every patient is counted in one
 // pass over the evaluations, a patient with none counting 0.
-bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<qint64>& ids,
+bool countEvaluations(files::Database& db, bool narrowed, const std::vector<qint64>& ids,
                       std::vector<std::vector<QString>>& rows)
 {
     if (narrowed) {
         const patientsearch::Query counts = patientsearch::evaluationCountsOf(ids);
-        const bool counted = db.select(counts.sql, counts.params, [&](const platform::Row& r) {
+        const bool counted = db.select(counts.sql, counts.params, [&](const files::Row& r) {
             const qint64 position = r.integer(0);
             if (position >= 0 && position < qint64(rows.size()))
                 rows[size_t(position)][patientlist::NbGrilles] = QString::number(r.integer(1));
@@ -522,7 +522,7 @@ bool countEvaluations(platform::Database& db, bool narrowed, const std::vector<q
     QHash<qint64, qint64> counts;
     counts.reserve(qsizetype(ids.size()));
     if (!db.select(patientsearch::evaluationCounts(), {},
-                   [&](const platform::Row& r) { counts.insert(r.integer(0), r.integer(1)); }))
+                   [&](const files::Row& r) { counts.insert(r.integer(0), r.integer(1)); }))
         return false;
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i][patientlist::NbGrilles] = QString::number(counts.value(ids[i], 0));
@@ -566,8 +566,8 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
 
     std::vector<std::vector<QString>> rows;
     std::vector<qint64> ids;
-    platform::Database& db = *app->BaseAG;
-    const bool found = db.select(query.sql, query.params, [&](const platform::Row& r) {
+    files::Database& db = *app->BaseAG;
+    const bool found = db.select(query.sql, query.params, [&](const files::Row& r) {
         std::vector<QString> cells(patientlist::ColumnCount);
         cells[patientlist::Nom] = r.text(1);
         cells[patientlist::Prenom] = r.text(2);
@@ -647,7 +647,7 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
         return;
     }
     std::vector<std::vector<QString>> rows;
-    const bool found = app->BaseAG->select(evaluations.sql, evaluations.params, [&](const platform::Row& r) {
+    const bool found = app->BaseAG->select(evaluations.sql, evaluations.params, [&](const files::Row& r) {
         rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
     });
     // The patient's identity was refused first, in silence: said once.

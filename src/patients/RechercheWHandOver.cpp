@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "patients/HandOver.h"
 #include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
@@ -115,7 +115,7 @@ void RechercheW::ChargeGrille()
         open->showWindow();
         return;
     }
-    platform::Database& db = *app.BaseAG;
+    files::Database& db = *app.BaseAG;
     const std::optional<handover::PatientRow> patient = handover::readPatient(db, app.IDPatientEnCours);
     if (!patient) {
         reportLostDatabase(db, moveddatabase::nothingShown);

@@ -2,11 +2,11 @@
 #include "app/Help_W.h"
 #include "app/Links.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
-#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -32,7 +32,7 @@ bool confirmed(const QString& message, const QString& explanation)
 }
 
 // The database's own message, then the rollback: nothing of the deletion stays.
-void reportAndRollBack(platform::Database& db)
+void reportAndRollBack(files::Database& db)
 {
     if (!reportLostDatabase(
             db, db.failedAfterCommit() ? moveddatabase::deletionNotTaken : moveddatabase::nothingDeleted))
@@ -100,7 +100,7 @@ bool RechercheW::DelPatientPB_MouseDown(platform::Canvas*, int32_t, int32_t)
 
     // The evaluations first, then the patient, in one transaction: a failure anywhere,
     // the commit included, leaves both in place.
-    platform::Database& db = *app->BaseAG;
+    files::Database& db = *app->BaseAG;
     if (!db.execute(QStringLiteral("delete from Grilles where IDPatient=?"), {patientId}) ||
         !db.execute(QStringLiteral("delete from Patients where IDPat=?"), {patientId}) || !db.commit()) {
         reportAndRollBack(db);
@@ -140,7 +140,7 @@ bool RechercheW::DelGrillePB_MouseDown(platform::Canvas*, int32_t, int32_t)
 
     App* app = App::Instance();
     const qint64 grilleId = app->IDGrilleEnCours;
-    platform::Database& db = *app->BaseAG;
+    files::Database& db = *app->BaseAG;
     if (!db.execute(QStringLiteral("delete from Grilles where IDGrille =?"), {grilleId}) || !db.commit()) {
         reportAndRollBack(db);
         return false;

@@ -22,7 +22,7 @@ using FileWriter =
 // The one page of a print job, at 72 dots per inch, so that a dot is a point. On a printer the job
 // goes out when the page is finished; a print to a file is drawn in memory and then replaces the
 // file whole, so that a print that fails leaves the file the user chose as it was (but for one
-// that can only be written in place, see platform::FileReplacement).
+// that can only be written in place, see files::FileReplacement).
 class PrinterPage : public Page {
 public:
     // None when the printer cannot start the page (printer gone). A print to a file is written by

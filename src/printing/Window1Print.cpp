@@ -46,7 +46,7 @@ void Window1::PrintPB_Action(platform::PushButton*)
         printing::pdfFileName(NomEF()->text(), PrenomEF()->text(), DateEvalEF()->text()));
     // A file the program keeps is said while the dialog is still open, for another choice.
     const platform::FileRefusal refusal = [app](const QString& file) {
-        const platform::WriteOutcome look = app->lookAt(file);
+        const files::WriteOutcome look = app->lookAt(file);
         return look.isRefused() ? app->writeProblem(file, look, App::Target::Chosen, QString()) : QString();
     };
     if (!ui.printDialog(printer, this, pdfFile, refusal)) return;

@@ -1,6 +1,6 @@
 #include "stats/StatFigures.h"
 
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/TextUtil.h"
 
 namespace stats {
@@ -98,14 +98,14 @@ Query bandQuery(const QDate& date)
     return q;
 }
 
-std::optional<int> countWholeDatabase(platform::Database& db, Figures& figures)
+std::optional<int> countWholeDatabase(files::Database& db, Figures& figures)
 {
     const std::vector<Query> queries = wholeDatabaseQueries();
     // The rows each query fills, in the order of its columns.
     const std::vector<std::vector<int>> rows = {{0}, {1, 2, 3, 4, 5, 6, 7}, {8}};
     for (size_t i = 0; i < queries.size(); ++i) {
         bool answered = false;
-        const bool ok = db.select(queries[i].sql, queries[i].params, [&](const platform::Row& row) {
+        const bool ok = db.select(queries[i].sql, queries[i].params, [&](const files::Row& row) {
             if (answered || row.columnCount() < int(rows[i].size())) return;
             for (size_t c = 0; c < rows[i].size(); ++c)
                 figures.values[rows[i][c]] = int32_t(row.integer(int(c)));
@@ -116,11 +116,11 @@ std::optional<int> countWholeDatabase(platform::Database& db, Figures& figures)
     return std::nullopt;
 }
 
-bool countBands(platform::Database& db, const QDate& date, Figures& figures)
+bool countBands(files::Database& db, const QDate& date, Figures& figures)
 {
     std::array<std::array<int32_t, 7>, BandCount> counts{};
     const Query q = bandQuery(date);
-    const bool ok = db.select(q.sql, q.params, [&](const platform::Row& row) {
+    const bool ok = db.select(q.sql, q.params, [&](const files::Row& row) {
         const qint64 band = row.integer(0);
         const qint64 gir = row.integer(1);
         if (band < 0 || band >= BandCount || gir < 1 || gir > 6) return;

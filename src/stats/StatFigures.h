@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace files {
 class Database;
-}
+}  // namespace files
 
 // The dashboard's figures, computed from the database without any window: a statistics
 // date in, the 79 numbers of the list and the weighted mean GIR (GMP) out.
@@ -53,10 +53,10 @@ Query bandQuery(const QDate& date);
 
 // Rows 0 to 8 into figures; on a failed query, the row it was meant for (the first of the
 // rows it fills), and the rows after it are left untouched.
-std::optional<int> countWholeDatabase(platform::Database& db, Figures& figures);
+std::optional<int> countWholeDatabase(files::Database& db, Figures& figures);
 // Rows 9 to 78 and the GMP for the statistics date: each patient's latest evaluation dated
 // on or before it, by the age band of his birth date. False when the query failed.
-bool countBands(platform::Database& db, const QDate& date, Figures& figures);
+bool countBands(files::Database& db, const QDate& date, Figures& figures);
 
 // The text of GMPST: the prefix and the GMP, or the empty text when there is none.
 QString gmpText(const std::optional<double>& gmp);

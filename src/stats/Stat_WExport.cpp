@@ -4,11 +4,11 @@
 
 #include "app/App.h"
 #include "app/MovedDatabase.h"
-#include "platform/Database.h"
+#include "files/Database.h"
+#include "files/TextFile.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "platform/Ui.h"
 #include "stats/StatExport.h"
@@ -27,7 +27,7 @@ QString Stat_W::ExportText() const
     }
     content.gmp = GMPST()->text();
     content.today = App::Instance()->FrenchDate(platform::sqlDate(platform::today()));
-    content.lineEnd = platform::TextFile::lineEnd();
+    content.lineEnd = files::TextFile::lineEnd();
     return stats::exportText(content);
 }
 
@@ -36,7 +36,7 @@ namespace {
 // The figures shown must still be those of the file under the database's name.
 bool fileLost(Stat_W& window)
 {
-    platform::Database* db = App::Instance()->BaseAG.get();
+    files::Database* db = App::Instance()->BaseAG.get();
     return db && !db->checkFile() && window.FiguresLost(moveddatabase::nothingExported);
 }
 
@@ -61,7 +61,7 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
     if (fileLost(*this)) return;
     // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
     // not at all: a failed export leaves an earlier file as it was.
-    const QString text = QChar(0xFEFF) + ExportText() + platform::TextFile::lineEnd();
+    const QString text = QChar(0xFEFF) + ExportText() + files::TextFile::lineEnd();
     const App* app = App::Instance();
     const QString problem = app->writeProblem(
         path, app->writeFile(path, text.toUtf8()), App::Target::Chosen,

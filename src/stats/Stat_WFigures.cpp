@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/TextField.h"
@@ -23,7 +23,7 @@ void Stat_W::RempliListe()
     // Everything is computed before anything is shown, so that a failure leaves the
     // window with the figures of one date, the one the export names.
     stats::Figures figures;
-    platform::Database* db = App::Instance()->BaseAG.get();
+    files::Database* db = App::Instance()->BaseAG.get();
     if (!db) {
         AssigneListe(std::nullopt, 0);
         return;
@@ -60,7 +60,7 @@ void Stat_W::RempliListe()
 
 bool Stat_W::FiguresLost(const QString& lost)
 {
-    const platform::Database* db = App::Instance()->BaseAG.get();
+    const files::Database* db = App::Instance()->BaseAG.get();
     if (!db || !reportLostDatabase(*db, lost)) return false;
     for (int row = 0; row < stats::RowCount; ++row) ListeGeneraleLB()->setCell(row, 1, QString());
     GMPST()->setText(QString());

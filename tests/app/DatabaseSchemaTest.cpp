@@ -5,7 +5,7 @@
 #include <QVariant>
 
 #include "app/DatabaseSchema.h"
-#include "platform/Database.h"
+#include "files/Database.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const QList<Column> columns = {
 };
 
 // The program's two tables, with one column's declared type changed.
-bool makeTables(platform::Database& db, const QString& changed, const QString& type)
+bool makeTables(files::Database& db, const QString& changed, const QString& type)
 {
     for (const QString table : {"Patients", "Grilles"}) {
         QStringList definitions{(table == "Patients" ? "IDPat" : "IDGrille") +
@@ -56,7 +56,7 @@ bool makeTables(platform::Database& db, const QString& changed, const QString& t
 }
 
 // Whether SQLite gives back, value and type, what the program wrote in the column.
-bool keepsWhatIsWritten(platform::Database& db, const Column& column)
+bool keepsWhatIsWritten(files::Database& db, const Column& column)
 {
     for (const QVariant& value : column.values) {
         QStringList names;
@@ -73,7 +73,7 @@ bool keepsWhatIsWritten(platform::Database& db, const Column& column)
         bool same = false;
         db.select("select typeof(" + column.name + "), " + column.name + " from " + column.table +
                       " where rowid = last_insert_rowid()",
-                  {}, [&](const platform::Row& r) {
+                  {}, [&](const files::Row& r) {
                       const bool number = value.typeId() != QMetaType::QString;
                       same = number ? r.text(0) == "integer" && r.integer(1) == value.toLongLong()
                                     : r.text(0) == "text" && r.text(1) == value.toString();
@@ -85,13 +85,13 @@ bool keepsWhatIsWritten(platform::Database& db, const Column& column)
 
 // Whether SQLite gives a new row of the table, inserted without its key, the row id as key: what
 // the program needs of a key, asked of SQLite rather than read from the declaration.
-bool keyIsTheRowId(platform::Database& db, const QString& table, const QString& key)
+bool keyIsTheRowId(files::Database& db, const QString& table, const QString& key)
 {
     const QString other = table == "Patients" ? "Nom" : "Evaluateur";
     if (!db.execute("insert into " + table + " (" + other + ") values ('NOUVEAU')")) return false;
     bool numbered = false;
     db.select("select typeof(" + key + ") from " + table + " where " + key + " = last_insert_rowid()", {},
-              [&](const platform::Row& r) { numbered = r.text(0) == "integer"; });
+              [&](const files::Row& r) { numbered = r.text(0) == "integer"; });
     db.rollback();
     return numbered;
 }
@@ -109,7 +109,7 @@ TEST(DatabaseSchema, AColumnTypeIsRefusedExactlyWhenSQLiteWouldChangeWhatTheProg
     for (const Column& column : columns) {
         for (const QString& type : types) {
             SCOPED_TRACE((column.name + " " + type).toStdString());
-            platform::Database db;
+            files::Database db;
             ASSERT_TRUE(db.create(":memory:"));
             ASSERT_TRUE(makeTables(db, column.name, type));
             const std::optional<QString> problem = databaseschema::tableProblem(db);
@@ -123,7 +123,7 @@ TEST(DatabaseSchema, AColumnTypeIsRefusedExactlyWhenSQLiteWouldChangeWhatTheProg
     }
 
     // The tables as the program makes them, whose columns keep all it writes.
-    platform::Database made;
+    files::Database made;
     ASSERT_TRUE(made.create(":memory:"));
     ASSERT_TRUE(made.execute(databaseschema::createPatients));
     ASSERT_TRUE(made.execute(databaseschema::createGrilles));
@@ -173,7 +173,7 @@ TEST(DatabaseSchema, AKeyIsRefusedExactlyWhenSQLiteDoesNotMakeItTheRowId)
             const QString create =
                 "create table " + table + " (" + QString(d.key).arg(key) + ", " + rest + end;
             SCOPED_TRACE(create.toStdString());
-            platform::Database db;
+            files::Database db;
             ASSERT_TRUE(db.create(":memory:"));
             ASSERT_TRUE(db.execute(create));
             ASSERT_TRUE(db.execute(table == "Patients" ? databaseschema::createGrilles
@@ -204,7 +204,7 @@ TEST(DatabaseSchema, AKeyThatCannotBeLookedAtRefusesTheTableForTheRealCause)
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.code);
-        platform::Database db;
+        files::Database db;
         ASSERT_TRUE(db.create(":memory:"));
         ASSERT_TRUE(db.execute(databaseschema::createPatients) && db.execute(databaseschema::createGrilles) &&
                     db.commit());

@@ -10,8 +10,8 @@
 
 #include "app/App.h"
 #include "app/DatabaseSchema.h"
-#include "platform/Database.h"
-#include "platform/FileReplacement.h"
+#include "files/Database.h"
+#include "files/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
@@ -107,7 +107,7 @@ const QString openOther = QStringLiteral("Ouvrir l'autre");
 // A database of the program's shape holding one patient, made by another life of the program.
 void makeDatabaseWith(const QString& path, const QString& name)
 {
-    platform::Database db;
+    files::Database db;
     ASSERT_TRUE(db.create(path));
     ASSERT_TRUE(db.execute(databaseschema::createPatients));
     ASSERT_TRUE(db.execute(databaseschema::createGrilles));
@@ -280,9 +280,9 @@ TEST_F(MissingDatabase, OnlyADatabaseUsedBeforeAndMissingIsAskedAbout)
 
     // A memory that cannot be written stops nothing, and is not said.
     ASSERT_TRUE(QFile::remove(memory));
-    platform::FileReplacement::failureHook() = [memory](const QString& path) { return path == memory; };
+    files::FileReplacement::failureHook() = [memory](const QString& path) { return path == memory; };
     ASSERT_TRUE(app->Event_Open());
-    platform::FileReplacement::failureHook() = nullptr;
+    files::FileReplacement::failureHook() = nullptr;
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
     EXPECT_FALSE(QFile::exists(memory));
 }
@@ -388,7 +388,7 @@ TEST_F(MissingDatabase, TwoDatabasesOneHeldByACopyRefusesTheSecondCopyUnasked)
         noted.write((configDatabase + "\n").toUtf8());
         noted.close();
         const QString held = lastHeld ? configDatabase : documentsDatabase;
-        OtherProgramLock copy(held, F_WRLCK, off_t(platform::FileLock::offset), 1);
+        OtherProgramLock copy(held, F_WRLCK, off_t(files::FileLock::offset), 1);
         ASSERT_TRUE(copy.held());
         const auto before = everythingIn(home->path());
 
@@ -527,7 +527,7 @@ TEST_F(MissingDatabase, TheMemoryIsAFileTheProgramKeeps)
     const QString link = home->documents() + "/export.txt";
     ASSERT_TRUE(QFile::link(memory, link));
     for (const App::Target target : {App::Target::Chosen, App::Target::Preferences}) {
-        const platform::WriteOutcome outcome = app->writeFile(link, "x", target);
+        const files::WriteOutcome outcome = app->writeFile(link, "x", target);
         EXPECT_TRUE(outcome.isRefused());
         EXPECT_TRUE(app->writeProblem(link, outcome, target, QString())
                         .contains("est le fichier où Tavelor Pro note sa base de données"));

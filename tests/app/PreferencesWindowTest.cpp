@@ -7,10 +7,10 @@
 #include "TestKeys.h"
 #include "app/App.h"
 #include "app/Pref_W.h"
-#include "platform/Database.h"
-#include "platform/FileReplacement.h"
+#include "files/Database.h"
+#include "files/FileReplacement.h"
+#include "files/TextFile.h"
 #include "platform/Folders.h"
-#include "platform/TextFile.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -134,12 +134,12 @@ TEST_F(PreferencesWindow, FailuresToSave)
     } cases[] = {
         {"no preferences folder", [] { platform::Folders::overridePreferences(std::optional<QString>()); },
          "Il n'y a pas de dossier de préférences sur cette machine", true},
-        {"locked file", [] { platform::TextFile::hooks().isLocked = [](const QString&) { return true; }; },
+        {"locked file", [] { files::TextFile::hooks().isLocked = [](const QString&) { return true; }; },
          "Tavelor Pro ne peut fonctionner sur un disque protégé en écriture", true},
         // Not specified: reported like the start-up's creation failure; the window stays
         // open and the program goes on.
         {"file cannot be written",
-         [] { platform::FileReplacement::failureHook() = [](const QString&) { return true; }; },
+         [] { files::FileReplacement::failureHook() = [](const QString&) { return true; }; },
          cannotCreate + "\rCause : une erreur d'entrée-sortie. L'ancien fichier est resté tel qu'il était.",
          false},
     };
@@ -157,8 +157,8 @@ TEST_F(PreferencesWindow, FailuresToSave)
         EXPECT_EQ(ui->messages, QStringList{c.message});
         EXPECT_EQ(ui->quitRequests, c.ends ? 1 : 0);
         EXPECT_EQ(app->majauto, "non") << "set from the box before the file is tried";
-        platform::TextFile::hooks() = {};
-        platform::FileReplacement::failureHook() = nullptr;
+        files::TextFile::hooks() = {};
+        files::FileReplacement::failureHook() = nullptr;
         EXPECT_EQ(preferencesFile(), "recherchemaj;oui\n") << "nothing written";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!c.ends) {

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <functional>
 
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/HardLink.h"
@@ -179,7 +179,7 @@ TEST_F(SecondCopy, AFilePutUnderTheNameOnceLockedIsRefused)
         const QString database = home->databaseFile();
         const QString other = home->path() + "/other.rsd";
         {
-            platform::Database made;
+            files::Database made;
             ASSERT_TRUE(made.create(other));
             ASSERT_TRUE(made.execute("create table Autre (x)") && made.commit());
         }
@@ -188,14 +188,14 @@ TEST_F(SecondCopy, AFilePutUnderTheNameOnceLockedIsRefused)
         }
         const QByteArray otherBefore = fileContent(other);
         bool swapped = false;
-        platform::Database::globalFailureHook() = [&](const QString& operation) {
+        files::Database::globalFailureHook() = [&](const QString& operation) {
             if ((operation == "CONNECT" || operation == "CREATE") && !swapped)
                 swapped = ::rename(QFile::encodeName(other).constData(),
                                    QFile::encodeName(database).constData()) == 0;
             return 0;
         };
         EXPECT_FALSE(startApp());
-        platform::Database::globalFailureHook() = nullptr;
+        files::Database::globalFailureHook() = nullptr;
         ASSERT_TRUE(swapped);
         EXPECT_EQ(ui->messages,
                   QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + database +

@@ -16,12 +16,12 @@
 
 #include "app/App.h"
 #include "app/DatabaseSchema.h"
+#include "files/Database.h"
+#include "files/FileReplacement.h"
+#include "files/RealPath.h"
+#include "files/TextFile.h"
 #include "patients/RechercheW.h"
-#include "platform/Database.h"
-#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
-#include "platform/RealPath.h"
-#include "platform/TextFile.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/DatabaseInLog.h"
@@ -41,11 +41,11 @@ QByteArray fileContent(const QString& path)
 
 QStringList tablesOf(const QString& path)
 {
-    platform::Database db;
+    files::Database db;
     QStringList names;
     if (!db.connect(path)) return {"<cannot connect>"};
     db.select("select name from sqlite_master where type = 'table' order by name", {},
-              [&](const platform::Row& r) { names << r.text(0); });
+              [&](const files::Row& r) { names << r.text(0); });
     return names;
 }
 
@@ -220,13 +220,13 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         {"locked preferences file",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
-             platform::TextFile::hooks().isLocked = [](const QString&) { return true; };
+             files::TextFile::hooks().isLocked = [](const QString&) { return true; };
          },
          "Tavelor Pro ne peut fonctionner sur un disque protégé en écriture",
          true,
          {}},
         {"preferences file cannot be created",
-         [](TestHome&) { platform::TextFile::hooks().failCreate = [](const QString&) { return true; }; },
+         [](TestHome&) { files::TextFile::hooks().failCreate = [](const QString&) { return true; }; },
          createMessage,
          true,
          {}},
@@ -246,16 +246,14 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         {"database file cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
-             platform::Database::globalFailureHook() = [](const QString& op) {
-                 return op == "CREATE" ? 14 : 0;
-             };
+             files::Database::globalFailureHook() = [](const QString& op) { return op == "CREATE" ? 14 : 0; };
          },
          "Database Error\n\nUne petite erreur s'est produite lors de la création de la base de données.",
          true, makeNew},
         {"Patients cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
-             platform::Database::globalFailureHook() = [](const QString& sql) {
+             files::Database::globalFailureHook() = [](const QString& sql) {
                  return sql.startsWith("create table if not exists Patients") ? 13 : 0;
              };
          },
@@ -266,7 +264,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         {"Grilles cannot be created",
          [](TestHome& h) {
              h.writePreferences("recherchemaj;non\n");
-             platform::Database::globalFailureHook() = [](const QString& sql) {
+             files::Database::globalFailureHook() = [](const QString& sql) {
                  return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
              };
          },
@@ -294,7 +292,7 @@ TEST_F(Startup, EachFatalConditionShowsItsMessageAndOpensNoWindow)
         if (app->BaseAG) {
             EXPECT_FALSE(app->BaseAG->isOpen()) << "the database is closed before the end";
         }
-        platform::Database::globalFailureHook() = nullptr;
+        files::Database::globalFailureHook() = nullptr;
         platform::Folders::clearOverrides();
     }
 }
@@ -338,7 +336,7 @@ TEST_F(Startup, PatientsKeptInPreferencesAreFoundOnceADocumentsFolderExists)
 
     // A database in Documents is found first; the one used last still stands, so the user says which.
     {
-        platform::Database made;
+        files::Database made;
         ASSERT_TRUE(made.create(documents + "/TavelorProDB.rsd"));
     }
     ui->answer("Ouvrir l'autre");
@@ -373,13 +371,13 @@ TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
          "Le fichier ne peut pas être lu : ce n'est pas un fichier ordinaire"},
         {"only one of the tables",
          [](const QString& path) {
-             platform::Database db;
+             files::Database db;
              db.create(path);
              db.execute(databaseschema::createPatients);
              db.commit();
          },
          "La table Grilles est absente."},
-        {"an empty database", [](const QString& path) { platform::Database().create(path); }, QString()},
+        {"an empty database", [](const QString& path) { files::Database().create(path); }, QString()},
         {"an empty file", [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); }, QString()},
     };
     for (const bool inPreferences : {false, true}) {
@@ -391,17 +389,17 @@ TEST_F(Startup, AnExistingDatabaseIsNeverPassedOverForANewOne)
                 inPreferences ? home->preferences() + "/TavelorProDB.rsd" : home->databaseFile();
             c.make(file);
             QStringList openedUnlocked;
-            platform::Database::globalFailureHook() = [&](const QString& operation) {
+            files::Database::globalFailureHook() = [&](const QString& operation) {
                 if ((operation == "CONNECT" || operation == "CREATE") && !lockedByAnotherProcess(file))
                     openedUnlocked << operation;
                 return 0;
             };
             const bool started = startLikeMain(*app);
-            platform::Database::globalFailureHook() = nullptr;
+            files::Database::globalFailureHook() = nullptr;
             EXPECT_TRUE(openedUnlocked.isEmpty()) << openedUnlocked.join(", ").toStdString();
             EXPECT_EQ(app->databaseFilePath(), file);
             if (inPreferences) {
-                EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made beside";
+                EXPECT_FALSE(files::mayExist(home->databaseFile())) << "a new one made beside";
             }
             if (c.problem.isEmpty()) {
                 EXPECT_TRUE(started);
@@ -503,13 +501,13 @@ TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsIt
             }
             case Forced: {
                 QStringList asked;
-                platform::Database::logRemovalHook() = [&](const QString& path) {
+                files::Database::logRemovalHook() = [&](const QString& path) {
                     asked << path;
                     return EBUSY;
                 };
                 opened = startLikeMain(*app);
                 if (opened) app->Event_Close();
-                platform::Database::logRemovalHook() = nullptr;
+                files::Database::logRemovalHook() = nullptr;
                 EXPECT_EQ(asked, QStringList{file + "-wal"});
                 break;
             }
@@ -527,7 +525,7 @@ TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsIt
         EXPECT_TRUE(fileContent(file) == database) << "byte for byte";
         EXPECT_TRUE(fileContent(file + "-wal") == log) << "byte for byte";
         // Every patient is still there, in the file and its log.
-        platform::Database db;
+        files::Database db;
         ASSERT_TRUE(db.connect(file));
         EXPECT_EQ(db.scalar("select Nom from Patients").toString(), "DUPONT");
     }
@@ -540,7 +538,7 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
     home->writePreferences("recherchemaj;non\n");
     const QString file = home->preferences() + "/TavelorProDB.rsd";
     {
-        platform::Database made;
+        files::Database made;
         ASSERT_TRUE(made.create(file));
         ASSERT_TRUE(made.execute(databaseschema::createPatients) &&
                     made.execute(databaseschema::createGrilles));
@@ -554,12 +552,12 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
     const auto waited = std::chrono::steady_clock::now() - begin;
     other.release();
     EXPECT_FALSE(opened);
-    EXPECT_GE(waited, std::chrono::milliseconds(platform::Database::busyTimeoutMs * 9 / 10));
+    EXPECT_GE(waited, std::chrono::milliseconds(files::Database::busyTimeoutMs * 9 / 10));
     EXPECT_EQ(ui->messages,
               QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
                           "\n\nLe fichier ne peut pas être lu : la base de données est verrouillée"});
     EXPECT_EQ(ui->quitRequests, 1);
-    EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made in Documents";
+    EXPECT_FALSE(files::mayExist(home->databaseFile())) << "a new one made in Documents";
 }
 
 // A share that refuses SQLite's exclusive lock though nobody holds one (SMB turns no shared lock
@@ -605,9 +603,9 @@ TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
         freshStart();
         home->writePreferences("recherchemaj;non\n");
         ui->answer("Créer une base vide");
-        platform::FileLock::failureHook() = [&](const char*) { return a.error; };
+        files::FileLock::failureHook() = [&](const char*) { return a.error; };
         const bool started = startLikeMain(*app);
-        platform::FileLock::failureHook() = nullptr;
+        files::FileLock::failureHook() = nullptr;
         EXPECT_FALSE(started);
         EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
                                             home->databaseFile() + "\n\n" + a.problem});
@@ -625,7 +623,7 @@ TEST_F(Startup, AnUnreadableDatabaseIsRefusedWithItsReason)
         home->writePreferences("recherchemaj;non\n");
         const QString file = inPreferences ? home->preferences() + "/TavelorProDB.rsd" : home->databaseFile();
         {
-            platform::Database made;
+            files::Database made;
             ASSERT_TRUE(made.create(file));
             ASSERT_TRUE(made.execute(databaseschema::createPatients) &&
                         made.execute(databaseschema::createGrilles));
@@ -652,7 +650,7 @@ TEST_F(Startup, AnUnreadableDatabaseIsRefusedWithItsReason)
         EXPECT_EQ(ui->quitRequests, 1);
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());
         if (inPreferences) {
-            EXPECT_FALSE(platform::mayExist(home->databaseFile())) << "a new one made beside";
+            EXPECT_FALSE(files::mayExist(home->databaseFile())) << "a new one made beside";
         }
         EXPECT_EQ(fileContent(file), before);
     }
@@ -671,7 +669,7 @@ TEST_F(Startup, AnEmptyFileGetsItsTablesAndExtraColumnsAreAllowed)
     // Another tool's tables beside ours, extra columns and names in another case are fine.
     QFile::remove(home->databaseFile());
     {
-        platform::Database other;
+        files::Database other;
         ASSERT_TRUE(other.create(home->databaseFile()));
         ASSERT_TRUE(
             other.execute("create table patients (idpat integer primary key, NOM, Prenom, Adresse, "
@@ -767,7 +765,7 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
         freshStart();
         home->writePreferences("recherchemaj;non\n");
         {
-            platform::Database made;
+            files::Database made;
             ASSERT_TRUE(made.create(home->databaseFile()));
             for (const QString& sql : c.statements) ASSERT_TRUE(made.execute(sql));
             ASSERT_TRUE(made.commit());
@@ -775,7 +773,7 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
         const QByteArray before = fileContent(home->databaseFile());
         const QString file = home->databaseFile();
         if (c.readOnly)
-            platform::Database::readOnlyHook() = [file](const QString& path) { return path == file; };
+            files::Database::readOnlyHook() = [file](const QString& path) { return path == file; };
 
         EXPECT_FALSE(startLikeMain(*app));
         EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
@@ -783,7 +781,7 @@ TEST_F(Startup, ADatabaseTheProgramCannotUseIsRefusedWithItsFileAndProblem)
         EXPECT_EQ(ui->quitRequests, 1);
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());
         EXPECT_FALSE(app->BaseAG->isOpen());
-        platform::Database::readOnlyHook() = nullptr;
+        files::Database::readOnlyHook() = nullptr;
         EXPECT_EQ(fileContent(home->databaseFile()), before) << "the file is left as it was";
     }
 }
@@ -879,7 +877,7 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
         std::function<void(const QString&)> makeMeanwhile;
         bool starts;
     };
-    const auto fill = [](platform::Database& db) {
+    const auto fill = [](files::Database& db) {
         return db.execute(databaseschema::createPatients) && db.execute(databaseschema::createGrilles) &&
                db.execute("insert into Patients (IDPat, Nom) values (7, 'DUPONT')");
     };
@@ -887,7 +885,7 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
     const Case cases[] = {
         {"made and filled before",
          [&](const QString& path) {
-             platform::Database other;
+             files::Database other;
              ASSERT_TRUE(other.create(path));
              ASSERT_TRUE(fill(other));
              ASSERT_TRUE(other.commit());
@@ -897,7 +895,7 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
          [&](const QString& path) {
              auto made = std::make_shared<std::promise<void>>();
              committing = std::thread([fill, made, path] {
-                 platform::Database other;
+                 files::Database other;
                  const bool filled = other.create(path) && fill(other);
                  made->set_value();
                  std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -921,13 +919,13 @@ TEST_F(Startup, TwoCreatorsOnOneNewFileLoseNothing)
         ui->answer("Créer une base vide");
         const QString file = home->databaseFile();
         std::atomic<bool> done = false;
-        platform::Database::globalFailureHook() = [&](const QString& operation) {
+        files::Database::globalFailureHook() = [&](const QString& operation) {
             if (operation == "CREATE" && !done.exchange(true)) c.makeMeanwhile(file);
             return 0;
         };
         EXPECT_EQ(startLikeMain(*app), c.starts);
         if (committing.joinable()) committing.join();
-        platform::Database::globalFailureHook() = nullptr;
+        files::Database::globalFailureHook() = nullptr;
         ASSERT_TRUE(done);
         if (c.starts) {
             EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
@@ -994,7 +992,7 @@ TEST_F(Startup, TheDatabaseClosesWhileItsLockIsStillHeldHoweverTheProgramEnds)
         freshStart();
         home->writePreferences("recherchemaj;non\n");
         {
-            platform::Database made;
+            files::Database made;
             ASSERT_TRUE(made.create(home->databaseFile()));
             ASSERT_TRUE(made.execute(databaseschema::createPatients));
             if (w.started) {
@@ -1023,11 +1021,11 @@ TEST_F(Startup, TheDatabaseClosesWhileItsLockIsStillHeldHoweverTheProgramEnds)
 TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 {
     ui->answer("Non");
-    platform::Database::globalFailureHook() = [](const QString& sql) {
+    files::Database::globalFailureHook() = [](const QString& sql) {
         return sql.startsWith("create table if not exists Grilles") ? 13 : 0;
     };
     EXPECT_FALSE(app->Event_Open());
-    platform::Database::globalFailureHook() = nullptr;
+    files::Database::globalFailureHook() = nullptr;
     ui->messages.clear();
 
     app = std::make_unique<App>();
@@ -1038,7 +1036,7 @@ TEST_F(Startup, AFailedFirstStartLeavesNothingThatBreaksTheNext)
 
 TEST_F(Startup, AFailedPreferencesWriteIsReportedNotTakenForSuccess)
 {
-    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
+    files::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->answer("Non");
     EXPECT_FALSE(app->Event_Open());
     EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas fonctionner sur ce disque car le fichier de "
@@ -1174,16 +1172,16 @@ TEST_F(Startup, FilesMadeBeforeTheIndexGetItOnceAndKeepTheirTablesAndRows)
 {
     // Each object of the file with its SQL, and every row of both tables.
     auto contents = [this] {
-        platform::Database db;
+        files::Database db;
         QStringList all;
         if (!db.connect(home->databaseFile())) return QStringList{"<cannot connect>"};
         db.select("select type, name, tbl_name, sql from sqlite_master order by type, name", {},
-                  [&](const platform::Row& r) {
+                  [&](const files::Row& r) {
                       all << r.text(0) + "|" + r.text(1) + "|" + r.text(2) + "|" + r.text(3);
                   });
         for (const char* sql :
              {"select * from Patients order by IDPat", "select * from Grilles order by IDGrille"})
-            db.select(sql, {}, [&](const platform::Row& r) {
+            db.select(sql, {}, [&](const files::Row& r) {
                 QStringList cells;
                 for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
                 all << cells.join('|');
@@ -1195,13 +1193,13 @@ TEST_F(Startup, FilesMadeBeforeTheIndexGetItOnceAndKeepTheirTablesAndRows)
     auto usesIndex = [this] {
         QString plan;
         app->BaseAG->select("explain query plan select IDGrille from Grilles where IDPatient = ?", {5},
-                            [&](const platform::Row& r) { plan += r.text(3); });
+                            [&](const files::Row& r) { plan += r.text(3); });
         return plan.contains("GrillesParPatient");
     };
 
     // A file as the program made it before, with another index of the user's own.
     {
-        platform::Database before;
+        files::Database before;
         ASSERT_TRUE(before.create(home->databaseFile()));
         ASSERT_TRUE(before.execute(databaseschema::createPatients));
         ASSERT_TRUE(before.execute(databaseschema::createGrilles));

@@ -11,8 +11,8 @@
 
 #include "NetworkRules.h"
 #include "app/App.h"
-#include "platform/Database.h"
-#include "platform/SameFile.h"
+#include "files/Database.h"
+#include "files/SameFile.h"
 #include "support/AppFixture.h"
 #include "support/SavedPatient.h"
 #include "support/TestFiles.h"
@@ -49,7 +49,7 @@ bool isJournal(int fd)
     struct stat opened {};
     struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::stat(killedJournal.c_str(), &named) == 0 &&
-           platform::sameFile(opened, named);
+           files::sameFile(opened, named);
 }
 int dyingUnlink(const char* path)
 {
@@ -101,8 +101,8 @@ protected:
         const QString database = home->databaseFile();
         const pid_t child = ::fork();
         if (child == 0) {
-            platform::Database db;
-            if (db.hold(database) != platform::FileLock::Outcome::Held || !db.connect(database)) ::_exit(2);
+            files::Database db;
+            if (db.hold(database) != files::FileLock::Outcome::Held || !db.connect(database)) ::_exit(2);
             killedAt = moment;
             killedJournal =
                 QFile::encodeName(QFileInfo(database).canonicalFilePath() + "-journal").toStdString();
@@ -127,7 +127,7 @@ protected:
     {
         QStringList names;
         app->BaseAG->select("select Nom from Patients order by Nom", {},
-                            [&](const platform::Row& row) { names << row.text(0); });
+                            [&](const files::Row& row) { names << row.text(0); });
         return names;
     }
 };

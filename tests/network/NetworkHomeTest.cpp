@@ -16,9 +16,9 @@
 #include "NetworkRules.h"
 #include "app/App.h"
 #include "app/DatabaseSchema.h"
+#include "files/Database.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
-#include "platform/Database.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/DatabaseInLog.h"
@@ -154,7 +154,7 @@ TEST_F(NetworkHome, TheSharesRulesHold)
         }
         // Nor can SQLite's own locking write there, with nothing else on the file.
         {
-            platform::Database sqlite;
+            files::Database sqlite;
             ASSERT_TRUE(sqlite.create(home->path() + "/plain.db"));
             sqlite.setBusyTimeout(0);
             EXPECT_EQ(sqlite.execute("create table T (x)") && sqlite.commit(), !c.smbLocks);
@@ -166,18 +166,18 @@ TEST_F(NetworkHome, TheSharesRulesHold)
         // A lock like the program's, after a handle that opens nothing and descriptors opened
         // otherwise than the lock's are closed on the file; then one opened as the lock's, which
         // SMB makes one handle with it at the server.
-        struct flock held = range(F_WRLCK, platform::FileLock::offset);
+        struct flock held = range(F_WRLCK, files::FileLock::offset);
         ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &held), 0);
         ::close(::open(name.constData(), O_PATH));
-        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
+        EXPECT_TRUE(lockedByAnotherProcess(file, files::FileLock::offset, 1));
         ::close(reader);
-        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
+        EXPECT_TRUE(lockedByAnotherProcess(file, files::FileLock::offset, 1));
         for (const int flags : {O_WRONLY, O_RDWR | O_NONBLOCK, O_RDWR | O_APPEND}) {
             ::close(::open(name.constData(), flags));
-            EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1)) << flags;
+            EXPECT_TRUE(lockedByAnotherProcess(file, files::FileLock::offset, 1)) << flags;
         }
         ::close(::open(name.constData(), O_RDWR | O_CLOEXEC));
-        EXPECT_EQ(lockedByAnotherProcess(file, platform::FileLock::offset, 1), !c.closeDropsLocks);
+        EXPECT_EQ(lockedByAnotherProcess(file, files::FileLock::offset, 1), !c.closeDropsLocks);
         ::close(writer);
     }
 }
@@ -212,7 +212,7 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         EXPECT_TRUE(app->writeFile(home->path() + "/export.txt", "export").isWritten());
         // A journal made and removed, the file read and written, the kept files looked at: another
         // machine still meets the lock.
-        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), platform::FileLock::offset, 1));
+        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), files::FileLock::offset, 1));
         EXPECT_FALSE(QFile::exists(home->databaseFile() + "-journal")) << "a journal left between saves";
         app->Event_Close();
 
@@ -225,7 +225,7 @@ TEST_F(NetworkHome, TheProgramMakesWritesAndReadsItsDatabaseOnEveryShare)
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Grilles").toInt(), 2);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
-        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), platform::FileLock::offset, 1));
+        EXPECT_TRUE(lockedByAnotherProcess(home->databaseFile(), files::FileLock::offset, 1));
         app->Event_Close();
     }
 }
@@ -309,7 +309,7 @@ ssize_t tearThenDie(sqlite3_syscall_ptr real, int fd, const void* buffer, size_t
 {
     using Call = ssize_t (*)(int, const void*, size_t, Offset...);
     struct stat status {};
-    if (crashArmed && ::fstat(fd, &status) == 0 && platform::sameFile(status, crashFile)) {
+    if (crashArmed && ::fstat(fd, &status) == 0 && files::sameFile(status, crashFile)) {
         reinterpret_cast<Call>(real)(fd, buffer, length / 2, offset...);
         ::raise(SIGKILL);
     }
@@ -342,8 +342,8 @@ TEST_F(NetworkHome, ACrashInASaveLeavesTheLastConfirmedSaveWhole)
 
         const pid_t child = ::fork();
         if (child == 0) {
-            platform::Database db;
-            if (db.hold(database) != platform::FileLock::Outcome::Held || !db.connect(database)) ::_exit(2);
+            files::Database db;
+            if (db.hold(database) != files::FileLock::Outcome::Held || !db.connect(database)) ::_exit(2);
             // More than a page of changes, written at the commit.
             if (!db.execute("insert into Patients (Nom) select 'X' || hex(randomblob(200)) from "
                             "(with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
@@ -400,7 +400,7 @@ TEST_F(NetworkHome, ADatabaseInAWriteAheadLogIsPutBackInTheRollbackJournalOnEver
         EXPECT_FALSE(QFile::exists(file + "-wal"));
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_FALSE(QFile::exists(file + "-journal")) << "a journal left between saves";
-        EXPECT_TRUE(lockedByAnotherProcess(file, platform::FileLock::offset, 1));
+        EXPECT_TRUE(lockedByAnotherProcess(file, files::FileLock::offset, 1));
         app->Event_Close();
     }
 }

@@ -9,19 +9,19 @@
 
 #include "app/App.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
+#include "files/FailedWrite.h"
+#include "files/FileReplacement.h"
+#include "files/TextFile.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "patients/StoredColumns.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
-#include "platform/FailedWrite.h"
-#include "platform/FileReplacement.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
-#include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "stats/Courbe.h"
 #include "stats/Stat_W.h"
@@ -76,7 +76,7 @@ protected:
         freshStart();
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         ASSERT_TRUE(
             db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
                        "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
@@ -96,7 +96,7 @@ protected:
         backup = home->path() + "/backup.rsd";
         opened = home->path() + "/opened.rsd";
         ASSERT_TRUE(QFile::copy(database, backup));
-        platform::Database other;
+        files::Database other;
         ASSERT_TRUE(other.connect(backup));
         ASSERT_TRUE(other.execute("update Patients set Nom = 'MARTIN' where IDPat = 1"));
         ASSERT_TRUE(other.execute("update Patients set Nom = 'MOREAU' where IDPat = 2"));
@@ -419,7 +419,7 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
     };
     QByteArray placed;
     auto landCopy = [&] {
-        platform::Database::commitHook() = [&](const char* moment) {
+        files::Database::commitHook() = [&](const char* moment) {
             if (std::string(moment) != "committed" || !placed.isEmpty()) return;
             ASSERT_TRUE(copyByAnotherProgram(backup, database));
             placed = contentOf(database);
@@ -435,7 +435,7 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
             code(e);
             landCopy();
             e->EnregistrerPB()->push();
-            platform::Database::commitHook() = nullptr;
+            files::Database::commitHook() = nullptr;
             EXPECT_FALSE(placed.isEmpty()) << "the copy landed";
             EXPECT_EQ(ui->messages,
                       QStringList{writtenDuringSaveMessage(database, moveddatabase::evaluationNotTaken)});
@@ -452,7 +452,7 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
         EXPECT_LT(w->Listbox1()->rowWithCell(patientlist::Nom, "LEROY"), 0);
         EXPECT_EQ(contentOf(database), contentOf(backup));
         EXPECT_FALSE(app->BaseAG->checkFile());
-        EXPECT_EQ(app->BaseAG->fileState(), platform::FileState::WrittenDuringSave);
+        EXPECT_EQ(app->BaseAG->fileState(), files::FileState::WrittenDuringSave);
         ui->expectAllUsed();
     }
     for (const bool patient : {true, false}) {
@@ -464,7 +464,7 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
         landCopy();
         ui->answer("Oui");
         pressOn(patient ? w->DelPatientPB() : w->DelGrillePB());
-        platform::Database::commitHook() = nullptr;
+        files::Database::commitHook() = nullptr;
         EXPECT_FALSE(placed.isEmpty()) << "the copy landed";
         EXPECT_EQ(ui->messages,
                   QStringList{writtenDuringSaveMessage(database, moveddatabase::deletionNotTaken)});
@@ -487,7 +487,7 @@ public:
     {
         freshStart();
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         for (int patient = 1; patient <= 5; ++patient) {
             ASSERT_TRUE(
                 db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
@@ -522,7 +522,7 @@ public:
     void renameAnotherOver()
     {
         const QString other = documents + "/other.rsd";
-        platform::Database db;
+        files::Database db;
         ASSERT_TRUE(db.create(other));
         ASSERT_TRUE(db.execute("create table Patients (IDPat integer primary key, Nom text)"));
         ASSERT_TRUE(db.execute("insert into Patients values (1, 'AUTRE')"));
@@ -591,7 +591,7 @@ TEST_F(HeldContent, ARemovedDatabaseIsWrittenBackWholeUnderItsNameOnce)
         const QFileInfo written(database);
         search();
         ASSERT_EQ(ui->messages.size(), 2);
-        const QString eol = platform::TextFile::lineEnd();
+        const QString eol = files::TextFile::lineEnd();
         EXPECT_EQ(ui->messages[1].section(eol, 0, 0), ui->messages[0].section(eol, 0, 0));
         EXPECT_EQ(QFileInfo(database).lastModified(), written.lastModified());
         EXPECT_EQ(QFileInfo(database).fileTime(QFile::FileMetadataChangeTime),
@@ -675,12 +675,12 @@ TEST_F(HeldContent, ACopyThatCannotBeWrittenIsSaidWithItsCauseAndTriedAgain)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(QFile::remove(database));
-    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
+    files::FileReplacement::failureHook() = [](const QString&) { return true; };
     search();
-    platform::FileReplacement::failureHook() = nullptr;
+    files::FileReplacement::failureHook() = nullptr;
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages.first().contains("n'a pas pu le conserver") &&
-                ui->messages.first().contains(platform::writeFailureCause(EIO)))
+                ui->messages.first().contains(files::writeFailureCause(EIO)))
         << ui->messages.first().toStdString();
     EXPECT_FALSE(QFile::exists(database));
     search();

@@ -1,7 +1,7 @@
 #include <QStringList>
 
+#include "files/Database.h"
 #include "patients/EvaluationSave.h"
-#include "platform/Database.h"
 #include "support/AppFixture.h"
 
 using evaluationsave::Fields;
@@ -16,11 +16,11 @@ const QString coded = "1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0";
 storedcolumns::SixChaines someBoxes() { return {coded, blank, coded, blank, blank, blank}; }
 
 // Every row of both tables, with the storage class of each value, in id order.
-QStringList dump(platform::Database& db)
+QStringList dump(files::Database& db)
 {
     QStringList rows;
     for (const char* table : {"Patients order by IDPat", "Grilles order by IDGrille"}) {
-        db.select(QStringLiteral("select * from ") + table, {}, [&](const platform::Row& r) {
+        db.select(QStringLiteral("select * from ") + table, {}, [&](const files::Row& r) {
             QStringList cells;
             for (int c = 0; c < r.columnCount(); ++c)
                 cells << (r.isNull(c) ? QStringLiteral("NULL") : r.value(c).toString());
@@ -30,10 +30,7 @@ QStringList dump(platform::Database& db)
     return rows;
 }
 
-QString typeOf(platform::Database& db, const QString& sql, qint64 id)
-{
-    return db.scalar(sql, {id}).toString();
-}
+QString typeOf(files::Database& db, const QString& sql, qint64 id) { return db.scalar(sql, {id}).toString(); }
 
 class EvaluationSave : public AppFixture {
 protected:
@@ -87,7 +84,7 @@ protected:
         ASSERT_TRUE(db->commit());
     }
 
-    platform::Database* db = nullptr;
+    files::Database* db = nullptr;
     int prepCalls = 0;
 };
 

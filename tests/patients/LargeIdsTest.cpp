@@ -1,11 +1,11 @@
 #include "app/App.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "patients/StoredColumns.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -61,7 +61,7 @@ protected:
     {
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         const struct {
             qint64 id;
             const char* nom;
@@ -108,7 +108,7 @@ protected:
              {"select IDPat, Nom, Prenom from Patients order by IDPat",
               "select IDGrille, IDPatient, Evaluateur, DateEvaluation, aucunpb from Grilles "
               "order by IDGrille"}) {
-            app->BaseAG->select(sql, {}, [&](const platform::Row& r) {
+            app->BaseAG->select(sql, {}, [&](const files::Row& r) {
                 QStringList cells;
                 for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
                 all << cells.join('|');
@@ -288,7 +288,7 @@ TEST_F(LargeIds, ASaveRewritesItsOwnRowOfALongListInAnyOrder)
 {
     // Three thousand patients of ids above 2^32, listed by first name the other way round,
     // so that no row stands where the order of the ids would put it.
-    platform::Database& db = *app->BaseAG;
+    files::Database& db = *app->BaseAG;
     for (qint64 i = 0; i < 3000; ++i)
         ASSERT_TRUE(
             db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/App.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "patients/StoredColumns.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -92,7 +92,7 @@ protected:
     {
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         ASSERT_TRUE(
             db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
                        "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
@@ -144,7 +144,7 @@ protected:
     QStringList stored(const QString& sql, int id)
     {
         QStringList cells;
-        app->BaseAG->select(sql, {id}, [&](const platform::Row& r) {
+        app->BaseAG->select(sql, {id}, [&](const files::Row& r) {
             for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
         });
         return cells;
@@ -616,7 +616,7 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
         app->BaseAG->close();
         share.reset();
         if (refusing) share.emplace();
-        ASSERT_EQ(app->BaseAG->hold(database), platform::FileLock::Outcome::Held);
+        ASSERT_EQ(app->BaseAG->hold(database), files::FileLock::Outcome::Held);
         ASSERT_TRUE(app->BaseAG->connect(database));
     };
     const struct {
@@ -632,11 +632,11 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
         // Last: a lock lost stays lost.
         {"the share lost the lock",
          [] {
-             platform::FileLock::failureHook() = [](const char* call) {
+             files::FileLock::failureHook() = [](const char* call) {
                  return std::string(call) == "probe" ? EIO : 0;
              };
          },
-         [] { platform::FileLock::failureHook() = nullptr; },
+         [] { files::FileLock::failureHook() = nullptr; },
          "Tavelor Pro a perdu le verrou qu'il tenait sur le fichier de la base de données " + database +
              " : le partage réseau qui tient le fichier l'a laissé aller (après une coupure du réseau, par "
              "exemple), et un autre exemplaire a pu y écrire depuis.\n\nCette évaluation n'a pas été "
@@ -672,7 +672,7 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
     }
     // Read anew: the program's own connection reads nothing more once the lock is lost.
     app->BaseAG->close();
-    platform::Database after;
+    files::Database after;
     ASSERT_TRUE(after.connect(database));
     EXPECT_EQ(after.scalar("select count(*) from Patients").toInt(), 2);
 }

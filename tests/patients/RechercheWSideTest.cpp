@@ -7,11 +7,11 @@
 #include "app/App.h"
 #include "app/Constants.h"
 #include "app/Help_W.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
-#include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         for (const auto& p : patients)
             ASSERT_TRUE(db.execute("insert into Patients (IDPat, Nom, Prenom, Age) values (?, ?, ?, 0)",
                                    {p.id, p.nom, p.prenom}));
@@ -119,7 +119,7 @@ protected:
     QStringList ids(const QString& sql) const
     {
         QStringList result;
-        app->BaseAG->select(sql, {}, [&](const platform::Row& r) { result << r.text(0); });
+        app->BaseAG->select(sql, {}, [&](const files::Row& r) { result << r.text(0); });
         return result;
     }
     State state() const
@@ -221,10 +221,10 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
 // A commit that fails (another program reading the file) is no success: nothing leaves the lists.
 TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
 {
-    platform::Database reader;
+    files::Database reader;
     ASSERT_TRUE(reader.connect(app->BaseAG->path()));
     ASSERT_TRUE(reader.execute("begin"));
-    ASSERT_TRUE(reader.select("select count(*) from Patients", {}, [](const platform::Row&) {}));
+    ASSERT_TRUE(reader.select("select count(*) from Patients", {}, [](const files::Row&) {}));
     // The lock is held for the whole test: no need to wait the usual seconds for it.
     app->BaseAG->setBusyTimeout(50);
 
@@ -423,7 +423,7 @@ TEST_F(PatientFileSide, AnOpenEvaluationWindowForgetsDeletedIds)
         EXPECT_EQ(evaluation->ownGrilleId, c.expectedGrille);
 
         // Put the file back for the next case.
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         db.execute("delete from Grilles");
         db.execute("delete from Patients");
         for (const auto& p : patients)

@@ -8,10 +8,10 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/TestWait.h"
+#include "files/Database.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
-#include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         for (const Patient& p : patients)
             ASSERT_TRUE(
                 db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "

@@ -21,7 +21,7 @@
 #include <QTreeView>
 #include <functional>
 
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/Folders.h"
 #include "platform/NameOnlyIconProvider.h"
 #include "platform/Translations.h"

@@ -22,9 +22,9 @@
 
 #include "app/PageSetupText.h"
 #include "app/Pictures.h"
+#include "files/Database.h"
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/FileDialogs.h"
 #include "platform/Folders.h"
 #include "platform/Label.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/FileLock.h"
+#include "files/FileLock.h"
 #include "realshare/RealShare.h"
 #include "support/TestRun.h"
 
@@ -44,7 +44,7 @@ public:
             struct flock lock {};
             lock.l_type = F_WRLCK;
             lock.l_whence = SEEK_SET;
-            lock.l_start = off_t(platform::FileLock::offset);
+            lock.l_start = off_t(files::FileLock::offset);
             lock.l_len = 1;
             if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) break;
             error = errno;

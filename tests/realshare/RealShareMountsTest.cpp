@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/FileLock.h"
+#include "files/FileLock.h"
 #include "realshare/RealShare.h"
 
 // The guest's two mounts of each share, as the server and the clients see them: the tests of the
@@ -37,7 +37,7 @@ bool grantedThrough(const QString& path)
     const pid_t child = ::fork();
     if (child == 0) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        ::_exit(fd >= 0 && lockByte(fd, F_WRLCK, off_t(platform::FileLock::offset)) ? 0 : 1);
+        ::_exit(fd >= 0 && lockByte(fd, F_WRLCK, off_t(files::FileLock::offset)) ? 0 : 1);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
@@ -135,7 +135,7 @@ TEST_F(RealShareMounts, AClosedDescriptorSharingTheLocksHandleDropsItAtTheServer
     const int flags = O_RDWR | O_CLOEXEC;
     const int fd = ::open(name.constData(), flags);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(lockByte(fd, F_WRLCK, off_t(platform::FileLock::offset)));
+    ASSERT_TRUE(lockByte(fd, F_WRLCK, off_t(files::FileLock::offset)));
     ASSERT_FALSE(grantedThrough(other));
     for (const int otherFlags : {O_RDONLY, O_WRONLY, O_RDWR | O_NONBLOCK}) {
         ::close(::open(name.constData(), otherFlags | O_CLOEXEC));

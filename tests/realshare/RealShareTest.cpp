@@ -24,12 +24,12 @@
 
 #include "app/App.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
+#include "files/FileLock.h"
+#include "files/LockWatch.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
-#include "platform/Database.h"
-#include "platform/FileLock.h"
 #include "platform/Folders.h"
-#include "platform/LockWatch.h"
 #include "platform/Window.h"
 #include "realshare/RealShare.h"
 #include "support/SavedPatient.h"
@@ -77,14 +77,14 @@ std::string lockFoundThrough(const QString& path)
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        lock.l_start = off_t(platform::FileLock::offset);
+        lock.l_start = off_t(files::FileLock::offset);
         lock.l_len = 1;
         if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) report(GetFailed);
         if (lock.l_type == F_UNLCK) report(SeenFree);
         lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        lock.l_start = off_t(platform::FileLock::offset);
+        lock.l_start = off_t(files::FileLock::offset);
         lock.l_len = 1;
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) report(Granted);
         report(errno == EAGAIN || errno == EACCES ? Held : SetFailed);
@@ -382,7 +382,7 @@ bool serverClockPassed(const QString& file, const QString& scratch)
 
 // The program's next read and save are refused, each saying what happened in French; nothing
 // reaches the file another machine sees under `file`, which holds `placed`.
-void expectRefusedLeaving(platform::Database& db, const QString& file, const QByteArray& placed)
+void expectRefusedLeaving(files::Database& db, const QString& file, const QByteArray& placed)
 {
     EXPECT_FALSE(db.scalar("select count(*) from Patients").isValid()) << "the read was served";
     EXPECT_TRUE(db.failedOnMovedFile());
@@ -545,7 +545,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
 
 namespace {
 
-using Check = platform::FileLock::Check;
+using Check = files::FileLock::Check;
 
 // A command of the guest's servers, run as root by bash: its status, -1 when it did not end.
 int onTheServer(const QString& command)
@@ -566,10 +566,10 @@ int onTheServer(const QString& command)
 QList<Check> lockAnswers(const App& app, int count, int ms)
 {
     QList<Check> answers;
-    const platform::LockWatch* watch = app.lockWatch();
+    const files::LockWatch* watch = app.lockWatch();
     if (!watch) return answers;
     QEventLoop loop;
-    QObject::connect(watch, &platform::LockWatch::answered, &loop, [&](Check answer) {
+    QObject::connect(watch, &files::LockWatch::answered, &loop, [&](Check answer) {
         answers << answer;
         if (answers.size() >= count) loop.quit();
     });
@@ -616,9 +616,9 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         // come before the next.
         ASSERT_EQ(said(lockAnswers(*app, 1, 20000)), "held ");
         ASSERT_EQ(onTheServer(event.command), 0);
-        platform::FileLock anotherCopy;
+        files::FileLock anotherCopy;
         if (event.anotherCopyFirst) {
-            ASSERT_EQ(anotherCopy.take(database(share.other)), platform::FileLock::Outcome::Held)
+            ASSERT_EQ(anotherCopy.take(database(share.other)), files::FileLock::Outcome::Held)
                 << "the server kept the program's lock";
             const QByteArray before = contentThrough(database(share.other));
             const QList<Check> answers = lockAnswers(*app, 1, 30000);
@@ -678,7 +678,7 @@ TEST_F(RealShareHome, TheFirstStartWritesThePreferencesAndARewriteReplacesThem)
     EXPECT_EQ(content(), "recherchemaj;non\n");
 
     app->majauto = "oui";
-    const platform::WriteOutcome rewritten = app->WritePreferences();
+    const files::WriteOutcome rewritten = app->WritePreferences();
     EXPECT_TRUE(rewritten.isWritten()) << std::strerror(rewritten.error);
     EXPECT_EQ(content(), "recherchemaj;oui\n");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "files/Database.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/Canvas.h"
-#include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApp());
-        platform::Database& db = *app->BaseAG;
+        files::Database& db = *app->BaseAG;
         for (const auto& p : patients)
             ASSERT_TRUE(
                 db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
@@ -205,7 +205,7 @@ TEST_F(CourbeWindow, PressingAgainForAnotherPatientShowsThatPatientAtOnceInTheSa
 // is begun; the curve still names the patient whose points it draws, or no one.
 TEST_F(CourbeWindow, TheIdentityIsTakenFromTheSelectedPatientWhenThePointsAre)
 {
-    platform::Database& db = *app->BaseAG;
+    files::Database& db = *app->BaseAG;
     selectPatient("DUPONT");
     ASSERT_TRUE(db.execute("update Patients set Nom = 'DURAND' where IDPat = 1", {}));
     ASSERT_TRUE(db.commit());

@@ -26,7 +26,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::Database db;
+    files::Database db;
 };
 
 TEST(StatBounds, BirthAndEvaluationBoundsIncludingThe29thOfFebruary)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <map>
 
-#include "platform/Database.h"
+#include "files/Database.h"
 
 // A small patient file for the dashboard's figures: each patient shows one rule.
 namespace statfixture {
@@ -67,7 +67,7 @@ inline const Grille grilles[] = {
 };
 // clang-format on
 
-inline bool createTables(platform::Database& db)
+inline bool createTables(files::Database& db)
 {
     return db.execute(
                QStringLiteral("create table Patients (IDPat integer NOT NULL PRIMARY KEY, Nom text, Prenom "
@@ -80,7 +80,7 @@ inline bool createTables(platform::Database& db)
            db.commit();
 }
 
-inline bool fill(platform::Database& db)
+inline bool fill(files::Database& db)
 {
     for (const Patient& p : patients) {
         if (!db.execute(

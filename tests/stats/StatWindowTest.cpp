@@ -16,9 +16,9 @@
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
+#include "files/FileLock.h"
+#include "files/FileReplacement.h"
 #include "platform/CheckBox.h"
-#include "platform/FileLock.h"
-#include "platform/FileReplacement.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -85,7 +85,7 @@ protected:
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
     }
-    void TearDown() override { platform::FileReplacement::failureHook() = nullptr; }
+    void TearDown() override { files::FileReplacement::failureHook() = nullptr; }
 
     Stat_W* open(bool filled = true)
     {
@@ -474,13 +474,13 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(contentOf(path), first);
 
-    platform::FileReplacement::failureHook() = [](const QString&) { return true; };
+    files::FileReplacement::failureHook() = [](const QString&) { return true; };
     ui->chooseFile(path);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + path +
                                         "\rCause : une erreur d'entrée-sortie. " + kept});
     EXPECT_EQ(contentOf(path), first);
-    platform::FileReplacement::failureHook() = nullptr;
+    files::FileReplacement::failureHook() = nullptr;
 
     // A disk that fills after a few bytes, over the file and to a new name.
     const QString fresh = home->path() + "/fresh.txt";
@@ -592,8 +592,8 @@ TEST_F(Dashboard, AnExportNeverWritesOverTheOpenPatientFileNorOverWhatIsNoRegula
     }
     app->BaseAG->rollback();
     EXPECT_FALSE(QFile::exists(database + "-journal"));
-    platform::FileLock second;
-    EXPECT_EQ(second.take(database), platform::FileLock::Outcome::HeldByOther) << "still locked";
+    files::FileLock second;
+    EXPECT_EQ(second.take(database), files::FileLock::Outcome::HeldByOther) << "still locked";
     struct stat status {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/Database.h"
+#include "files/Database.h"
 #include "platform/TextUtil.h"
 #include "platform/Window.h"
 
@@ -18,8 +18,8 @@ AppFixture::~AppFixture()
     app.reset();
     ui.reset();
     home.reset();
-    platform::Database::globalFailureHook() = nullptr;
-    platform::Database::readOnlyHook() = nullptr;
+    files::Database::globalFailureHook() = nullptr;
+    files::Database::readOnlyHook() = nullptr;
     platform::overrideToday(std::nullopt);
 }
 

@@ -2,7 +2,7 @@
 
 #include <sys/resource.h>
 
-#include "platform/FileSizeSignal.h"
+#include "files/FileSizeSignal.h"
 
 // While it lives, no file of the process can grow beyond `bytes`: writes past it fail as on a
 // full disk (EFBIG instead of ENOSPC), through the real system calls, without mounting
@@ -16,7 +16,7 @@ public:
             ok_ = true;
             return;
         }
-        platform::catchFileSizeSignal();
+        files::catchFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limit = previous_;
         limit.rlim_cur = bytes;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QThread>
 
-#include "platform/SameFile.h"
+#include "files/SameFile.h"
 #include "support/ProcessState.h"
 #include "support/TestHome.h"
 
@@ -79,7 +79,7 @@ public:
         for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
             struct stat open {};
             if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
-                platform::sameFile(open, wanted))
+                files::sameFile(open, wanted))
                 return true;
         }
         return false;

@@ -2,12 +2,12 @@
 
 #include <QString>
 
+#include "files/Database.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
-#include "platform/Database.h"
 
 // A new patient and an evaluation with no box ticked, written by the program's own save.
-inline evaluationsave::Outcome savePatient(platform::Database& db, const QString& nom)
+inline evaluationsave::Outcome savePatient(files::Database& db, const QString& nom)
 {
     evaluationsave::Fields fields;
     fields.nom = nom;

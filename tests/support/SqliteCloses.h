@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/SameFile.h"
+#include "files/SameFile.h"
 
 // While it lives, `onClose` runs each time SQLite is about to close a descriptor of the file at
 // `path` (by whatever name SQLite opened it), in that very moment.
@@ -53,7 +53,7 @@ private:
     static int watch(int fd)
     {
         struct stat status {};
-        if (watcher() && ::fstat(fd, &status) == 0 && platform::sameFile(status, file())) watcher()();
+        if (watcher() && ::fstat(fd, &status) == 0 && files::sameFile(status, file())) watcher()();
         return reinterpret_cast<int (*)(int)>(real())(fd);
     }
 

@@ -7,9 +7,9 @@
 
 #include "app/Constants.h"
 #include "app/DatabaseSchema.h"
-#include "platform/FileReplacement.h"
+#include "files/FileReplacement.h"
+#include "files/TextFile.h"
 #include "platform/Folders.h"
-#include "platform/TextFile.h"
 
 TestHome::TestHome(bool withDocuments)
 {
@@ -26,8 +26,8 @@ TestHome::TestHome(bool withDocuments)
 TestHome::~TestHome()
 {
     platform::Folders::clearOverrides();
-    platform::TextFile::hooks() = {};
-    platform::FileReplacement::failureHook() = nullptr;
+    files::TextFile::hooks() = {};
+    files::FileReplacement::failureHook() = nullptr;
 }
 
 QString TestHome::preferences() const { return QDir(dir_.path()).filePath(QStringLiteral("config")); }

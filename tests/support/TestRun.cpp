@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "files/FileSizeSignal.h"
 #include "platform/FileDialogs.h"
-#include "platform/FileSizeSignal.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
 #include "platform/SideWindows.h"
@@ -17,7 +17,7 @@
 int runGuiTests(int argc, char** argv)
 {
     // The signal handling, locale and font main sets, so tests see what users see.
-    platform::catchFileSizeSignal();
+    files::catchFileSizeSignal();
     platform::useFrenchLocale();
     QApplication application(argc, argv);
     platform::restoreUserLocale();

@@ -1,0 +1,840 @@
+#include "files/Database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <optional>
+
+#include "files/FailedWrite.h"
+
+namespace files {
+
+namespace {
+
+// The last file SQLite could not open on this thread, and the system's answer, as its log says:
+// its errors name the database file whichever file it was.
+thread_local QString failedOpen;
+thread_local int failedOpenError = 0;
+
+void sqliteLog(void*, int, const char* message)
+{
+    // "os_unix.c:LINE: (ERRNO) open(PATH) - TEXT"
+    const QByteArray text(message);
+    if (!text.startsWith("os_unix.c:")) return;
+    const qsizetype call = text.indexOf(") open(");
+    const qsizetype end = text.lastIndexOf(") - ");
+    const qsizetype number = text.indexOf(": (");
+    if (call < 0 || end < call || number < 0 || number > call) return;
+    failedOpen = QString::fromUtf8(text.mid(call + 7, end - call - 7));
+    failedOpenError = text.mid(number + 3, call - number - 3).toInt();
+}
+
+// Before SQLite starts, which it does at the first connection.
+[[maybe_unused]] const bool sqliteLogged =
+    sqlite3_config(SQLITE_CONFIG_LOG, &sqliteLog, nullptr) == SQLITE_OK;
+
+}  // namespace
+
+int Row::columnCount() const { return sqlite3_column_count(statement_); }
+
+QString Row::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!data) return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+}
+
+qint64 Row::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+bool Row::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+QVariant Row::value(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant::fromValue<qint64>(integer(column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, column);
+        case SQLITE_NULL:
+            return QVariant();
+        default:
+            return text(column);
+    }
+}
+
+Database::~Database() { close(); }
+
+QString databaseMessage(int code, const QString& sqliteText)
+{
+    switch (code & 0xff) {
+        case SQLITE_PERM:
+            return QStringLiteral("accès refusé");
+        case SQLITE_BUSY:
+            return QStringLiteral("la base de données est verrouillée");
+        case SQLITE_LOCKED:
+            return QStringLiteral("une table de la base de données est verrouillée");
+        case SQLITE_NOMEM:
+            return QStringLiteral("mémoire insuffisante");
+        case SQLITE_READONLY:
+            return QStringLiteral("tentative d'écriture dans une base de données en lecture seule");
+        case SQLITE_IOERR:
+            return QStringLiteral("erreur d'entrée-sortie sur le disque");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("le fichier de la base de données est endommagé");
+        case SQLITE_FULL:
+            return QStringLiteral("la base de données ou le disque est plein");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("impossible d'ouvrir le fichier de la base de données");
+        case SQLITE_PROTOCOL:
+            return QStringLiteral("erreur dans le protocole de verrouillage");
+        case SQLITE_NOTADB:
+            return QStringLiteral("le fichier n'est pas une base de données");
+        default:
+            // SQLite's own text names what it met (a table, a column, a constraint).
+            return sqliteText;
+    }
+}
+
+FileLock::Outcome Database::hold(const QString& path)
+{
+    close();
+    return lock_.take(path);
+}
+
+std::function<int(const QString& sql)>& Database::globalFailureHook()
+{
+    static std::function<int(const QString& sql)> hook;
+    return hook;
+}
+
+std::function<void(const char* moment)>& Database::commitHook()
+{
+    static std::function<void(const char* moment)> hook;
+    return hook;
+}
+
+std::function<bool(const QString& path)>& Database::readOnlyHook()
+{
+    static std::function<bool(const QString& path)> hook;
+    return hook;
+}
+
+std::function<int(const QString& log)>& Database::logRemovalHook()
+{
+    static std::function<int(const QString& log)> hook;
+    return hook;
+}
+
+bool Database::openFile(const QString& path, int flags)
+{
+    closeConnection();
+    clearError();
+    state_ = FileState::Opening;
+    stamp_.reset();
+    stampPending_ = false;
+    dataVersion_.reset();
+    dataVersionStale_ = false;
+    if (auto& hook = globalFailureHook()) {
+        const QString operation =
+            (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
+        if (int forced = hook(operation)) {
+            setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+            return false;
+        }
+    }
+    if (!(flags & SQLITE_OPEN_CREATE) && readOnlyHook() && readOnlyHook()(path))
+        flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
+    // SQLite's own locking turns a shared lock into an exclusive one at every write, which an SMB
+    // share that passes locks to its server refuses: there it takes no lock, the file's lock keeping
+    // every other copy out. Elsewhere its locks keep other programs from writing under this one.
+    const char* vfs = lock_.held() && lock_.refusesRaisingLocks() ? "unix-none" : nullptr;
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, vfs);
+    if (rc != SQLITE_OK) {
+        db_ = handle;
+        takeSqliteError(
+            rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        db_ = nullptr;
+        sqlite3_close(handle);
+        return false;
+    }
+    db_ = handle;
+    path_ = path;
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_commit_hook(
+        db_,
+        [](void*) {
+            if (const auto& hook = commitHook()) hook("commit");
+            return 0;
+        },
+        nullptr);
+    // Watched from before the first read: the file held, else the file under the name.
+    if (*sqlite3_db_filename(db_, "main")) others_.watch(lock_.held() ? lock_.descriptor() : -1, path);
+    // Another program briefly holding the file is waited for, not reported at once.
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
+    // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    // Reading the schema is what tells a database from any other file.
+    if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
+        const int code = errorCode_;
+        const QString message = errorMessage_;
+        const bool outside = outside_;
+        const QString failedFile = failedFile_;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        others_.stop();
+        setError(code, message);
+        errorMessage_ = message;
+        outside_ = outside;
+        failedFile_ = failedFile;
+        return false;
+    }
+    // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
+    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    settle(false);
+    return true;
+}
+
+bool Database::connect(const QString& path) { return openFile(path, SQLITE_OPEN_READWRITE); }
+
+bool Database::create(const QString& path)
+{
+    return openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::closeConnection()
+{
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    others_.stop();
+}
+
+void Database::close()
+{
+    // In this order: closing the lock's descriptor drops SQLite's locks on the file.
+    closeConnection();
+    lock_.release();
+}
+
+bool Database::fileMoved()
+{
+    if (!db_) return false;
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed() || heldFileRemoved());
+}
+
+bool Database::heldFileRemoved() const
+{
+    // An SMB share shows a file removed while open under its name until the last close, with no
+    // link left.
+    return whereabouts().kind == HeldFileWhereabouts::Kind::Removed;
+}
+
+std::optional<FileStamp> Database::stampNow() const
+{
+    // The file held, whatever its name leads to now; without the lock, the file under the name.
+    return lock_.held() ? stampOf(lock_.descriptor()) : stampOf(path_);
+}
+
+bool Database::committedByAnother()
+{
+    sqlite3_stmt* statement = nullptr;
+    std::optional<qint64> now;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        now = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    if (!now) return false;
+    if (!dataVersion_ || dataVersionStale_) {
+        dataVersion_ = now;
+        dataVersionStale_ = false;
+        return false;
+    }
+    return *now != *dataVersion_;
+}
+
+FileState Database::look()
+{
+    switch (state_) {
+        case FileState::Opening:
+        case FileState::Changed:
+        case FileState::WrittenDuringSave:
+        case FileState::LockLost:
+            return state_;
+        case FileState::Ours:
+        case FileState::Unreadable:
+            break;
+    }
+    // A database in memory has no file.
+    if (!db_ || !*sqlite3_db_filename(db_, "main")) return state_ = FileState::Ours;
+    // Nothing was read from an empty file, nor written over: what another program writes while it
+    // makes it is no change.
+    const bool judged = stamp_ || stampPending_;
+    if (!judged) dataVersionStale_ = true;
+    // Read before the file is looked at: a write after this waits in the queue, one before it shows in
+    // the file.
+    const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
+    if (fileMoved()) return state_ = lock_.lost() ? FileState::LockLost : FileState::Changed;
+    if (writtenByOther) return state_ = FileState::Changed;
+    const std::optional<FileStamp> now = stampNow();
+    if (!now) {
+        lookError_ = errno;
+        return state_ = FileState::Unreadable;
+    }
+    // SQLite sees another connection's commit only by the header's change counter, which a copy may
+    // carry too; the file's size and time of last write tell a write by anyone. Pages this connection
+    // wrote before its commit (a long transaction) change them too: then only the watch tells.
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
+    if (stampPending_) {
+        stampPending_ = false;
+        if (now->size > 0) stamp_ = now;
+    } else if (stamp_ && spilled == 0 && *now != *stamp_) {
+        return state_ = FileState::Changed;
+    }
+    if (committedByAnother()) return state_ = FileState::Changed;
+    return state_ = FileState::Ours;
+}
+
+void Database::settle(bool committed)
+{
+    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+        state_ = FileState::Ours;
+        return;
+    }
+    if (state_ != FileState::Opening && state_ != FileState::Ours && state_ != FileState::Unreadable) return;
+    // The stamp first, then what tells another's write up to it: one after the stamp is told too,
+    // rather than taken in at the next look.
+    const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
+    if (!judged) dataVersionStale_ = true;
+    const std::optional<FileStamp> now = stampNow();
+    const bool writtenByOther = others_.seen();
+    const bool throughSqlite = committedByAnother();
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
+    // While the file is being opened, or made, what others did is what the file is.
+    if (judged && (writtenByOther || throughSqlite)) {
+        state_ = committed ? FileState::WrittenDuringSave : FileState::Changed;
+        return;
+    }
+    state_ = FileState::Ours;
+    stampPending_ = !now;
+    stamp_.reset();
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    if (now && now->size > 0) stamp_ = now;
+}
+
+bool Database::checkFile()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    return refuseUnlessOurs();
+}
+
+bool Database::refuseUnlessOurs()
+{
+    switch (look()) {
+        case FileState::Opening:
+        case FileState::Ours:
+            return true;
+        case FileState::Unreadable:
+            // A share's hiccup: said as the system says it, and the next operation looks again.
+            setError(SQLITE_IOERR, QString());
+            errorMessage_ =
+                QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+                writeFailureCause(lookError_);
+            outside_ = true;
+            return false;
+        case FileState::Changed:
+        case FileState::WrittenDuringSave:
+        case FileState::LockLost:
+            break;
+    }
+    sayRefused();
+    return false;
+}
+
+void Database::sayRefused()
+{
+    setError(SQLITE_READONLY, QString());
+    movedFile_ = true;
+    switch (state_) {
+        case FileState::LockLost:
+            errorMessage_ =
+                QStringLiteral("le verrou du fichier de la base de données a été perdu depuis son ouverture");
+            break;
+        case FileState::WrittenDuringSave:
+            errorMessage_ = QStringLiteral(
+                "un autre programme a écrit dans le fichier de la base de données pendant un "
+                "enregistrement");
+            break;
+        default:
+            errorMessage_ = QStringLiteral(
+                "le fichier de la base de données a été remplacé, déplacé ou modifié par un "
+                "autre programme depuis son ouverture");
+            break;
+    }
+}
+
+void Database::setError(int code, const QString& message)
+{
+    errorCode_ = code;
+    errorMessage_ = databaseMessage(code, message);
+    movedFile_ = false;
+    afterCommit_ = false;
+    outside_ = false;
+    failedFile_.clear();
+}
+
+void Database::clearError()
+{
+    setError(0, QString());
+    failedOpen.clear();
+}
+
+QString Database::errorAbout(const QString& whatFailed) const
+{
+    if (failedFile_.isEmpty()) return whatFailed + errorMessage_;
+    return errorMessage_.left(1).toUpper() + errorMessage_.mid(1) + QLatin1Char('.');
+}
+
+void Database::takeError(int code)
+{
+    takeSqliteError(code,
+                    db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
+    // SQLite refuses by itself to write a file that is no longer under its name.
+    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) {
+        state_ = FileState::Changed;
+        sayRefused();
+    }
+}
+
+namespace {
+
+// SQLite's lock bytes in every file: the pending byte, the reserved byte, then the shared range.
+constexpr long long sqliteLocksStart = 0x40000000;
+constexpr long long sqliteLocksLength = 2 + 510;
+
+}  // namespace
+
+void Database::takeSqliteError(int code, const QString& sqliteText)
+{
+    setError(code, sqliteText);
+    if (!db_) return;
+    // An error may make SQLite drop its pages, which its count of other connections' commits follows.
+    dataVersionStale_ = true;
+    const char* main = sqlite3_db_filename(db_, "main");
+    const QString database = main ? QString::fromUtf8(main) : QString();
+    if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&
+        failedOpen.startsWith(database) && failedOpen != database) {
+        // A file beside the database: one that is there cannot be opened, one that is not cannot be
+        // made in the folder, which the system tells.
+        failedFile_ = failedOpen;
+        const QByteArray name = QFile::encodeName(failedFile_);
+        struct stat status {};
+        const bool there = ::lstat(name.constData(), &status) == 0;
+        int error = failedOpenError;
+        if (!there && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(failedFile_).path()).constData(),
+                                  W_OK, AT_EACCESS) != 0)
+            error = errno;
+        errorMessage_ =
+            QStringLiteral("le fichier « ") + failedFile_ +
+            (there ? QStringLiteral(" », qui accompagne la base de données, ne peut pas être ouvert : ")
+                   : QStringLiteral(" », qui accompagne la base de données, ne peut pas être créé dans "
+                                    "son dossier : ")) +
+            writeFailureCause(error);
+        outside_ = true;
+        return;
+    }
+    switch (code & 0xff) {
+        case SQLITE_BUSY: {
+            // Another program holding SQLite's locks is waited for, then said; a lock refused with
+            // nobody holding any is the file system's refusal, which no wait mends.
+            const std::optional<bool> held = lock_.lockedElsewhere(sqliteLocksStart, sqliteLocksLength);
+            if (held && !*held) {
+                errorMessage_ = QStringLiteral(
+                    "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y "
+                    "écrire, alors qu'aucun autre programme ne le tient");
+                outside_ = true;
+            }
+            break;
+        }
+        case SQLITE_FULL:
+            // The unix files of SQLite answer it for a disk with no room left, and keep no errno.
+            errorMessage_ = files::writeFailureCause(ENOSPC);
+            outside_ = true;
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: {
+            // What the system answered SQLite: kept for the connection, or else by the file itself.
+            int error = sqlite3_system_errno(db_);
+            if (!error) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            switch (error) {
+                case ENOSPC:
+                case EDQUOT:
+                case EFBIG:
+                case EROFS:
+                case EACCES:
+                case EPERM:
+                    errorMessage_ = files::writeFailureCause(error);
+                    outside_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement)
+{
+    clearError();
+    *statement = nullptr;
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    for (const auto* hook : {&failureHook, &globalFailureHook()}) {
+        if (*hook) {
+            if (int forced = (*hook)(sql)) {
+                setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+                return false;
+            }
+        }
+    }
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), statement, nullptr);
+    if (rc != SQLITE_OK) {
+        takeError(rc);
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int slot = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(*statement, slot);
+        } else {
+            switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int64(*statement, slot, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(*statement, slot, v.toDouble());
+                    break;
+                default: {
+                    const QByteArray bytes = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(*statement, slot, bytes.constData(), int(bytes.size()),
+                                           SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            takeError(rc);
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::beginIfNeeded(sqlite3_stmt* statement)
+{
+    if (!sqlite3_get_autocommit(db_)) return true;
+    // Whatever runs first after this connection's own last transaction, a read as a change, meets
+    // the file that transaction left.
+    if (!refuseUnlessOurs()) return false;
+    if (sqlite3_stmt_readonly(statement)) return true;
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params)
+{
+    return select(sql, params, [](const Row&) {});
+}
+
+bool Database::select(const QString& sql, const QVariantList& params,
+                      const std::function<void(const Row&)>& onRow)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (!prepare(sql, params, &statement)) return false;
+    if (!beginIfNeeded(statement)) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const bool transaction = inTransaction();
+    Row row(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) onRow(row);
+    if (rc != SQLITE_DONE) takeError(rc);
+    sqlite3_finalize(statement);
+    // A failure may roll the transaction back by itself.
+    if (transaction && !inTransaction()) settle(false);
+    return rc == SQLITE_DONE;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QVariant result;
+    bool first = true;
+    if (!select(sql, params, [&](const Row& row) {
+            if (first && row.columnCount() > 0) result = row.value(0);
+            first = false;
+        }))
+        return QVariant();
+    return result;
+}
+
+bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+bool Database::commit()
+{
+    clearError();
+    if (!inTransaction()) return true;
+    // What was written would stay in a file no longer in place, out of the user's sight.
+    if (!refuseUnlessOurs()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        settle(false);
+        return false;
+    }
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    if (const auto& hook = commitHook(); hook && rc == SQLITE_OK) hook("committed");
+    if (rc != SQLITE_OK)
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_free(message);
+    if (!inTransaction()) settle(rc == SQLITE_OK);
+    if (rc != SQLITE_OK) return false;
+    if (state_ == FileState::WrittenDuringSave) {
+        // Committed, but into a file another program wrote meanwhile: no success.
+        sayRefused();
+        afterCommit_ = true;
+        return false;
+    }
+    return true;
+}
+
+void Database::rollback()
+{
+    if (!inTransaction()) return;
+    // Another program's write during the transaction is noted before the rollback writes.
+    look();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (const auto& hook = commitHook()) hook("rolled back");
+    settle(false);
+}
+
+QStringList Database::columns(const QString& table)
+{
+    QStringList names;
+    select(QStringLiteral("select name from pragma_table_info(?)"), {table},
+           [&](const Row& row) { names << row.text(0); });
+    return names;
+}
+
+QString Database::rowIdColumn(const QString& table)
+{
+    const QStringList names = columns(table);
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // The row id answers to three names, each hidden by a column of that name.
+    for (const char* rowId : {"rowid", "_rowid_", "oid"}) {
+        if (names.contains(QLatin1String(rowId), Qt::CaseInsensitive)) continue;
+        // A table name cannot be bound; this one is quoted as a name. Prepared, never run: SQLite
+        // names the column the row id comes from, a column that stands for it or the row id itself.
+        sqlite3_stmt* statement = nullptr;
+        if (!prepare(QStringLiteral("select %1 from \"%2\"").arg(QLatin1String(rowId), quoted), {},
+                     &statement)) {
+            // No row id to select is an answer; a busy file or a lack of memory is not.
+            if (errorCode_ == SQLITE_ERROR) clearError();
+            return QString();
+        }
+        // "rowid" when no column stands for it (a view names none).
+        const char* origin = sqlite3_column_origin_name(statement, 0);
+        QString column;
+        if (origin && qstricmp(origin, "rowid") != 0) column = QString::fromUtf8(origin);
+        sqlite3_finalize(statement);
+        return column;
+    }
+    return QString();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+bool Database::checkWritable()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    if (isReadOnly()) {
+        setError(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+        return false;
+    }
+    if (!refuseUnlessOurs()) return false;
+    auto run = [this](const QByteArray& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK)
+            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return rc == SQLITE_OK;
+    };
+    if (!run("BEGIN IMMEDIATE")) return false;
+    // The lock alone is not enough: in a folder that cannot be written the journal cannot be
+    // made, and only a change shows it. This one rewrites a header value with itself and is
+    // rolled back.
+    const QVariant version = scalar(QStringLiteral("PRAGMA user_version"));
+    const bool written =
+        version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (const auto& hook = commitHook()) hook("rolled back");
+    settle(false);
+    return written;
+}
+
+namespace {
+
+// The system's answer (an errno) to the removal of the log beside the file, asked without removing
+// it; 0 when nothing it says stops the removal.
+int logRemovalError(const char* log)
+{
+    if (const auto& hook = Database::logRemovalHook())
+        if (const int forced = hook(QFile::decodeName(log))) return forced;
+    // The removal writes the folder, as whoever the program works as; the system answers for it
+    // without anything being written (an immutable folder refuses even root).
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(log)).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
+bool Database::useRollbackJournal()
+{
+    clearError();
+    if (!db_) {
+        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        return false;
+    }
+    // Run here, not through select: a journal mode statement counts as a change, and the mode
+    // cannot leave the log inside the transaction that select would open for it.
+    auto mode = [this](const char* sql) -> std::optional<QString> {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        QString answer;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) {
+            takeError(rc);
+            sqlite3_finalize(statement);
+            return std::nullopt;
+        }
+        sqlite3_finalize(statement);
+        return answer.toLower();
+    };
+    const auto current = mode("PRAGMA journal_mode");
+    if (!current) return false;
+    if (*current != QLatin1String("wal")) return true;
+    if (!refuseUnlessOurs()) return false;
+    // A file that stays in its log is refused, and closed as it stands: the last connection's close
+    // would empty the log into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Leaving the log empties it into the file, then removes it. SQLite says nothing when the
+    // removal fails: it opens the log again and writes the new header into it. So what the system
+    // says of the removal is asked first, and a log that would stay leaves both files as they are.
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    if (const int refused = log ? logRemovalError(log) : 0) {
+        setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +
+                                   QStringLiteral(" » ne peut pas être supprimé : ") +
+                                   writeFailureCause(refused));
+        outside_ = true;
+        return false;
+    }
+    const auto now = mode("PRAGMA journal_mode = DELETE");
+    // Leaving the log writes its pages into the file.
+    settle(false);
+    if (!now) return false;
+    if (*now == QLatin1String("wal")) {
+        setError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+        return false;
+    }
+    // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
+    sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    // SQLite answers "delete" even when it could not remove the log (what the system did not say
+    // beforehand): it opens the log again at the next read, and every save goes into it. The log
+    // left beside the file and the file's own header tell.
+    struct stat status {};
+    if (log && (::stat(log, &status) == 0 || errno != ENOENT)) {
+        setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +
+                                   QStringLiteral(" » est resté à côté du fichier"));
+        return false;
+    }
+    if (headerJournal() != 1) {
+        setError(SQLITE_ERROR, QStringLiteral("l'en-tête du fichier indique toujours ce journal"));
+        return false;
+    }
+    return true;
+}
+
+int Database::headerJournal() const
+{
+    // Read from the file itself, not from SQLite's pages, which may come from the log; through
+    // SQLite's own descriptor, as a close of any other would drop its locks.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return 0;
+    unsigned char versions[2] = {};
+    if (file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK) return 0;
+    return versions[0] == versions[1] ? versions[0] : 0;
+}
+
+HeldFileWhereabouts Database::whereabouts() const { return whereaboutsOf(lock_.descriptor(), path_); }
+
+std::optional<QByteArray> Database::heldContent(QString& problem) const
+{
+    return heldDatabaseContent(db_, problem);
+}
+
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+}  // namespace files

@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "files/FileLock.h"
+#include "files/FileStamp.h"
+#include "files/HeldFile.h"
+#include "files/WritesByOthers.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace files {
+
+// One row of a result, read by column position or by name.
+class Row {
+public:
+    Row(sqlite3_stmt* statement) : statement_(statement) {}
+    int columnCount() const;
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// One connection to an SQLite file. Like the toolkit this program was first drawn for,
+// it opens a transaction by itself before the first change after each commit or
+// rollback; nothing else sends BEGIN. Values always travel as bound parameters.
+//
+// The file it works on is the one it left: each statement run outside a transaction, and each
+// commit, first looks whether the file was replaced, moved or removed, or written by another program
+// since this connection's own last transaction, and runs nothing once it was, ever again. Another
+// program's write while this connection's own transaction ends (its commit, its rollback, the look
+// after them) is seen too, on this machine, and never taken in as its own.
+//
+// What the file is to this connection, as last looked at.
+enum class FileState {
+    Opening,     // being opened: nothing to compare with yet
+    Ours,        // the file this connection left, as it left it
+    Unreadable,  // its attributes could not be read just now: that operation failed, the next looks again
+    Changed,     // replaced, moved, removed or written by another program: refused until a restart
+    WrittenDuringSave,  // written by another program while this connection committed: refused until a restart
+    LockLost,  // the share let the lock go, and another machine may have written it: refused likewise
+};
+//
+// It may also hold the file's lock (hold(), before the connection), which it lets go only after
+// the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
+// on the file. Where the share refuses to raise a lock (SMB, passing locks to its server), SQLite's
+// own locking cannot write: a connection made there while the lock is held takes no lock of its own.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Takes the lock on the file, made empty when missing, before anything opens it.
+    FileLock::Outcome hold(const QString& path);
+    const FileLock& lock() const { return lock_; }
+    // Takes in what the server answered when asked for the lock again (FileLock::question()): once
+    // it is lost, nothing more is read or written, and the next statement says so.
+    void noteLockAnswer(FileLock::Check answer, unsigned taking) { lock_.note(answer, taking); }
+    // Opens an existing file and reads its schema, so that a file that is not a
+    // database fails here rather than at its first query.
+    bool connect(const QString& path);
+    // Creates a new empty database file and connects to it.
+    bool create(const QString& path);
+    bool isOpen() const { return db_ != nullptr; }
+    // Closes the connection, then lets the lock go.
+    void close();
+    QString path() const { return path_; }
+    // Whether the file connected is no longer under its name: replaced, moved or removed since it
+    // was opened, as SQLite sees it or, with the lock held, as the lock's file shows it.
+    bool fileMoved();
+    // Whether the file is still the one this connection left: under its name and written by no one
+    // else since its own last transaction. Once it is not, it never is again; false then, with the
+    // error set as for a statement refused.
+    bool checkFile();
+    // The file's state as the last look left it.
+    FileState fileState() const { return state_; }
+    // Where the file held went, as the system tells through the lock's descriptor: still under its
+    // name, under another one, or under none the user can reach; unknown without the lock.
+    HeldFileWhereabouts whereabouts() const;
+    // What the connection holds of the file, read whole and checked, whatever became of its name;
+    // none, with `problem` said, when it cannot be.
+    std::optional<QByteArray> heldContent(QString& problem) const;
+
+    // A statement that returns no rows.
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // A statement whose rows are handed one by one to onRow.
+    bool select(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
+    // The first column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    bool commit();
+    void rollback();  // no-op without an open transaction
+    bool inTransaction() const;
+
+    // The names of a table's columns; empty when there is no such table.
+    QStringList columns(const QString& table);
+    // The column that SQLite itself takes for the table's row id (an "integer primary key", as
+    // SQLite reads the declaration), by its declared name; empty when it has none (another kind of
+    // key, a table without row ids, a view, no such table) or when its name is "rowid" or columns
+    // hide all three names of the row id. Empty with the error set when SQLite could not tell (a
+    // busy file, no memory).
+    QString rowIdColumn(const QString& table);
+    // The file was opened read only (SQLite falls back to it for a write-protected file).
+    bool isReadOnly() const;
+    // Whether the connection may write: false, with the error set, for a file opened read
+    // only, one whose write lock cannot be had, or one whose journal cannot be made. Writes
+    // a change it rolls back, so the file stays as it was; call it with no transaction open.
+    bool checkWritable();
+    // Puts a file kept in a write-ahead log (with a -wal and a -shm beside it) back in the rollback
+    // journal; false, with the error set, when it stays in the log (another program has it open,
+    // or the log could not be removed): its header must name the rollback journal and no -wal may
+    // be left. Call it with no transaction open.
+    bool useRollbackJournal();
+
+    bool error() const { return errorCode_ != 0; }
+    int errorCode() const { return errorCode_; }
+    // SQLite's words in French for the common result codes, SQLite's own for the rest.
+    QString errorMessage() const { return errorMessage_; }
+    // The last error came from a file no longer the one opened (replaced, moved, removed, or written
+    // by another program): nothing was written or read, and nothing will be until the program opens
+    // the file now in its place.
+    bool failedOnMovedFile() const { return movedFile_; }
+    // The last error came after a commit SQLite made: another program wrote the file meanwhile, so what
+    // was committed may be in the file or written over. The file is refused from then on.
+    bool failedAfterCommit() const { return afterCommit_; }
+    // The last error's cause lies outside the program (the disk, the share, its locks, a limit of
+    // the system), and the message names it: the user can act on it, support cannot.
+    bool failedOutside() const { return outside_; }
+    // The file beside the database (its journal, its log) that the last error is about, when it is
+    // about one: SQLite could not open or make it.
+    QString failedFile() const { return failedFile_; }
+    // The last error as a sentence: `whatFailed` ("Le fichier ne peut pas être lu : ") then the
+    // message, or the message alone when it names another file than the database.
+    QString errorAbout(const QString& whatFailed) const;
+    qint64 lastInsertId() const;
+
+    // Tests force failures here: return a non-zero SQLite code to make the statement
+    // fail with it before it runs.
+    std::function<int(const QString& sql)> failureHook;
+    // The same for every connection, also consulted when a file is connected ("CONNECT")
+    // or created ("CREATE").
+    static std::function<int(const QString& sql)>& globalFailureHook();
+    // Tests make a file read only here (they run as root, where permissions stop nothing):
+    // a file for which it returns true is connected read only.
+    static std::function<bool(const QString& path)>& readOnlyHook();
+    // Tests land another program's write inside a commit here: at "commit" while SQLite commits (its
+    // commit hook, before it writes the file), at "committed" once it has committed and let the file
+    // go, before the file is looked at again; at "rolled back" likewise after a rollback.
+    static std::function<void(const char* moment)>& commitHook();
+    // Tests make a write-ahead log that cannot be removed here (they run as root, on file systems
+    // that may keep no immutable flag): a non-zero errno is the system's answer to its removal.
+    static std::function<int(const QString& log)>& logRemovalHook();
+    // How long a statement waits for another program's lock before reporting it.
+    static constexpr int busyTimeoutMs = 5000;
+    // For this connection only, once connected (tests that hold a lock on purpose).
+    void setBusyTimeout(int milliseconds);
+
+private:
+    bool prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement);
+    bool beginIfNeeded(sqlite3_stmt* statement);
+    void setError(int code, const QString& message);
+    void clearError();
+    void takeError(int code);
+    // An error SQLite answered, told by its cause where the system can say it.
+    void takeSqliteError(int code, const QString& sqliteText);
+    bool openFile(const QString& path, int flags);
+    // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
+    // it cannot be read.
+    int headerJournal() const;
+    void closeConnection();
+    // The one look at the file that every statement, commit and check makes first. Drains what was
+    // seen of other programs' writes: within a transaction of this connection any counts; between
+    // two, the file's stamp judges.
+    FileState look();
+    // Refuses to run anything, with the error set, unless the look finds the file this connection left.
+    bool refuseUnlessOurs();
+    // Sets the error for a file refused for good, by its state.
+    void sayRefused();
+    // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
+    // it left it is what the next one must meet, unless another program wrote it since the last look.
+    void settle(bool committed);
+    // The file held has no name the user can reach, whatever its name shows.
+    bool heldFileRemoved() const;
+    std::optional<FileStamp> stampNow() const;
+    // Whether another SQLite connection committed into the file since it was opened, as SQLite tells
+    // by the header it reads again; false when it cannot tell.
+    bool committedByAnother();
+
+    FileLock lock_;
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int errorCode_ = 0;
+    QString errorMessage_;
+    bool movedFile_ = false;
+    bool afterCommit_ = false;
+    FileState state_ = FileState::Opening;
+    // What the next look must meet: taken once the file is open and holds something; none before,
+    // and none for an empty file, which another program may still be making.
+    std::optional<FileStamp> stamp_;
+    // The last end of a transaction could not take the stamp: the next look takes it, and until then
+    // any write by another program counts.
+    bool stampPending_ = false;
+    // Why the last look could not read the file's attributes.
+    int lookError_ = 0;
+    WritesByOthers others_;
+    // SQLite's count of other connections' commits as of the file's opening; taken again after an
+    // error of its own, which may move it.
+    std::optional<qint64> dataVersion_;
+    bool dataVersionStale_ = false;
+    bool outside_ = false;
+    QString failedFile_;
+};
+
+// SQLite's message for a result code, in French for the common ones.
+QString databaseMessage(int code, const QString& sqliteText);
+
+}  // namespace files

@@ -1,0 +1,421 @@
+#include "files/FileLock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/RealPath.h"
+#include "files/SameFile.h"
+
+namespace files {
+
+namespace {
+
+// Not across exec, or a browser started by the program would keep the file open; no wait on a pipe
+// put in its place.
+constexpr int openFlags = O_CLOEXEC | O_NONBLOCK;
+
+// An open that a signal interrupts (on a share, the server may be slow to answer) is made again.
+int openAgain(const char* name, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens the file for writing where this process may write it, else for reading; made where nothing
+// is, but a file another program makes first is opened as found.
+int openOrMake(const QString& path, bool& made, bool& missing)
+{
+    const QByteArray name = QFile::encodeName(path);
+    made = false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = openAgain(name.constData(), O_RDWR | openFlags);
+        if (fd >= 0) return fd;
+        missing = errno == ENOENT;
+        if (!missing) {
+            // Refused for what it is later: read only, a folder, no regular file.
+            const int error = errno;
+            fd = openAgain(name.constData(), O_RDONLY | openFlags);
+            if (fd < 0 && errno != ENOENT) errno = error;
+            if (fd >= 0 || errno != ENOENT) return fd;
+            missing = true;
+        }
+        fd = openAgain(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
+                       0644);
+        made = fd >= 0;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+using Hook = std::function<int(const char* call)>;
+
+// A lock call through the descriptor, again when a signal interrupts it (a share's server may be
+// slow to answer). `call` names it to the tests' hook.
+int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr,
+             const Hook& hook = FileLock::failureHook())
+{
+    int rc;
+    do {
+        const int forced = hook && call ? hook(call) : 0;
+        errno = forced;
+        rc = forced ? -1 : ::fcntl(fd, command, lock);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+bool onSmbClient(int fd)
+{
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0) return false;
+    // The kernel's names for the file systems of its SMB client: smb2 and cifs.
+    const auto type = std::uint32_t(system.f_type);
+    return type == 0xFE534D42u || type == 0xFF534D42u;
+}
+
+// What the server holds under a name, as it answers itself.
+struct ServerName {
+    bool asked = false;         // false: the server could not be asked; nothing else is known
+    bool found = false;         // a file is there...
+    unsigned long long id = 0;  // ...with this number at the server
+};
+
+// Asks an SMB server for the file under the name the descriptor was opened by. The kernel's SMB
+// client opens the name at the server, asks and closes in one request (its query ioctl, as the
+// client's own tools use), past every cache of its own and opening nothing here. Its answer to
+// stat() comes from what it cached while it holds a lease on the file, and a rename by another
+// machine breaks no lease: it went on naming the old file for as long as the program ran.
+ServerName smbNameAtServer(int fd)
+{
+    // The request and its answer, laid out as the client's ioctl expects them.
+    struct Query {
+        std::uint32_t infoType;
+        std::uint32_t fileInfoClass;
+        std::uint32_t additionalInformation;
+        std::uint32_t flags;
+        std::uint32_t length;  // room for the answer, then its length
+        std::uint32_t outputLength;
+        unsigned char answer[8];
+    } query{};
+    constexpr unsigned long queryInfo = 0xc018cf07;  // _IOWR(0xCF, 7, 24 bytes)
+    query.infoType = 1;                              // a file's information
+    query.fileInfoClass = 6;                         // its internal information: the server's number
+    query.length = sizeof query.answer;
+    ServerName name;
+    int rc;
+    do {
+        rc = ::ioctl(fd, queryInfo, &query);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        // Nothing under the name, or something that is no file.
+        name.asked = errno == ENOENT || errno == EISDIR || errno == ENOTDIR;
+        return name;
+    }
+    if (query.length < sizeof query.answer) return name;
+    name.asked = true;
+    name.found = true;
+    std::memcpy(&name.id, query.answer, sizeof name.id);
+    return name;
+}
+
+bool onNfsClient(int fd)
+{
+    struct statfs system {};
+    return ::fstatfs(fd, &system) == 0 && std::uint32_t(system.f_type) == 0x6969u;
+}
+
+// Whether an NFS server lists the file under its name. The client answers stat() for a name from
+// its cache of the folder for as long as the folder's time of change is the one it knows, and that
+// time moves by ticks of the server's clock: another machine's rename within the tick of the
+// program's own last change in the folder went unseen for good. The client's pages of the folder's
+// listing are dropped, so the listing is read anew from the server. None when it cannot be read.
+std::optional<bool> listedAtServer(const QString& path, ino_t inode)
+{
+    const QFileInfo file(path);
+    const int folder = ::open(QFile::encodeName(file.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    ::posix_fadvise(folder, 0, 0, POSIX_FADV_DONTNEED);
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    const QByteArray name = QFile::encodeName(file.fileName());
+    bool same = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (name != entry->d_name) continue;
+        same = entry->d_ino == inode;
+        break;
+    }
+    const bool read = errno == 0;
+    ::closedir(listing);
+    if (!read) return std::nullopt;
+    return same;
+}
+
+// The lock's one byte, of the kind held or of none.
+struct flock lockByte(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(FileLock::offset);
+    lock.l_len = 1;
+    return lock;
+}
+
+// The error of a read through the descriptor that reaches the server, 0 when none: past the page
+// cache, as a read served from memory would say nothing. A file system without direct reads (tmpfs)
+// is local, where no lock is ever lost. The descriptor is the lock's own, which nothing else reads
+// through; it is left as it was found.
+int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
+{
+    if (hook) {
+        if (const int forced = hook("probe")) return forced;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool direct = flags >= 0 && !(flags & O_DIRECT) && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
+    alignas(4096) char page[4096];
+    ssize_t read;
+    do {
+        read = ::pread(fd, page, sizeof page, 0);
+    } while (read < 0 && errno == EINTR);
+    const int error = read < 0 ? errno : 0;
+    if (direct) ::fcntl(fd, F_SETFL, flags);
+    return error;
+}
+
+bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
+
+// Run in another thread than the tests that set the hook: it is given the hook as it was asked.
+FileLock::Check askAgain(int fd, short type, const Hook& hook)
+{
+    // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
+    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
+    // Granted again by a server that holds it for this open already (NFS), or that let it go.
+    struct flock wanted = lockByte(type);
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
+    if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
+    // An SMB server refuses a second lock on a range the same open holds, as it refuses another
+    // open's: let go and asked for at once, it is refused again only for another open's. Letting go
+    // of what the server no longer holds fails (EIO on SMB), which says nothing.
+    struct flock none = lockByte(F_UNLCK);
+    lockCall(fd, F_OFD_SETLK, &none, "unlock", hook);
+    wanted = lockByte(type);
+    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
+    return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
+}
+
+}  // namespace
+
+struct FileLock::Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+std::function<int(const char* call)>& FileLock::failureHook()
+{
+    static std::function<int(const char* call)> hook;
+    return hook;
+}
+
+FileLock::~FileLock() { release(); }
+
+FileLock::Outcome FileLock::take(const QString& path)
+{
+    release();
+    error_.clear();
+    path_ = path;
+    bool missing = false;
+    const int fd = openOrMake(path, made_, missing);
+    if (fd < 0) {
+        error_ = qt_error_string(errno);
+        return missing ? Outcome::CannotMake : Outcome::Failed;
+    }
+    auto fail = [&](const QString& why) {
+        error_ = why;
+        ::close(fd);
+        made_ = false;
+        return Outcome::Failed;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return fail(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
+    struct flock lock {};
+    lock.l_type = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(offset);
+    lock.l_len = 1;
+    // A lock let go between the refusal and the question is asked for again.
+    int refusal = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct flock wanted = lock;
+        if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
+            descriptor_ = std::shared_ptr<const Descriptor>(new Descriptor{fd});
+            fd_ = fd;
+            type_ = lock.l_type;
+            ++taking_;
+            lost_ = false;
+            serverId_.reset();
+            if (onSmbClient(fd)) {
+                const ServerName name = smbNameAtServer(fd);
+                if (name.found) serverId_ = name.id;
+            }
+            return Outcome::Held;
+        }
+        const int error = errno;
+        if (error == ENOLCK) {
+            fail(qt_error_string(error));
+            return Outcome::NoLocks;
+        }
+        if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
+        refusal = error;
+        // Who is in the way, as the system says: a copy of the program holds this one byte.
+        struct flock holder = lock;
+        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(qt_error_string(errno));
+        if (holder.l_type == F_UNLCK) continue;
+        const bool copy = holder.l_start == off_t(offset) && holder.l_len == 1;
+        fail(QString());
+        return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
+    }
+    fail(qt_error_string(refusal));
+    return Outcome::Refused;
+}
+
+void FileLock::release()
+{
+    if (fd_ < 0) return;
+    // Closing the only descriptor of the open file lets the lock go (once a question under way ends).
+    fd_ = -1;
+    descriptor_.reset();
+}
+
+bool FileLock::openElsewhereHere() const
+{
+    struct stat locked {};
+    if (fd_ < 0 || ::fstat(fd_, &locked) != 0) return false;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    // Without /proc, the name is all there is to go by.
+    if (!descriptors) return stillNamed();
+    bool found = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == fd_ || fd == ::dirfd(descriptors)) continue;
+        struct stat other {};
+        if (::fstat(int(fd), &other) == 0 && sameFile(other, locked)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
+bool FileLock::stillHeld()
+{
+    if (fd_ < 0 || lost_) return false;
+    lost_ = readFromServer(fd_) == EIO;
+    return !lost_;
+}
+
+FileLock::Check FileLock::confirm()
+{
+    if (lost_) return Check::Lost;
+    const Check answer = question()();
+    note(answer, taking_);
+    return answer;
+}
+
+std::function<FileLock::Check()> FileLock::question() const
+{
+    return [descriptor = descriptor_, type = type_, hook = failureHook()] {
+        return descriptor ? askAgain(descriptor->fd, type, hook) : Check::Unknown;
+    };
+}
+
+void FileLock::note(Check answer, unsigned taking)
+{
+    if (answer == Check::Lost && taking == taking_ && fd_ >= 0) lost_ = true;
+}
+
+std::optional<bool> FileLock::lockedElsewhere(long long start, long long length) const
+{
+    if (fd_ < 0) return std::nullopt;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(start);
+    probe.l_len = off_t(length);
+    // The process's own question: the locks of this process, SQLite's, never stand in its way.
+    if (lockCall(fd_, F_GETLK, &probe) != 0) return std::nullopt;
+    return probe.l_type != F_UNLCK;
+}
+
+bool FileLock::heldByACopy(const QString& path)
+{
+    const int fd = openAgain(QFile::encodeName(path).constData(), O_RDONLY | openFlags);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(offset);
+    probe.l_len = 1;
+    const bool held = lockCall(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK &&
+                      probe.l_start == off_t(offset) && probe.l_len == 1;
+    ::close(fd);
+    return held;
+}
+
+bool FileLock::stillNamed() const
+{
+    if (fd_ < 0) return false;
+    if (serverId_) {
+        const ServerName name = smbNameAtServer(fd_);
+        if (name.asked && (!name.found || name.id != *serverId_)) return false;
+    }
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(fd_, &locked) != 0) return false;
+    if (onNfsClient(fd_)) {
+        // Where the name leads, links followed: a link is listed as itself.
+        const auto listed = listedAtServer(realPath(path_), locked.st_ino);
+        if (listed && !*listed) return false;
+    }
+    return ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
+}
+
+bool FileLock::refusesRaisingLocks() const
+{
+    if (fd_ < 0) return false;
+    // SQLite's own kind of lock, the process's, which is what the share must raise.
+    struct flock spare {};
+    spare.l_type = F_RDLCK;
+    spare.l_whence = SEEK_SET;
+    spare.l_start = off_t(spareOffset);
+    spare.l_len = 1;
+    // Only a refusal counts: a file opened for reading is never locked for writing, anywhere.
+    auto refusal = [] { return errno == EACCES || errno == EAGAIN; };
+    if (lockCall(fd_, F_SETLK, &spare) != 0) return refusal();
+    spare.l_type = F_WRLCK;
+    const bool refused = lockCall(fd_, F_SETLK, &spare) != 0 && refusal();
+    spare.l_type = F_UNLCK;
+    lockCall(fd_, F_SETLK, &spare);
+    return refused;
+}
+
+}  // namespace files

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace files {
+
+// A lock on a file itself, by whatever name, link or mount the file is reached, held from take()
+// until release() or the end of the object; the system lets it go when the process ends, however it
+// ends, so a killed program leaves nothing stuck.
+//
+// It is a byte-range lock of the open file (fcntl's open-file-description lock) on one byte far
+// beyond any content: byte-range locks are what NFS and SMB shares pass to their server, so a copy
+// on another machine meets it too; it meets none of SQLite's own locks, and no read or write of the
+// file, which SMB would refuse in a locked range; and no close of another descriptor of the file
+// drops it. Closing its own descriptor would drop the POSIX locks SQLite holds on the file in this
+// process: release it only once SQLite has closed the file.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    enum class Outcome {
+        Held,                  // this object holds it now
+        HeldByOther,           // another open holds its one byte: a copy, in this process or another
+        HeldByAnotherProgram,  // a lock of another kind covers it: a whole-file lock, another range
+        Refused,               // the system refuses it, though no lock is in the way
+        NoLocks,               // the system has no lock to give (a share's lock service that does not answer)
+        Failed,                // the file is there but cannot be opened or locked, or is no regular file
+        CannotMake,            // no file is there and none can be made: see error()
+    };
+    // Opens the file, links followed, and takes the lock without waiting. A missing file is made
+    // empty first, where the links lead (made() then says so). A file this process may not write is
+    // opened for reading, and shares its lock with other readers only.
+    Outcome take(const QString& path);
+    void release();
+    bool held() const { return fd_ >= 0; }
+    // take() made the file it holds.
+    bool made() const { return made_; }
+    // Whether another descriptor of this process is open on the file held (SQLite's, once it has
+    // opened the file by its name): the name may have been given to another file meanwhile.
+    bool openElsewhereHere() const;
+    // Whether the name it was taken by still leads to the file held: false once the file has been
+    // replaced, moved or removed, here or by another machine. What the server holds under the name
+    // is asked of the server where the client answers from its cache.
+    bool stillNamed() const;
+    // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
+    // is asked through it, as opening and closing another would drop the locks on it.
+    int descriptor() const { return fd_; }
+    // Whether the system refuses to make a shared lock of this process on the file exclusive, as
+    // SQLite's own locking asks at every write: an SMB share that passes byte-range locks to its
+    // server does, whatever client reaches it; a mount that keeps locks on the client, or passes
+    // POSIX ones, does not. Asked on a spare byte while the lock is held: no other copy is then in
+    // the way.
+    bool refusesRaisingLocks() const;
+    // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
+    // than its lease): Linux then fails every read through its descriptor that reaches the server,
+    // which this asks for. Once lost, it stays lost.
+    bool stillHeld();
+    bool lost() const { return lost_; }
+
+    // What the server answers when asked for the lock again (confirm()).
+    enum class Check {
+        Held,     // still this open's, or taken again where the server had let it go and no one took it
+        Lost,     // another open holds it, or the server fails reads for it: lost for good
+        Unknown,  // the server did not say (it does not answer, or answers with an error)
+    };
+    // Asks the server for the lock again through its own descriptor, as a server that let it go
+    // (a restart, a reconnection, a lock manager's failover) tells nothing itself. Blocks for as
+    // long as the share takes to answer.
+    Check confirm();
+    // The same question, to be run in any thread (the object is not used: only its descriptor, kept
+    // open until the question ends); its answer is handed back to note() in the object's own thread.
+    std::function<Check()> question() const;
+    // Takes in the answer to a question() made while holding the lock as taken `taking`.
+    void note(Check answer, unsigned taking);
+    // Counts the takes: a question's answer is about the one it was made in.
+    unsigned taking() const { return taking_; }
+    // Whether another process, or another open of the file, holds a lock on some byte of the range
+    // now, as the system says through the descriptor held; none when it cannot tell. Locks this
+    // process holds by the file's other descriptors (SQLite's) are not in the way.
+    std::optional<bool> lockedElsewhere(long long start, long long length) const;
+    // Whether a copy of the program holds the file at `path` now, as the system says of its one
+    // byte; false when nothing tells so (no file, no answer). Asked by a process that holds no lock
+    // on the file: the descriptor it opens and closes for the question would drop them.
+    static bool heldByACopy(const QString& path);
+    // Why the last take() failed, in the system's words.
+    QString error() const { return error_; }
+
+    // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
+    // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again; "unlock", its
+    // letting go before asking again) fail with it, before it is made.
+    static std::function<int(const char* call)>& failureHook();
+
+    // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
+    static constexpr long long offset = 1LL << 62;
+    // The byte refusesRaisingLocks() asks on: beside the lock, away from SQLite's and from the file.
+    static constexpr long long spareOffset = offset + 1;
+
+private:
+    // The descriptor, closed when its last user lets it go: a question still under way in another
+    // thread keeps it open, so that its number is never another file's under it.
+    struct Descriptor;
+    std::shared_ptr<const Descriptor> descriptor_;
+    unsigned taking_ = 0;
+    short type_ = 0;
+    int fd_ = -1;
+    bool made_ = false;
+    bool lost_ = false;
+    QString path_;
+    // The server's number of the file held, as an SMB server gave it for the name at take(); none
+    // where it could not be asked.
+    std::optional<unsigned long long> serverId_;
+    QString error_;
+};
+
+}  // namespace files

@@ -1,0 +1,109 @@
+#include "files/HeldFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "files/Database.h"
+#include "files/FailedWrite.h"
+#include "files/SameFile.h"
+
+namespace files {
+
+bool hiddenNameOfRemovedFile(const QString& path)
+{
+    // The NFS client renames a file removed while open to ".nfs" and hexadecimal digits, and
+    // removes it at the last close.
+    return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs"));
+}
+
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
+{
+    using Kind = HeldFileWhereabouts::Kind;
+    struct stat held {};
+    if (fd < 0) return {};
+    // An NFSv3 server that removed the file for another machine no longer knows it at all.
+    if (::fstat(fd, &held) != 0)
+        return errno == ESTALE ? HeldFileWhereabouts{Kind::Removed, {}} : HeldFileWhereabouts{};
+    if (held.st_nlink == 0) return {Kind::Removed, {}};
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(named, held))
+        return {Kind::Named, path};
+    // The name the kernel keeps for the open file follows a rename; it may be stale on a share, where
+    // another machine moved the file: believed only when it leads to the file held.
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (length <= 0 || length >= target.size()) return {};
+    target.truncate(length);
+    struct stat there {};
+    if (::stat(target.constData(), &there) != 0 || !sameFile(there, held)) return {};
+    const QString name = QFile::decodeName(target);
+    if (hiddenNameOfRemovedFile(name)) return {Kind::Removed, name};
+    return {Kind::Moved, name};
+}
+
+std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
+{
+    problem.clear();
+    // The file's own bytes, through SQLite's descriptor: a file removed under it still reads there,
+    // and a close of any other descriptor would drop its locks.
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        problem = QStringLiteral("la base de données n'est pas ouverte");
+        return std::nullopt;
+    }
+    auto failed = [&](int rc) {
+        int error = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+        problem =
+            error ? writeFailureCause(error) : databaseMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        return std::nullopt;
+    };
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) return failed(rc);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (const int rc = file->pMethods->xRead(file, bytes.data(), int(size), 0); rc != SQLITE_OK)
+        return failed(rc);
+
+    // SQLite's own word on those very bytes, in a database of its own in memory.
+    sqlite3* copy = nullptr;
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(size)));
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || !image) {
+        sqlite3_free(image);
+        sqlite3_close(copy);
+        problem = databaseMessage(SQLITE_NOMEM, QString());
+        return std::nullopt;
+    }
+    std::memcpy(image, bytes.constData(), size_t(size));
+    int rc = sqlite3_deserialize(copy, "main", image, size, size,
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    sqlite3_stmt* check = nullptr;
+    QStringList answers;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+            answers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    }
+    sqlite3_finalize(check);
+    const QString said = QString::fromUtf8(sqlite3_errmsg(copy));
+    sqlite3_close(copy);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        problem = QStringLiteral("SQLite ne peut pas le vérifier : ") + databaseMessage(rc, said);
+        return std::nullopt;
+    }
+    if (answers != QStringList{QStringLiteral("ok")}) {
+        problem = QStringLiteral("la vérification de la base par SQLite a échoué (") + answers.value(0) +
+                  QStringLiteral(")");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace files

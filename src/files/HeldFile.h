@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+
+namespace files {
+
+// Where a file the program holds open went, as the system tells through the descriptor it holds:
+// its link count, and the name /proc gives the open file, looked at again by device and inode.
+struct HeldFileWhereabouts {
+    enum class Kind {
+        Unknown,  // the system cannot tell (no descriptor, another name it does not give)
+        Named,    // still under the name it was opened by
+        Moved,    // under another name, `path`
+        Removed,  // under no name the user can reach: none left, or a share's hidden one
+    };
+    Kind kind = Kind::Unknown;
+    QString path;
+};
+
+// Where the file held by `fd`, opened as `path`, is now.
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path);
+
+// Whether a name is one a share gives a file removed while it is still open, until its last close:
+// the user can no longer reach it there.
+bool hiddenNameOfRemovedFile(const QString& path);
+
+// The main database file of an open connection, its bytes read whole through the connection's own
+// descriptor (a file removed under it still reads there) and checked by SQLite itself on a copy in
+// memory: the bytes of a database whose integrity check answers "ok". Call it with no transaction
+// open. None, with `problem` set in the system's or SQLite's words, when it cannot be read whole or
+// is not sound.
+std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem);
+
+}  // namespace files

@@ -1,0 +1,352 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+#include "files/FileLock.h"
+#include "support/HardLink.h"
+#include "support/LockProbe.h"
+#include "support/OrdinaryUser.h"
+#include "support/OtherProgramLock.h"
+
+using Outcome = files::FileLock::Outcome;
+
+namespace {
+
+// An 8-byte file made by root in a folder of its own that other users may enter.
+bool fileOthersMayReach(const QString& path)
+{
+    QFile file(path);
+    return QFile::setPermissions(QFileInfo(path).path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther) &&
+           file.open(QIODevice::WriteOnly) && file.write("patients") == 8;
+}
+
+}  // namespace
+
+TEST(FileLock, OneHolderAtATimeByWhateverNameAndOnlyTheLockDecides)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    // Left by an earlier run that ended well: it stops nobody.
+    {
+        QFile left(path);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("patients");
+    }
+    ASSERT_TRUE(QFile::link(path, dir.filePath("link.rsd")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
+    ASSERT_TRUE(hardLink(path, dir.filePath("other/base.rsd")));
+    files::FileLock first;
+    EXPECT_EQ(first.take(path), Outcome::Held);
+    EXPECT_TRUE(first.held());
+    EXPECT_FALSE(first.made());
+    // Another open of the file, even in this process and by another name, finds it held.
+    for (const QString name : {"base.rsd", "link.rsd", "other/base.rsd"}) {
+        files::FileLock second;
+        EXPECT_EQ(second.take(dir.filePath(name)), Outcome::HeldByOther) << name.toStdString();
+        EXPECT_FALSE(second.held());
+    }
+    first.release();
+    files::FileLock second;
+    EXPECT_EQ(second.take(dir.filePath("other/base.rsd")), Outcome::Held);
+    second.release();
+    EXPECT_EQ(QFile(path).size(), 8) << "the file is left as it was";
+
+    // Made empty when missing, where a link leads as SQLite makes it.
+    ASSERT_TRUE(QFile::link(dir.filePath("new.rsd"), dir.filePath("to-new.rsd")));
+    files::FileLock made;
+    EXPECT_EQ(made.take(dir.filePath("to-new.rsd")), Outcome::Held);
+    EXPECT_TRUE(made.made());
+    EXPECT_TRUE(QFileInfo(dir.filePath("new.rsd")).isFile());
+    EXPECT_EQ(QFileInfo(dir.filePath("new.rsd")).size(), 0);
+    files::FileLock again;
+    EXPECT_EQ(again.take(dir.filePath("new.rsd")), Outcome::HeldByOther);
+}
+
+// A program that the holder starts (a browser for a link) must not keep the lock once the holder
+// lets it go or ends.
+TEST(FileLock, AProgramStartedByTheHolderDoesNotKeepIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    files::FileLock holder;
+    ASSERT_EQ(holder.take(path), Outcome::Held);
+    QProcess started;
+    started.start("sleep", {"30"});
+    ASSERT_TRUE(started.waitForStarted());
+    holder.release();
+
+    files::FileLock next;
+    EXPECT_EQ(next.take(path), Outcome::Held);
+    started.kill();
+    started.waitForFinished();
+}
+
+TEST(FileLock, WhatCannotBeLockedFailsWithItsReasonAndWaitsForNothing)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        Outcome outcome;
+    } cases[] = {
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }, Outcome::Failed},
+        // A pipe would block an ordinary open until someone writes to it.
+        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         Outcome::Failed},
+        {"in a missing folder", [](const QString&) {}, Outcome::CannotMake},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            dir.filePath(c.name == std::string("in a missing folder") ? "missing/x.rsd" : "x.rsd");
+        c.make(path);
+        files::FileLock lock;
+        EXPECT_EQ(lock.take(path), c.outcome);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.made());
+        EXPECT_FALSE(lock.error().isEmpty());
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
+}
+
+TEST(FileLock, AFileItsUserCannotReadFailsWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    ASSERT_TRUE(fileOthersMayReach(path));
+    ASSERT_TRUE(OrdinaryUser::give(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    files::FileLock lock;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_EQ(lock.take(path), Outcome::Failed);
+    }
+    EXPECT_EQ(lock.error(), qt_error_string(EACCES));
+    EXPECT_EQ(QFile(path).size(), 8);
+}
+
+// What SQLite opens by the name after the lock is taken is the file held only when it is the
+// same file, not one of the same name.
+TEST(FileLock, AnotherOpenOfTheFileHeldIsToldFromAFileOfTheSameName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    files::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    EXPECT_FALSE(lock.openElsewhereHere());
+    {
+        QFile same(dir.filePath("base.rsd"));
+        ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(lock.openElsewhereHere());
+    }
+    EXPECT_FALSE(lock.openElsewhereHere());
+    {
+        QFile other(dir.filePath("other.rsd"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("other.rsd")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+    QFile swapped(path);
+    ASSERT_TRUE(swapped.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(lock.openElsewhereHere());
+}
+
+// The name the lock was taken by leads to the file held only until the file is replaced, moved or
+// removed.
+TEST(FileLock, TheNameLeadsToTheFileHeldUntilItIsReplacedMovedOrRemoved)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path)> change;
+    } changes[] = {
+        {"replaced",
+         [](const QString& path) {
+             QFile other(path + ".new");
+             return other.open(QIODevice::WriteOnly) &&
+                    ::rename(QFile::encodeName(other.fileName()).constData(),
+                             QFile::encodeName(path).constData()) == 0;
+         }},
+        {"moved", [](const QString& path) { return QFile::rename(path, path + ".moved"); }},
+        {"removed", [](const QString& path) { return QFile::remove(path); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        files::FileLock lock;
+        ASSERT_EQ(lock.take(path), Outcome::Held);
+        EXPECT_TRUE(lock.stillNamed());
+        ASSERT_TRUE(c.change(path));
+        EXPECT_FALSE(lock.stillNamed());
+    }
+}
+
+// SQLite locks bytes of the file for its transactions, in this process and in others: the lock meets
+// none of them, and no descriptor of the file closed here lets it go.
+TEST(FileLock, ItMeetsNoneOfSQLitesLocksAndOutlivesOtherDescriptorsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    files::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 0);
+    // The strongest lock SQLite takes, in this process, beside the lock.
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE; create table T (x); COMMIT", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    // Another process finds the file locked, and SQLite's bytes free (from the lock byte page on).
+    EXPECT_TRUE(lockedByAnotherProcess(path));
+    EXPECT_FALSE(lockedByAnotherProcess(path, 0x40000000, 65536)) << "SQLite's bytes are locked";
+
+    for (int i = 0; i < 2; ++i) {
+        QFile other(path);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    }
+    files::FileLock second;
+    EXPECT_EQ(second.take(path), Outcome::HeldByOther) << "a close of another descriptor let it go";
+}
+
+// A file the user may read but not write is locked all the same, for reading: copies that can only
+// read it share it (each refuses such a file anyway), one that could write it is kept out.
+TEST(FileLock, AFileTheUserMayNotWriteIsHeldForReadingAndKeepsAWriterOut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    ASSERT_TRUE(fileOthersMayReach(path));
+    files::FileLock reading;
+    files::FileLock alsoReading;
+    {
+        OrdinaryUser user;
+        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        EXPECT_EQ(reading.take(path), Outcome::Held);
+        EXPECT_EQ(alsoReading.take(path), Outcome::Held);
+    }
+    files::FileLock writer;
+    EXPECT_EQ(writer.take(path), Outcome::HeldByOther);
+    reading.release();
+    alsoReading.release();
+    EXPECT_EQ(writer.take(path), Outcome::Held);
+    EXPECT_EQ(QFile(path).size(), 8);
+}
+
+// Who is in the way is asked of the system: a copy of the program holds the one byte, anything else
+// (a whole-file lock, another program's range over it) is another program.
+TEST(FileLock, WhoHoldsItIsToldByTheRangeTheSystemShows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const long long offset = files::FileLock::offset;
+    const struct {
+        const char* holder;
+        short type;
+        off_t start;
+        off_t length;
+        Outcome outcome;
+    } holders[] = {
+        {"a copy, in another process", F_WRLCK, offset, 1, Outcome::HeldByOther},
+        {"a copy that may only read", F_RDLCK, offset, 1, Outcome::HeldByOther},
+        {"a whole-file lock", F_WRLCK, 0, 0, Outcome::HeldByAnotherProgram},
+        {"a shared whole-file lock", F_RDLCK, 0, 0, Outcome::HeldByAnotherProgram},
+        {"another program's range over the byte", F_WRLCK, offset - 10, 100, Outcome::HeldByAnotherProgram},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        OtherProgramLock other(path, h.type, h.start, h.length);
+        ASSERT_TRUE(other.held());
+        files::FileLock lock;
+        EXPECT_EQ(lock.take(path), h.outcome);
+        EXPECT_FALSE(lock.held());
+        other.release();
+        EXPECT_EQ(lock.take(path), Outcome::Held);
+    }
+    // A lock on other bytes (SQLite's) is in nobody's way.
+    OtherProgramLock sqlites(path, F_WRLCK, 0x40000000, 512);
+    ASSERT_TRUE(sqlites.held());
+    files::FileLock lock;
+    EXPECT_EQ(lock.take(path), Outcome::Held);
+}
+
+// What the system answers the lock itself: an interruption is asked again; a refusal with nobody in
+// the way, and locks the system cannot give, are told apart from a holder.
+TEST(FileLock, TheSystemsOwnAnswersAreToldForWhatTheyAre)
+{
+    const struct {
+        const char* answer;
+        std::function<int(int call)> error;  // by the number of the call to take the lock
+        Outcome outcome;
+        QString why;
+    } answers[] = {
+        {"interrupted once", [](int call) { return call == 0 ? EINTR : 0; }, Outcome::Held, QString()},
+        {"interrupted many times", [](int call) { return call < 5 ? EINTR : 0; }, Outcome::Held, QString()},
+        {"refused with nobody in the way", [](int) { return EACCES; }, Outcome::Refused,
+         qt_error_string(EACCES)},
+        {"refused once, then given", [](int call) { return call == 0 ? EAGAIN : 0; }, Outcome::Held,
+         QString()},
+        {"no lock to give", [](int) { return ENOLCK; }, Outcome::NoLocks, qt_error_string(ENOLCK)},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        int calls = 0;
+        files::FileLock::failureHook() = [&](const char* call) {
+            return std::string(call) == "lock" ? a.error(calls++) : 0;
+        };
+        files::FileLock lock;
+        const Outcome outcome = lock.take(path);
+        files::FileLock::failureHook() = nullptr;
+        EXPECT_EQ(outcome, a.outcome);
+        EXPECT_EQ(lock.held(), a.outcome == Outcome::Held);
+        EXPECT_EQ(lock.error(), a.why);
+    }
+}
+
+// A share that loses the lock (NFSv4 after a cut longer than its lease) fails the reads through its
+// descriptor: the lock is then lost, and stays lost.
+TEST(FileLock, ALockTheShareHasLostIsSeenAndStaysLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10000, 'p'));
+    }
+    files::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    // Asked often, on a file read and cached meanwhile: still held.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(lock.stillHeld());
+    EXPECT_FALSE(lock.lost());
+    // Any other failure of the read says nothing of the lock.
+    files::FileLock::failureHook() = [](const char* call) {
+        return std::string(call) == "probe" ? EINVAL : 0;
+    };
+    EXPECT_TRUE(lock.stillHeld());
+    files::FileLock::failureHook() = [](const char* call) { return std::string(call) == "probe" ? EIO : 0; };
+    EXPECT_FALSE(lock.stillHeld());
+    files::FileLock::failureHook() = nullptr;
+    EXPECT_TRUE(lock.lost());
+    EXPECT_FALSE(lock.stillHeld()) << "a lock lost once is taken back without a word";
+    EXPECT_EQ(QFile(path).size(), 10000);
+}
