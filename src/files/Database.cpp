@@ -283,6 +283,10 @@ FileState Database::look()
     // the file.
     const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
     if (fileMoved()) return state_ = lock_.lost() ? FileState::LockLost : FileState::Changed;
+    if (lock_.held() && lock_.nameError()) {
+        lookError_ = lock_.nameError();
+        return state_ = FileState::Unreadable;
+    }
     if (writtenByOther) return state_ = FileState::Changed;
     const std::optional<FileStamp> now = stampNow();
     if (!now) {

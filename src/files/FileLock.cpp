@@ -383,20 +383,31 @@ bool FileLock::heldByACopy(const QString& path)
 
 bool FileLock::stillNamed() const
 {
+    nameError_ = 0;
     if (fd_ < 0) return false;
+    // No file under the name, or none the server knows any more, is an answer; any other failure to
+    // look is not, and says nothing of the name.
+    auto failed = [this](int error) {
+        if (error == ENOENT || error == ENOTDIR || error == ESTALE) return false;
+        nameError_ = error;
+        return true;
+    };
     if (serverId_) {
         const ServerName name = smbNameAtServer(fd_);
         if (name.asked && (!name.found || name.id != *serverId_)) return false;
     }
     struct stat locked {};
     struct stat named {};
-    if (::fstat(fd_, &locked) != 0) return false;
+    if (::fstat(fd_, &locked) != 0) return failed(errno);
     if (onNfsClient(fd_)) {
         // Where the name leads, links followed: a link is listed as itself.
         const auto listed = listedAtServer(realPath(path_), locked.st_ino);
         if (listed && !*listed) return false;
     }
-    return ::stat(QFile::encodeName(path_).constData(), &named) == 0 && sameFile(named, locked);
+    const auto& hook = failureHook();
+    if (const int forced = hook ? hook("name") : 0) return failed(forced);
+    if (::stat(QFile::encodeName(path_).constData(), &named) != 0) return failed(errno);
+    return sameFile(named, locked);
 }
 
 bool FileLock::refusesRaisingLocks() const

@@ -46,8 +46,11 @@ public:
     bool openElsewhereHere() const;
     // Whether the name it was taken by still leads to the file held: false once the file has been
     // replaced, moved or removed, here or by another machine. What the server holds under the name
-    // is asked of the server where the client answers from its cache.
+    // is asked of the server where the client answers from its cache. True when the system cannot
+    // tell (an I/O error on a share's hiccup), with nameError() saying why.
     bool stillNamed() const;
+    // Why the last stillNamed() could not tell, 0 when it could.
+    int nameError() const { return nameError_; }
     // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
     // is asked through it, as opening and closing another would drop the locks on it.
     int descriptor() const { return fd_; }
@@ -93,7 +96,8 @@ public:
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
     // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again; "unlock", its
-    // letting go before asking again) fail with it, before it is made.
+    // letting go before asking again; "name", the look by name of stillNamed()) fail with it, before
+    // it is made.
     static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
@@ -111,6 +115,7 @@ private:
     int fd_ = -1;
     bool made_ = false;
     bool lost_ = false;
+    mutable int nameError_ = 0;
     QString path_;
     // The server's number of the file held, as an SMB server gave it for the name at take(); none
     // where it could not be asked.

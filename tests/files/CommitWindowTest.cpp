@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -361,5 +363,42 @@ TEST(CommitWindow, AFailedLookAtTheFileFailsThatOperationOnly)
             ASSERT_TRUE(look.connect(files.backup));
             EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 1);
         }
+    }
+}
+
+// The look by name that tells a file moved or replaced: a failure to look (an I/O error on a share's
+// hiccup) fails that operation only, as for the attributes; no file under the name is a change.
+TEST(CommitWindow, AFailedLookByNameFailsThatOperationOnly)
+{
+    const struct {
+        int error;
+        bool changed;
+    } answers[] = {{EIO, false}, {ENOMEM, false}, {ENOENT, true}, {ESTALE, true}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(std::strerror(a.error));
+        Files files;
+        auto db = files.open(true);
+        ASSERT_TRUE(db);
+        const QByteArray before = fileContent(files.path);
+        int calls = 0;
+        files::FileLock::failureHook() = [&](const char* call) {
+            return std::string(call) == "name" && calls++ == 0 ? a.error : 0;
+        };
+        const bool done = db->execute("insert into T (name) values ('durand')");
+        files::FileLock::failureHook() = nullptr;
+        ASSERT_EQ(calls, 1) << "the look by name was made";
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(fileContent(files.path), before) << "nothing written";
+        EXPECT_EQ(db->failedOnMovedFile(), a.changed) << db->errorMessage().toStdString();
+        EXPECT_EQ(db->fileState(), a.changed ? files::FileState::Changed : files::FileState::Unreadable);
+        if (a.changed) continue;
+        EXPECT_TRUE(db->errorMessage().startsWith(
+            "les attributs du fichier de la base de données ne peuvent pas être lus : "))
+            << db->errorMessage().toStdString();
+        // The next operation looks again, and works.
+        EXPECT_TRUE(db->execute("insert into T (name) values ('leroy')")) << db->errorMessage().toStdString();
+        EXPECT_TRUE(db->commit()) << db->errorMessage().toStdString();
+        EXPECT_EQ(db->scalar("select count(*) from T where name = 'leroy'").toInt(), 1);
     }
 }
