@@ -255,11 +255,7 @@ FileLock::Outcome FileLock::take(const QString& path)
     struct stat status {};
     if (::fstat(fd, &status) != 0) return fail(qt_error_string(errno));
     if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
-    struct flock lock {};
-    lock.l_type = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(offset);
-    lock.l_len = 1;
+    const struct flock lock = lockByte((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
     // A lock let go between the refusal and the question is asked for again.
     int refusal = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -370,11 +366,7 @@ bool FileLock::heldByACopy(const QString& path)
 {
     const int fd = openAgain(QFile::encodeName(path).constData(), O_RDONLY | openFlags);
     if (fd < 0) return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = off_t(offset);
-    probe.l_len = 1;
+    struct flock probe = lockByte(F_WRLCK);
     const bool held = lockCall(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK &&
                       probe.l_start == off_t(offset) && probe.l_len == 1;
     ::close(fd);
