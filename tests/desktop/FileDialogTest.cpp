@@ -1,5 +1,10 @@
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -120,6 +125,64 @@ TEST_F(FileDialogs, AreQtsOwnAndOpenNoFileOfTheDatabasesFolder)
         EXPECT_EQ(lines(locksOn(database)), lines(before));
         EXPECT_EQ(lines(opens.opened()), "");
         app->BaseAG->rollback();
+    }
+}
+
+// The database chosen in the print dialog to print to, by each road to the evaluation: "Imprimer"
+// says why nothing can be printed there, in a message that has the keyboard above the dialog, and the
+// dialog stays open for another choice; the database is neither opened nor written.
+TEST_F(FileDialogs, ThePrintDialogSaysWhyTheDatabaseIsNoFileToPrintTo)
+{
+    const QString database = home->databaseFile();
+    FileOpens opens;
+    ASSERT_TRUE(opens.watch(home->documents()));
+    for (const auto road : {Road::NewPatient, Road::NewGrid, Road::Stored}) {
+        SCOPED_TRACE(desktop::roadName(road));
+        const QByteArray before = fileContent(database);
+        const QStringList locks = locksOn(database);
+        opens.opened();
+        QString said;
+        inEvaluation(road, [&](Window1* w) {
+            ModalAnswerer<QPrintDialog> print([&](QPrintDialog* p) {
+                auto* field = p->findChild<QLineEdit*>(QStringLiteral("filename"));
+                auto* buttons = p->findChild<QDialogButtonBox*>();
+                ASSERT_TRUE(field && field->isEnabled() && buttons) << "the print dialog prints to a file";
+                QAbstractButton* printButton = nullptr;
+                for (QAbstractButton* b : buttons->buttons()) {
+                    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) printButton = b;
+                }
+                ASSERT_NE(printButton, nullptr);
+                field->setText(database);
+                ModalAnswerer<QMessageBox> message([&](QMessageBox* box) {
+                    said = box->text();
+                    EXPECT_TRUE(waitFor([&] { return desktop::activeWindow() == desktop::xWindow(box); }))
+                        << "the message has the keyboard";
+                    EXPECT_TRUE(desktop::isAbove(box, p)) << "the message shows above the dialog";
+                    const QPointer<QMessageBox> open(box);
+                    QAbstractButton* ok = box->button(QMessageBox::Ok);
+                    if (!ok) {
+                        ADD_FAILURE() << "a question, not the program's message: " << said.toStdString();
+                        box->reject();
+                        return;
+                    }
+                    desktop::click(ok);
+                    EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+                });
+                desktop::click(printButton);
+                EXPECT_TRUE(waitFor([&] { return message.answered() == 1; }));
+                desktop::settle();
+                EXPECT_TRUE(desktop::isShown(p)) << "the dialog stays open";
+                p->reject();
+            });
+            desktop::click(w->PrintPB());
+            EXPECT_TRUE(waitFor([&] { return print.answered() == 1 && !platform::Ui::blocking(); }));
+        });
+        // Asked before the test reads the file itself.
+        EXPECT_EQ(lines(opens.opened()), "");
+        EXPECT_TRUE(said.contains(database)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("rien n'y a été écrit"))) << said.toStdString();
+        EXPECT_EQ(fileContent(database), before);
+        EXPECT_EQ(lines(locksOn(database)), lines(locks));
     }
 }
 
