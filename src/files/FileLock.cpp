@@ -199,13 +199,33 @@ int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
     return error;
 }
 
+// Whether the server let the lock go with the descriptor's handle: an SMB server that restarted, or
+// that gave up the handle of a connection cut, forgets it, and its locks with it. Linux's SMB client
+// then reconnects by itself and grants the lock again from its cache, even where another machine took
+// it at the server meanwhile, so no asking again can tell; only a request through the handle that
+// reaches the server does: a flush, refused for a handle it does not know (EBADF). A handle the server
+// kept for the client's return (a durable one) is taken back with its locks, and answers. Asked of SMB
+// only: NFS fails the reads of an open it forgot.
+bool handleForgotten(int fd, const Hook& hook = FileLock::failureHook())
+{
+    if (hook) {
+        if (const int forced = hook("flush")) return forced == EBADF;
+    }
+    if (!onSmbClient(fd)) return false;
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc != 0 && errno == EBADF;
+}
+
 bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
 
 // Run in another thread than the tests that set the hook: it is given the hook as it was asked.
 FileLock::Check askAgain(int fd, short type, const Hook& hook)
 {
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
-    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
+    if (readFromServer(fd, hook) == EIO || handleForgotten(fd, hook)) return FileLock::Check::Lost;
     // Granted again by a server that holds it for this open already (NFS), or that let it go.
     struct flock wanted = lockByte(type);
     if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
@@ -325,7 +345,7 @@ bool FileLock::openElsewhereHere() const
 bool FileLock::stillHeld()
 {
     if (fd_ < 0 || lost_) return false;
-    lost_ = readFromServer(fd_) == EIO;
+    lost_ = readFromServer(fd_) == EIO || handleForgotten(fd_);
     return !lost_;
 }
 

@@ -62,14 +62,16 @@ public:
     bool refusesRaisingLocks() const;
     // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
     // than its lease): Linux then fails every read through its descriptor that reaches the server,
-    // which this asks for. Once lost, it stays lost.
+    // which this asks for. An SMB server lets it go with the descriptor's handle when it restarts or
+    // the connection is cut, and the client, reconnected, goes on granting it from its cache: a flush
+    // through the descriptor, which reaches the server, is then refused. Once lost, it stays lost.
     bool stillHeld();
     bool lost() const { return lost_; }
 
     // What the server answers when asked for the lock again (confirm()).
     enum class Check {
         Held,     // still this open's, or taken again where the server had let it go and no one took it
-        Lost,     // another open holds it, or the server fails reads for it: lost for good
+        Lost,     // another open holds it, or the server fails reads or forgot its handle: lost for good
         Unknown,  // the server did not say (it does not answer, or answers with an error)
     };
     // Asks the server for the lock again through its own descriptor, as a server that let it go
@@ -95,9 +97,9 @@ public:
     QString error() const { return error_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
-    // "probe", the read of stillHeld() and confirm(); "relock", confirm()'s asking again; "unlock", its
-    // letting go before asking again; "name", the look by name of stillNamed()) fail with it, before
-    // it is made.
+    // "probe", the read of stillHeld() and confirm(); "flush", their flush, on any file system;
+    // "relock", confirm()'s asking again; "unlock", its letting go before asking again; "name", the
+    // look by name of stillNamed()) fail with it, before it is made.
     static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.

@@ -80,6 +80,7 @@ TEST(LockConfirm, TheServersAnswerDecides)
         Check answer;
         bool heldAfter;  // another copy is refused afterwards
         int unlock = 0;  // the errno of the letting go before asking again, forced
+        int flush = 0;   // the errno of the flush through the lock's descriptor, forced
     };
     const Case cases[] = {
         {"still held", false, false, 0, 0, 0, Check::Held, true},
@@ -93,6 +94,10 @@ TEST(LockConfirm, TheServersAnswerDecides)
         {"let go, another copy took it, the letting go refused", true, true, 0, 0, 0, Check::Lost, false,
          EIO},
         {"another read failure", false, false, 0, 0, EINVAL, Check::Held, true},
+        // An SMB server that restarted, or whose connection was cut, knows the handle no more, and the
+        // client goes on granting the lock from its cache: asking again would say held.
+        {"the server forgot the handle", false, false, 0, 0, 0, Check::Lost, true, 0, EBADF},
+        {"another flush failure", false, false, 0, 0, 0, Check::Held, true, 0, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +124,7 @@ TEST(LockConfirm, TheServersAnswerDecides)
             const std::string name = call;
             if (name == "probe") return c.read;
             if (name == "unlock") return c.unlock;
+            if (name == "flush") return c.flush;
             if (name != "relock") return 0;
             return ++relocks == 1 && c.firstRelock ? c.firstRelock : c.allRelocks;
         };
@@ -193,4 +199,42 @@ TEST(LockWatch, AsksOnlyBetweenTransactionsAndAboutTheLockHeld)
     db->close();
     watch.check();
     EXPECT_FALSE(watch.asking()) << "asked of a closed database";
+}
+
+// A handle the SMB server forgot, and its lock with it (a restart, a connection cut): the watch says
+// the lock lost, and so does the next statement's look when it comes first; nothing more is read or
+// written.
+TEST(LockWatch, AHandleTheServerForgotIsSaidLost)
+{
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "seen by the watch" : "seen by the next statement");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        QByteArray before;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+        }
+        files::LockWatch watch([&] { return db.get(); }, 3600000);
+        const HookReset reset;
+        files::FileLock::failureHook() = [](const char* call) {
+            return std::string(call) == "flush" ? EBADF : 0;
+        };
+        if (watched) {
+            EXPECT_EQ(answerOf(watch), Check::Lost);
+        }
+        EXPECT_FALSE(db->execute("insert into T (name) values ('b')") && db->commit());
+        files::FileLock::failureHook() = nullptr;
+        EXPECT_TRUE(db->failedOnMovedFile());
+        EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
+            << lostDatabaseMessage(*db, QString()).toStdString();
+        EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after the loss";
+        db->close();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << "written after the loss";
+    }
 }

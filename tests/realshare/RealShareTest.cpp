@@ -578,6 +578,23 @@ QList<Check> lockAnswers(const App& app, int count, int ms)
     return answers;
 }
 
+// The watch's answers until it gives `wanted`, or `ms` have passed: a client still reconnecting to
+// its server answers nothing certain first.
+QList<Check> answersUntil(const App& app, Check wanted, int ms)
+{
+    QList<Check> answers;
+    const files::LockWatch* watch = app.lockWatch();
+    if (!watch) return answers;
+    QEventLoop loop;
+    QObject::connect(watch, &files::LockWatch::answered, &loop, [&](Check answer) {
+        answers << answer;
+        if (answer == wanted) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return answers;
+}
+
 std::string said(const QList<Check>& answers)
 {
     std::string text;
@@ -591,21 +608,40 @@ std::string said(const QList<Check>& answers)
 // The server lets the program's lock go and says nothing (Samba restarted or this machine's
 // connection cut, NFSv3's lock manager dropping the export's locks): within seconds of the server
 // being back the program holds its lock again, a second copy is refused and saves go on; when
-// another copy took the lock first, the program says its lock was lost and writes nothing more.
+// another copy took the lock first, the program says its lock was lost and writes nothing more. The
+// SMB client reconnects by itself and goes on granting the lock from its cache, even where another
+// machine took it at the server: a handle the server forgot is said lost. Samba keeps the handle of a
+// connection cut for the client's return, its lock with it, unless another machine asks for the file
+// meanwhile: that client may then find its lock held still, and work goes on.
 TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
 {
     struct Event {
         const char* what;
         const char* command;
         bool anotherCopyFirst;
+        enum { Held, Lost, Either } then;
     };
     QList<Event> events;
-    if (share.name == "nfs3") {
-        events = {{"the export's locks dropped", "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", false},
+    // Every smbd ended and Samba started again, as an update or a restart of the server does.
+    const char* smbRestart =
+        "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done; smbd -D; "
+        "until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
+    // Only this machine's connection, the one to 127.0.0.1, ended at the server (a network's drop, a
+    // laptop's sleep): the smbd serving it.
+    const char* smbCut =
+        "kill $(ss -Htnp state established '( sport = :445 )' | "
+        "awk '$3 == \"127.0.0.1:445\"' | grep -o 'pid=[0-9]*' | cut -d= -f2)";
+    if (share.name == "smb") {
+        events = {{"Samba restarted", smbRestart, false, Event::Lost},
+                  {"this machine's connection cut", smbCut, false, Event::Either},
+                  {"this machine's connection cut, another copy first", smbCut, true, Event::Lost}};
+    } else if (share.name == "nfs3") {
+        events = {{"the export's locks dropped", "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", false,
+                   Event::Held},
                   {"the export's locks dropped, another copy first",
-                   "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", true}};
+                   "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", true, Event::Lost}};
     } else {
-        GTEST_SKIP() << "NFSv3: NFSv4 reclaims its locks itself";
+        GTEST_SKIP() << "SMB and NFSv3: NFSv4 reclaims its locks itself";
     }
     for (const Event& event : events) {
         SCOPED_TRACE(event.what);
@@ -620,9 +656,19 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         if (event.anotherCopyFirst) {
             ASSERT_EQ(anotherCopy.take(database(share.other)), files::FileLock::Outcome::Held)
                 << "the server kept the program's lock";
+        }
+        // Lost, or held again once the server is back and asked again after that. Nothing opens the file
+        // through the other mount before: Samba would give up the handle it keeps for this machine.
+        QList<Check> answers = answersUntil(*app, event.then == Event::Held ? Check::Held : Check::Lost,
+                                            event.then == Event::Either ? 20000 : 30000);
+        if (event.then == Event::Held) answers += lockAnswers(*app, 1, 20000);
+        const bool lost = !answers.isEmpty() && answers.last() == Check::Lost;
+        if (event.then != Event::Either) {
+            EXPECT_EQ(lost, event.then == Event::Lost) << said(answers);
+        }
+        if (lost || event.then == Event::Lost) {
+            EXPECT_EQ(said(answers.mid(answers.size() - 1)), "lost ") << said(answers);
             const QByteArray before = contentThrough(database(share.other));
-            const QList<Check> answers = lockAnswers(*app, 1, 30000);
-            EXPECT_EQ(said(answers), "lost ");
             const auto saved = savePatient(*app->BaseAG, "DURAND");
             EXPECT_EQ(saved.end, evaluationsave::Outcome::End::Stopped);
             EXPECT_TRUE(saved.message.contains("a perdu le verrou")) << saved.message.toStdString();
@@ -631,13 +677,12 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
             EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
             continue;
         }
-        // Two answers: the second was asked once the server was back.
-        const QList<Check> answers = lockAnswers(*app, 2, 30000);
-        EXPECT_EQ(said(answers.mid(answers.size() - 1)), "held ") << said(answers);
+        EXPECT_EQ(said(answers.mid(answers.size() - 2)), "held held ") << said(answers);
         const QString refused = secondCopyOn(share.other);
         EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        const int patients = app->BaseAG->scalar("select count(*) from Patients").toInt();
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
-        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 2);
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), patients + 1);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
     }
 }
