@@ -130,10 +130,75 @@ std::function<int(const QString& log)>& Database::logRemovalHook()
     return hook;
 }
 
+FileLock::Check Database::noteLockAnswer(FileLock::Check answer, unsigned taking)
+{
+    if (answer != FileLock::Check::Forgotten) {
+        lock_.note(answer, taking);
+        return answer;
+    }
+    // An answer about an earlier lock says nothing; within a transaction, the next question asks again.
+    if (taking != lock_.taking() || !lock_.held() || inTransaction()) return FileLock::Check::Unknown;
+    return openAgain();
+}
+
+FileLock::Check Database::openAgain()
+{
+    using Check = FileLock::Check;
+    if (!db_ || (state_ != FileState::Ours && state_ != FileState::Unreadable)) return Check::Unknown;
+    // The file held, by the lock's descriptor.
+    const std::optional<FileStamp> held = stampOf(lock_.descriptor());
+    if (!held) {
+        lookError_ = errno;
+        return Check::Unknown;
+    }
+    const int flags = isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const QString path = path_;
+    closeConnection();
+    const Check back = lock_.takeBack();
+    const std::optional<FileStamp> now = back == Check::Held ? stampOf(lock_.descriptor()) : std::nullopt;
+    if (!now) {
+        // Another copy holds it, or what the file is now cannot be told: another machine may have
+        // written it.
+        state_ = FileState::LockLost;
+    } else if (now->device != held->device || now->inode != held->inode ||
+               (!stampPending_ && stamp_ && !(*now == *stamp_))) {
+        // Another file in its place, or written by another program while no lock was held.
+        state_ = FileState::Changed;
+    } else if (openFile(path, flags)) {
+        return Check::Held;
+    } else {
+        return Check::Unknown;
+    }
+    closedRefused_ = true;
+    path_ = path;
+    return back;
+}
+
+bool Database::takeBackIfForgotten()
+{
+    if (!db_ || inTransaction() || (state_ != FileState::Ours && state_ != FileState::Unreadable) ||
+        !lock_.held() || !lock_.forgotten())
+        return true;
+    if (openAgain() == FileLock::Check::Held) return true;
+    if (closedRefused_) {
+        sayRefused();
+    } else if (db_) {
+        // The file held could not be looked at: this operation fails, the next asks again.
+        setError(SQLITE_IOERR, QString());
+        errorMessage_ =
+            QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+            writeFailureCause(lookError_);
+        outside_ = true;
+    }
+    // Otherwise the file could not be opened again, and says why.
+    return false;
+}
+
 bool Database::openFile(const QString& path, int flags)
 {
     closeConnection();
     clearError();
+    closedRefused_ = false;
     state_ = FileState::Opening;
     stamp_.reset();
     stampPending_ = false;
@@ -218,6 +283,7 @@ void Database::closeConnection()
 
 void Database::close()
 {
+    closedRefused_ = false;
     // In this order: closing the lock's descriptor drops SQLite's locks on the file.
     closeConnection();
     lock_.release();
@@ -341,11 +407,15 @@ void Database::settle(bool committed)
 bool Database::checkFile()
 {
     clearError();
+    if (!db_ && closedRefused_) {
+        sayRefused();
+        return false;
+    }
     if (!db_) {
         setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
         return false;
     }
-    return refuseUnlessOurs();
+    return takeBackIfForgotten() && refuseUnlessOurs();
 }
 
 bool Database::refuseUnlessOurs()
@@ -510,6 +580,10 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
 {
     clearError();
     *statement = nullptr;
+    if (!db_ && closedRefused_) {
+        sayRefused();
+        return false;
+    }
     if (!db_) {
         setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
         return false;
@@ -589,6 +663,9 @@ bool Database::execute(const QString& sql, const QVariantList& params)
 bool Database::select(const QString& sql, const QVariantList& params,
                       const std::function<void(const Row&)>& onRow)
 {
+    // Before anything is prepared: taking the lock back opens the file anew.
+    clearError();
+    if (!takeBackIfForgotten()) return false;
     sqlite3_stmt* statement = nullptr;
     if (!prepare(sql, params, &statement)) return false;
     if (!beginIfNeeded(statement)) {
@@ -624,6 +701,8 @@ bool Database::commit()
 {
     clearError();
     if (!inTransaction()) return true;
+    // Written through handles the server knew no lock for: another machine may have written too.
+    if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) state_ = FileState::LockLost;
     // What was written would stay in a file no longer in place, out of the user's sight.
     if (!refuseUnlessOurs()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -67,8 +67,10 @@ public:
     FileLock::Outcome hold(const QString& path);
     const FileLock& lock() const { return lock_; }
     // Takes in what the server answered when asked for the lock again (FileLock::question()): once
-    // it is lost, nothing more is read or written, and the next statement says so.
-    void noteLockAnswer(FileLock::Check answer, unsigned taking) { lock_.note(answer, taking); }
+    // it is lost, nothing more is read or written, and the next statement says so. A lock whose handle
+    // the server forgot is taken back between two transactions (openAgain()). What the answer came to:
+    // held, lost, or unknown until the next question.
+    FileLock::Check noteLockAnswer(FileLock::Check answer, unsigned taking);
     // Opens an existing file and reads its schema, so that a file that is not a
     // database fails here rather than at its first query.
     bool connect(const QString& path);
@@ -181,6 +183,14 @@ private:
     // it cannot be read.
     int headerJournal() const;
     void closeConnection();
+    // Where the server forgot the lock's handle (FileLock::forgotten()), every descriptor of the file
+    // it knew is closed, for the SMB client hands its locks to the server through whichever handle of
+    // the file it picks; the lock is taken back, and the file opened again if it is the one this
+    // connection's last transaction left. Otherwise it stays closed, refused for good.
+    FileLock::Check openAgain();
+    // Before a statement or a check outside a transaction: the lock taken back where the server forgot
+    // its handle; false, with the error set, when it could not be.
+    bool takeBackIfForgotten();
     // The one look at the file that every statement, commit and check makes first. Drains what was
     // seen of other programs' writes: within a transaction of this connection any counts; between
     // two, the file's stamp judges.
@@ -222,6 +232,8 @@ private:
     bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
+    // Closed by openAgain() with the file refused: every statement says why.
+    bool closedRefused_ = false;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -205,18 +206,27 @@ int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
 // it at the server meanwhile, so no asking again can tell; only a request through the handle that
 // reaches the server does: a flush, refused for a handle it does not know (EBADF). A handle the server
 // kept for the client's return (a durable one) is taken back with its locks, and answers. Asked of SMB
-// only: NFS fails the reads of an open it forgot.
-bool handleForgotten(int fd, const Hook& hook = FileLock::failureHook())
+// only: NFS fails the reads of an open it forgot. The error of that flush, 0 when none.
+int flushError(int fd, const Hook& hook)
 {
     if (hook) {
-        if (const int forced = hook("flush")) return forced == EBADF;
+        if (const int forced = hook("flush")) return forced;
     }
-    if (!onSmbClient(fd)) return false;
+    if (!onSmbClient(fd)) return 0;
     int rc;
     do {
         rc = ::fsync(fd);
     } while (rc != 0 && errno == EINTR);
-    return rc != 0 && errno == EBADF;
+    return rc == 0 ? 0 : errno;
+}
+
+bool handleForgotten(int fd, const Hook& hook) { return flushError(fd, hook) == EBADF; }
+
+// The client is still reconnecting to its server: nothing is known yet.
+bool reconnecting(int error)
+{
+    return error == EAGAIN || error == EHOSTDOWN || error == ENOTCONN || error == ECONNABORTED ||
+           error == ECONNRESET || error == ETIMEDOUT;
 }
 
 bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
@@ -225,7 +235,10 @@ bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
 FileLock::Check askAgain(int fd, short type, const Hook& hook)
 {
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
-    if (readFromServer(fd, hook) == EIO || handleForgotten(fd, hook)) return FileLock::Check::Lost;
+    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
+    const int flushed = flushError(fd, hook);
+    if (flushed == EBADF) return FileLock::Check::Forgotten;
+    if (reconnecting(flushed)) return FileLock::Check::Unknown;
     // Granted again by a server that holds it for this open already (NFS), or that let it go.
     struct flock wanted = lockByte(type);
     if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
@@ -345,8 +358,45 @@ bool FileLock::openElsewhereHere() const
 bool FileLock::stillHeld()
 {
     if (fd_ < 0 || lost_) return false;
-    lost_ = readFromServer(fd_) == EIO || handleForgotten(fd_);
+    lost_ = readFromServer(fd_) == EIO;
     return !lost_;
+}
+
+bool FileLock::forgotten() const { return fd_ >= 0 && handleForgotten(fd_, failureHook()); }
+
+FileLock::Check FileLock::takeBack()
+{
+    const QString path = path_;
+    release();
+    if (take(path) != Outcome::Held) return Check::Lost;
+    if (!onSmbClient(fd_)) return Check::Held;
+    // A server started anew may give the client a lease that lets it write, though another machine
+    // holds the lock: the client then grants the lock from its cache. A look at the file's extended
+    // attributes by its name opens it at the server without that lease, so the server takes the lease
+    // back: the client hands the server its locks before it lets the lease go, and asks the server
+    // from then on.
+    ::getxattr(QFile::encodeName(path).constData(), "user.tavelorpro", nullptr, 0);
+    // The server refuses a second lock on a range this open holds, where the client's cache grants it;
+    // the lease goes back a moment later where the server does not wait for it.
+    int refusal = 0;
+    for (int attempt = 0; attempt < 20 && !refusal; ++attempt) {
+        struct flock again = lockByte(type_);
+        if (lockCall(fd_, F_OFD_SETLK, &again, "relock") == 0) {
+            ::usleep(50000);
+        } else {
+            refusal = errno;
+        }
+    }
+    if (refusedForAnother(refusal)) {
+        // Held by this open at the server, or by another: let go and asked for at once, it is refused
+        // again only for another's.
+        struct flock none = lockByte(F_UNLCK);
+        lockCall(fd_, F_OFD_SETLK, &none, "unlock");
+        struct flock wanted = lockByte(type_);
+        if (lockCall(fd_, F_OFD_SETLK, &wanted, "relock") == 0) return Check::Held;
+    }
+    release();
+    return Check::Lost;
 }
 
 FileLock::Check FileLock::confirm()

@@ -62,17 +62,21 @@ public:
     bool refusesRaisingLocks() const;
     // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
     // than its lease): Linux then fails every read through its descriptor that reaches the server,
-    // which this asks for. An SMB server lets it go with the descriptor's handle when it restarts or
-    // the connection is cut, and the client, reconnected, goes on granting it from its cache: a flush
-    // through the descriptor, which reaches the server, is then refused. Once lost, it stays lost.
+    // which this asks for. Once lost, it stays lost.
     bool stillHeld();
+    // Whether the server forgot the handle the lock is held by, and the lock with it: an SMB server
+    // that restarted, or that gave up the handle of a connection cut. The client, reconnected, goes on
+    // granting the lock from its cache, and every descriptor of the file this process opened before
+    // leads to nothing at the server. A flush through the descriptor, which reaches the server, tells.
+    bool forgotten() const;
     bool lost() const { return lost_; }
 
     // What the server answers when asked for the lock again (confirm()).
     enum class Check {
-        Held,     // still this open's, or taken again where the server had let it go and no one took it
-        Lost,     // another open holds it, or the server fails reads or forgot its handle: lost for good
-        Unknown,  // the server did not say (it does not answer, or answers with an error)
+        Held,       // still this open's, or taken again where the server had let it go and no one took it
+        Lost,       // another open holds it, or the server fails reads for it: lost for good
+        Unknown,    // the server did not say (it does not answer, or answers with an error)
+        Forgotten,  // the server forgot the lock's handle (forgotten()): to be taken back (takeBack())
     };
     // Asks the server for the lock again through its own descriptor, as a server that let it go
     // (a restart, a reconnection, a lock manager's failover) tells nothing itself. Blocks for as
@@ -81,6 +85,10 @@ public:
     // The same question, to be run in any thread (the object is not used: only its descriptor, kept
     // open until the question ends); its answer is handed back to note() in the object's own thread.
     std::function<Check()> question() const;
+    // Takes the lock again by a new descriptor, once the server forgot the old one and every other
+    // descriptor of the file in this process is closed: Held when the server holds it for this
+    // program; Lost, and let go, when another copy holds it, or when only the client's cache answers.
+    Check takeBack();
     // Takes in the answer to a question() made while holding the lock as taken `taking`.
     void note(Check answer, unsigned taking);
     // Counts the takes: a question's answer is about the one it was made in.
@@ -97,9 +105,9 @@ public:
     QString error() const { return error_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
-    // "probe", the read of stillHeld() and confirm(); "flush", their flush, on any file system;
-    // "relock", confirm()'s asking again; "unlock", its letting go before asking again; "name", the
-    // look by name of stillNamed()) fail with it, before it is made.
+    // "probe", the read of stillHeld() and confirm(); "flush", the flush of forgotten() and confirm(),
+    // on any file system; "relock", confirm()'s asking again; "unlock", its letting go before asking
+    // again; "name", the look by name of stillNamed()) fail with it, before it is made.
     static std::function<int(const char* call)>& failureHook();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.

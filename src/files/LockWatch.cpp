@@ -58,7 +58,7 @@ void LockWatch::take(Database* asked, unsigned taking, FileLock::Check answer)
 {
     asking_ = false;
     // The answer is about the lock asked: not another database's, nor a lock taken since.
-    if (database_ && database_() == asked) asked->noteLockAnswer(answer, taking);
+    if (database_ && database_() == asked) answer = asked->noteLockAnswer(answer, taking);
     emit answered(answer);
 }
 

@@ -32,7 +32,7 @@ public:
     bool asking() const { return asking_; }
 
 signals:
-    // The answer, once the database has taken it in.
+    // The answer, once the database has taken it in: what it came to there.
     void answered(files::FileLock::Check answer);
 
 private:

@@ -96,7 +96,8 @@ TEST(LockConfirm, TheServersAnswerDecides)
         {"another read failure", false, false, 0, 0, EINVAL, Check::Held, true},
         // An SMB server that restarted, or whose connection was cut, knows the handle no more, and the
         // client goes on granting the lock from its cache: asking again would say held.
-        {"the server forgot the handle", false, false, 0, 0, 0, Check::Lost, true, 0, EBADF},
+        {"the server forgot the handle", false, false, 0, 0, 0, Check::Forgotten, true, 0, EBADF},
+        {"the client reconnecting", false, false, 0, 0, 0, Check::Unknown, true, 0, EAGAIN},
         {"another flush failure", false, false, 0, 0, 0, Check::Held, true, 0, EIO},
     };
     for (const Case& c : cases) {
@@ -201,40 +202,139 @@ TEST(LockWatch, AsksOnlyBetweenTransactionsAndAboutTheLockHeld)
     EXPECT_FALSE(watch.asking()) << "asked of a closed database";
 }
 
-// A handle the SMB server forgot, and its lock with it (a restart, a connection cut): the watch says
-// the lock lost, and so does the next statement's look when it comes first; nothing more is read or
-// written.
-TEST(LockWatch, AHandleTheServerForgotIsSaidLost)
+// A handle the server forgot, and the lock with it (an SMB server restarted, a connection cut): every
+// descriptor of the file is opened again, the lock's first, between two transactions, by the watch or
+// by the next statement. A free lock is held again and work goes on; one another copy took meanwhile
+// is lost; a file written or replaced meanwhile is refused as changed. Nothing is read or written of a
+// file refused.
+TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
 {
+    enum class Meanwhile { Nothing, AnotherCopyTakesIt, AnotherProgramWrites, AnotherFileInItsPlace };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        Check answer;
+        const char* refusedWith;  // empty: work goes on
+    };
+    const Case cases[] = {
+        {"nothing", Meanwhile::Nothing, Check::Held, ""},
+        {"another copy takes the lock", Meanwhile::AnotherCopyTakesIt, Check::Lost, "a perdu le verrou"},
+        {"another program writes the file", Meanwhile::AnotherProgramWrites, Check::Held,
+         "modifié par un autre programme"},
+        {"another file put in its place", Meanwhile::AnotherFileInItsPlace, Check::Held,
+         "modifié par un autre programme"},
+    };
     for (const bool watched : {true, false}) {
-        SCOPED_TRACE(watched ? "seen by the watch" : "seen by the next statement");
-        QTemporaryDir dir;
-        const QString path = dir.filePath("base.rsd");
-        auto db = heldDatabase(path);
-        ASSERT_TRUE(db);
-        QByteArray before;
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            before = file.readAll();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(watched ? "seen by the watch, " : "seen by the next statement, ") +
+                         c.what);
+            QTemporaryDir dir;
+            const QString path = dir.filePath("base.rsd");
+            auto db = heldDatabase(path);
+            ASSERT_TRUE(db);
+            files::LockWatch watch([&] { return db.get(); }, 3600000);
+            const unsigned taking = db->lock().taking();
+            QByteArray left;
+            files::FileLock other;
+            const HookReset reset;
+            bool acted = false;
+            // The server forgets the handle; the rest happens between the letting go and the new lock.
+            files::FileLock::failureHook() = [&](const char* call) {
+                const std::string name = call;
+                if (name == "flush") return acted ? 0 : EBADF;
+                if (name != "lock" || acted) return 0;
+                acted = true;
+                QFile file(path);
+                switch (c.meanwhile) {
+                    case Meanwhile::Nothing:
+                        break;
+                    case Meanwhile::AnotherCopyTakesIt:
+                        EXPECT_EQ(other.take(path), Outcome::Held);
+                        break;
+                    case Meanwhile::AnotherProgramWrites:
+                        EXPECT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+                        file.write("x");
+                        break;
+                    case Meanwhile::AnotherFileInItsPlace: {
+                        QFile copy(path + ".copy");
+                        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly));
+                        copy.write(file.readAll());
+                        copy.close();
+                        EXPECT_EQ(::rename(QFile::encodeName(copy.fileName()).constData(),
+                                           QFile::encodeName(path).constData()),
+                                  0);
+                        break;
+                    }
+                }
+                file.close();
+                QFile after(path);
+                if (after.open(QIODevice::ReadOnly)) left = after.readAll();
+                return 0;
+            };
+            const bool refused = *c.refusedWith != '\0';
+            if (watched) {
+                EXPECT_EQ(answerOf(watch), c.answer);
+            } else {
+                EXPECT_EQ(db->scalar("select count(*) from T").toInt(), refused ? 0 : 1)
+                    << db->errorMessage().toStdString();
+            }
+            EXPECT_TRUE(acted) << "the lock was not taken again";
+            files::FileLock::failureHook() = nullptr;
+            // Taken again, or let go for good.
+            EXPECT_EQ(db->lock().held(), c.answer == Check::Held);
+            EXPECT_EQ(db->lock().taking(), c.answer == Check::Held ? taking + 1 : taking);
+            const bool written = db->execute("insert into T (name) values ('b')") && db->commit();
+            EXPECT_EQ(written, !refused) << db->errorMessage().toStdString();
+            if (!refused) {
+                EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 2);
+                EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock is not held again";
+                watch.check();
+                EXPECT_TRUE(watch.asking()) << "the watch stopped asking";
+            } else {
+                EXPECT_TRUE(db->failedOnMovedFile());
+                EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains(QString::fromUtf8(c.refusedWith)))
+                    << lostDatabaseMessage(*db, QString()).toStdString();
+                EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after it was refused";
+                EXPECT_FALSE(db->checkFile());
+                QFile after(path);
+                ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+                EXPECT_EQ(after.readAll(), left) << "written after it was refused";
+            }
+            db->close();
         }
-        files::LockWatch watch([&] { return db.get(); }, 3600000);
+    }
+}
+
+// A handle forgotten while a transaction is open: the watch's answer waits for its end, and its
+// commit, whose writes went where the server held no lock, is refused as a lost lock.
+TEST(LockWatch, AHandleForgottenDuringATransaction)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    const unsigned taking = db->lock().taking();
+    ASSERT_TRUE(db->execute("insert into T (name) values ('b')"));
+    EXPECT_EQ(db->noteLockAnswer(Check::Forgotten, taking), Check::Unknown);
+    EXPECT_EQ(db->lock().taking(), taking) << "taken back within a transaction";
+    ASSERT_TRUE(db->commit()) << db->errorMessage().toStdString();
+    EXPECT_EQ(db->noteLockAnswer(Check::Forgotten, taking - 1), Check::Unknown) << "an earlier lock's answer";
+    EXPECT_EQ(db->noteLockAnswer(Check::Forgotten, taking), Check::Held);
+    EXPECT_EQ(db->lock().taking(), taking + 1);
+    EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 2);
+
+    ASSERT_TRUE(db->execute("insert into T (name) values ('c')"));
+    {
         const HookReset reset;
         files::FileLock::failureHook() = [](const char* call) {
             return std::string(call) == "flush" ? EBADF : 0;
         };
-        if (watched) {
-            EXPECT_EQ(answerOf(watch), Check::Lost);
-        }
-        EXPECT_FALSE(db->execute("insert into T (name) values ('b')") && db->commit());
-        files::FileLock::failureHook() = nullptr;
-        EXPECT_TRUE(db->failedOnMovedFile());
-        EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
-            << lostDatabaseMessage(*db, QString()).toStdString();
-        EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after the loss";
-        db->close();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before) << "written after the loss";
+        EXPECT_FALSE(db->commit());
     }
+    EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
+        << lostDatabaseMessage(*db, QString()).toStdString();
+    db->close();
+    files::Database look;
+    ASSERT_TRUE(look.connect(path));
+    EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 2);
 }

@@ -610,16 +610,15 @@ std::string said(const QList<Check>& answers)
 // being back the program holds its lock again, a second copy is refused and saves go on; when
 // another copy took the lock first, the program says its lock was lost and writes nothing more. The
 // SMB client reconnects by itself and goes on granting the lock from its cache, even where another
-// machine took it at the server: a handle the server forgot is said lost. Samba keeps the handle of a
-// connection cut for the client's return, its lock with it, unless another machine asks for the file
-// meanwhile: that client may then find its lock held still, and work goes on.
+// machine took it at the server; Samba keeps the handle of a connection cut for a while, its lock
+// with it, unless another machine asks for the file meanwhile.
 TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
 {
     struct Event {
         const char* what;
         const char* command;
         bool anotherCopyFirst;
-        enum { Held, Lost, Either } then;
+        enum { Held, Lost } then;
     };
     QList<Event> events;
     // Every smbd ended and Samba started again, as an update or a restart of the server does.
@@ -632,8 +631,9 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         "kill $(ss -Htnp state established '( sport = :445 )' | "
         "awk '$3 == \"127.0.0.1:445\"' | grep -o 'pid=[0-9]*' | cut -d= -f2)";
     if (share.name == "smb") {
-        events = {{"Samba restarted", smbRestart, false, Event::Lost},
-                  {"this machine's connection cut", smbCut, false, Event::Either},
+        events = {{"Samba restarted", smbRestart, false, Event::Held},
+                  {"Samba restarted, another copy first", smbRestart, true, Event::Lost},
+                  {"this machine's connection cut", smbCut, false, Event::Held},
                   {"this machine's connection cut, another copy first", smbCut, true, Event::Lost}};
     } else if (share.name == "nfs3") {
         events = {{"the export's locks dropped", "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem", false,
@@ -659,14 +659,9 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         }
         // Lost, or held again once the server is back and asked again after that. Nothing opens the file
         // through the other mount before: Samba would give up the handle it keeps for this machine.
-        QList<Check> answers = answersUntil(*app, event.then == Event::Held ? Check::Held : Check::Lost,
-                                            event.then == Event::Either ? 20000 : 30000);
-        if (event.then == Event::Held) answers += lockAnswers(*app, 1, 20000);
-        const bool lost = !answers.isEmpty() && answers.last() == Check::Lost;
-        if (event.then != Event::Either) {
-            EXPECT_EQ(lost, event.then == Event::Lost) << said(answers);
-        }
-        if (lost || event.then == Event::Lost) {
+        QList<Check> answers =
+            answersUntil(*app, event.then == Event::Held ? Check::Held : Check::Lost, 30000);
+        if (event.then == Event::Lost) {
             EXPECT_EQ(said(answers.mid(answers.size() - 1)), "lost ") << said(answers);
             const QByteArray before = contentThrough(database(share.other));
             const auto saved = savePatient(*app->BaseAG, "DURAND");
@@ -677,6 +672,7 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
             EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
             continue;
         }
+        answers += lockAnswers(*app, 1, 20000);
         EXPECT_EQ(said(answers.mid(answers.size() - 2)), "held held ") << said(answers);
         const QString refused = secondCopyOn(share.other);
         EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
