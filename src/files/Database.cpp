@@ -183,12 +183,8 @@ bool Database::takeBackIfForgotten()
     if (closedRefused_) {
         sayRefused();
     } else if (db_) {
-        // The file held could not be looked at: this operation fails, the next asks again.
-        setError(SQLITE_IOERR, QString());
-        errorMessage_ =
-            QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
-            writeFailureCause(lookError_);
-        outside_ = true;
+        // The file held could not be looked at.
+        sayUnreadable();
     }
     // Otherwise the file could not be opened again, and says why.
     return false;
@@ -425,12 +421,7 @@ bool Database::refuseUnlessOurs()
         case FileState::Ours:
             return true;
         case FileState::Unreadable:
-            // A share's hiccup: said as the system says it, and the next operation looks again.
-            setError(SQLITE_IOERR, QString());
-            errorMessage_ =
-                QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
-                writeFailureCause(lookError_);
-            outside_ = true;
+            sayUnreadable();
             return false;
         case FileState::Changed:
         case FileState::WrittenDuringSave:
@@ -439,6 +430,16 @@ bool Database::refuseUnlessOurs()
     }
     sayRefused();
     return false;
+}
+
+void Database::sayUnreadable()
+{
+    // A share's hiccup: said as the system says it, and the next operation looks again.
+    setError(SQLITE_IOERR, QString());
+    errorMessage_ =
+        QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+        writeFailureCause(lookError_);
+    outside_ = true;
 }
 
 void Database::sayRefused()

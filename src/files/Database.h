@@ -199,6 +199,8 @@ private:
     bool refuseUnlessOurs();
     // Sets the error for a file refused for good, by its state.
     void sayRefused();
+    // Sets the error for a file whose attributes could not be read just now (lookError_).
+    void sayUnreadable();
     // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
     // it left it is what the next one must meet, unless another program wrote it since the last look.
     void settle(bool committed);

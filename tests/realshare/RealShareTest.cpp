@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -561,9 +562,9 @@ int onTheServer(const QString& command)
     return bash.exitStatus() == QProcess::NormalExit ? bash.exitCode() : -1;
 }
 
-// The answers of the program's watch on its lock, its events run until it has answered `count`
-// times or `ms` have passed.
-QList<Check> lockAnswers(const App& app, int count, int ms)
+// The answers of the program's watch on its lock, its events run until they are `enough` or `ms` have
+// passed.
+QList<Check> answersUntil(const App& app, const std::function<bool(const QList<Check>&)>& enough, int ms)
 {
     QList<Check> answers;
     const files::LockWatch* watch = app.lockWatch();
@@ -571,28 +572,26 @@ QList<Check> lockAnswers(const App& app, int count, int ms)
     QEventLoop loop;
     QObject::connect(watch, &files::LockWatch::answered, &loop, [&](Check answer) {
         answers << answer;
-        if (answers.size() >= count) loop.quit();
+        if (enough(answers)) loop.quit();
     });
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return answers;
 }
 
-// The watch's answers until it gives `wanted`, or `ms` have passed: a client still reconnecting to
-// its server answers nothing certain first.
+// The first `count` answers.
+QList<Check> lockAnswers(const App& app, int count, int ms)
+{
+    return answersUntil(
+        app, [count](const QList<Check>& answers) { return answers.size() >= count; }, ms);
+}
+
+// The answers until the watch gives `wanted`: a client still reconnecting to its server answers
+// nothing certain first.
 QList<Check> answersUntil(const App& app, Check wanted, int ms)
 {
-    QList<Check> answers;
-    const files::LockWatch* watch = app.lockWatch();
-    if (!watch) return answers;
-    QEventLoop loop;
-    QObject::connect(watch, &files::LockWatch::answered, &loop, [&](Check answer) {
-        answers << answer;
-        if (answer == wanted) loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return answers;
+    return answersUntil(
+        app, [wanted](const QList<Check>& answers) { return answers.last() == wanted; }, ms);
 }
 
 std::string said(const QList<Check>& answers)
