@@ -6,6 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ProgramFont.h"
 #include "platform/ProgramStyle.h"
+#include "platform/SessionEnd.h"
 #include "platform/SideWindows.h"
 #include "platform/Translations.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char* argv[])
     // The menu bar and its six commands are in place before the application's Open event.
     App::InstallMenuBar();
     if (!app.Event_Open()) return 1;
+    // From here on, a logout or a shutdown ends the program as "Quitter" does, what it holds kept first;
+    // before, it ends it at once, as nothing is held yet that a start has not left as it found it.
+    platform::onEndOfSession([&app] { app.EndOfSession(); });
     RechercheW::Instance();
     const int status = application.exec();
     app.Event_Close();

@@ -73,6 +73,8 @@ bool App::Event_Open()
 
     if (!openDatabase()) return false;
     rememberDatabase();
+    // A database whose folder is gone is kept where the preferences are.
+    BaseAG->keepIn({QFileInfo(preferencesFile_).absolutePath()});
     // A lock the share lets go is seen within seconds, taken again when no other copy took it, and
     // said as lost at the next action when one did: told then, with what that action did not do.
     lockWatch_ = std::make_unique<files::LockWatch>([this] { return BaseAG.get(); });
@@ -504,12 +506,19 @@ bool App::createTables()
 void App::Event_Close()
 {
     lockWatch_.reset();
-    // The last descriptors of a file removed meanwhile are closed here: its content is kept first.
-    if (BaseAG && BaseAG->isOpen()) {
-        const QString kept = closingDatabaseMessage(*this);
-        if (!kept.isEmpty()) platform::Ui::current().message(kept);
-    }
-    if (BaseAG) BaseAG->close();
+    if (!BaseAG) return;
+    // The close keeps the content of a file removed meanwhile before its last descriptors go.
+    BaseAG->close();
+    const QString kept = endingSession_ ? QString() : closingDatabaseMessage(*this);
+    lostDatabaseSaid = true;
+    if (!kept.isEmpty()) platform::Ui::current().message(kept);
+}
+
+void App::EndOfSession()
+{
+    endingSession_ = true;
+    if (BaseAG && !BaseAG->inTransaction()) BaseAG->watchRound();
+    platform::Ui::current().quit();
 }
 
 void App::DisplayDatabaseError(bool rollback)

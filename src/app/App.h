@@ -11,7 +11,6 @@
 
 class CheckVersionCL;
 class QPrinter;
-struct LostDatabaseFile;
 
 namespace files {
 class Database;
@@ -33,8 +32,9 @@ public:
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<files::Database> BaseAG;
-    // What became of BaseAG's file once found no longer its own (KeptDatabase.h); none before.
-    std::shared_ptr<LostDatabaseFile> lostDatabase;
+    // Whether the user was told what became of BaseAG's file once found no longer its own: the end of
+    // the program tells it otherwise.
+    bool lostDatabaseSaid = false;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;
     QString aucunpbDB;
@@ -57,6 +57,9 @@ public:
     // False when start-up ended the program: no window may then be opened.
     bool Event_Open();
     void Event_Close();
+    // The session ends (a logout, a shutdown, an interrupt): the program ends as "Quitter" ends it, what
+    // it holds kept first, and says nothing more, as nobody may be there to answer.
+    void EndOfSession();
 
     // The menu commands, bound to their items by name; each returns true (handled).
     bool FichierMiseenpage_Action();
@@ -153,4 +156,5 @@ private:
     QPointer<CheckVersionCL> updateCheck_;
     // Asks the share every few seconds whether it still keeps the database's lock, while it is open.
     std::unique_ptr<files::LockWatch> lockWatch_;
+    bool endingSession_ = false;
 };

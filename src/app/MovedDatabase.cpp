@@ -1,9 +1,9 @@
 #include "app/MovedDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/App.h"
-#include "app/KeptDatabase.h"
 #include "files/Database.h"
 #include "files/TextFile.h"
 #include "platform/Ui.h"
@@ -46,7 +46,7 @@ QString shown(const QString& path)
 }
 
 // A file under no name the user can reach: where its content is now, or why it could not be kept.
-QString removedMessage(const QString& path, const LostDatabaseFile& file, const QString& lost, bool closing)
+QString removedMessage(const QString& path, const files::KeptCopy& file, const QString& lost, bool closing)
 {
     const QString eol = files::TextFile::lineEnd();
     const QString head = QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path);
@@ -61,7 +61,7 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
                    "Pour travailler sur le fichier qui est maintenant à sa place, s'il y en a un, "
                    "quittez Tavelor Pro puis relancez-le.");
     }
-    if (file.keptAt.isEmpty()) {
+    if (file.path.isEmpty()) {
         return head +
                QStringLiteral(
                    " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert. "
@@ -74,7 +74,7 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
                               "vous le pouvez (en libérant de la place, par exemple), puis refaites une "
                               "opération ; Tavelor Pro essaiera de nouveau de le conserver."));
     }
-    if (file.keptAt == path) {
+    if (file.path == path) {
         return head +
                QStringLiteral(
                    " a été supprimé par un autre programme depuis que Tavelor Pro l'a ouvert. Tavelor Pro "
@@ -86,12 +86,32 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
                     : QStringLiteral(
                           "Pour reprendre le travail sur ce fichier, quittez Tavelor Pro puis relancez-le."));
     }
+    if (file.elsewhere) {
+        // Its folder gone or refusing it: kept where the program keeps its preferences.
+        const bool ownName = QFileInfo(file.path).fileName() == QFileInfo(path).fileName();
+        return head +
+               QStringLiteral(
+                   " a été supprimé par un autre programme depuis que Tavelor Pro l'a ouvert, et son dossier "
+                   "ne peut plus le recevoir. Tavelor Pro en tenait encore le contenu, tel qu'il l'avait "
+                   "laissé : il l'a vérifié et enregistré dans le dossier de ses préférences, dans le "
+                   "fichier ") +
+               shown(file.path) + QStringLiteral(".") + eol + eol + lost + eol + eol +
+               (ownName ? QStringLiteral("Tant que le dossier « ") +
+                              QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+                              QStringLiteral(
+                                  " » ne contient pas de base de données, le prochain lancement de Tavelor "
+                                  "Pro ouvrira celle-ci.")
+                        : QStringLiteral(
+                              "Pour travailler sur ce contenu, quittez Tavelor Pro, donnez au fichier ") +
+                              shown(file.path) + QStringLiteral(" le nom « ") + QFileInfo(path).fileName() +
+                              QStringLiteral(" », puis relancez Tavelor Pro."));
+    }
     return head +
            QStringLiteral(
                " a été supprimé ou remplacé par un autre fichier depuis que Tavelor Pro l'a ouvert. "
                "Tavelor Pro en tenait encore le contenu, tel qu'il l'avait laissé : il l'a vérifié et "
                "enregistré à côté, dans le fichier ") +
-           shown(file.keptAt) +
+           shown(file.path) +
            (file.nameStillShown
                 ? QStringLiteral(" : le partage réseau garde le nom de l'ancien jusqu'à la fermeture de "
                                  "Tavelor Pro.")
@@ -99,7 +119,7 @@ QString removedMessage(const QString& path, const LostDatabaseFile& file, const 
                       ". Le fichier qui est maintenant à la place de l'ancien n'a pas été modifié.")) +
            eol + eol + lost + eol + eol +
            QStringLiteral("Pour travailler sur ce contenu, quittez Tavelor Pro, mettez de côté le fichier ") +
-           shown(path) + QStringLiteral(", donnez son nom au fichier ") + shown(file.keptAt) +
+           shown(path) + QStringLiteral(", donnez son nom au fichier ") + shown(file.path) +
            QStringLiteral(
                ", puis relancez Tavelor Pro. Pour travailler sur le fichier qui est maintenant à "
                "sa place, quittez Tavelor Pro puis relancez-le.");
@@ -122,12 +142,11 @@ QString movedAwayDatabaseMessage(const QString& path, const QString& now, const 
 
 QString closingDatabaseMessage(App& app)
 {
-    if (!app.BaseAG ||
-        (app.lostDatabase && (!app.lostDatabase->keptAt.isEmpty() || app.lostDatabase->unreadable)))
-        return QString();
-    if (app.BaseAG->whereabouts().kind != files::HeldFileWhereabouts::Kind::Removed) return QString();
-    return removedMessage(app.databaseFilePath(), lostDatabaseFile(app),
-                          QStringLiteral("Tavelor Pro se ferme."), true);
+    // The connection closed has kept what it held; said unless an operation said it already.
+    if (!app.BaseAG || app.lostDatabaseSaid) return QString();
+    const files::KeptCopy& file = app.BaseAG->keptCopy();
+    if (!file.removed()) return QString();
+    return removedMessage(app.databaseFilePath(), file, QStringLiteral("Tavelor Pro se ferme."), true);
 }
 
 QString movedDatabaseMessage(const files::Database& db, const QString& lost)
@@ -138,14 +157,12 @@ QString movedDatabaseMessage(const files::Database& db, const QString& lost)
         case files::FileState::LockLost:
             break;
         default: {
-            // Told by what became of the file: moved, where it went; removed, where its content is.
-            App* app = App::Instance();
-            if (app && app->BaseAG.get() == &db) {
-                const LostDatabaseFile& file = lostDatabaseFile(*app);
-                if (file.removed()) return removedMessage(db.path(), file, lost, false);
-                if (file.where.kind == files::HeldFileWhereabouts::Kind::Moved)
-                    return movedAwayDatabaseMessage(db.path(), file.where.path, lost);
-            }
+            // Told by what became of the file, as decided: moved, where it went; removed, where its
+            // content is.
+            const files::KeptCopy& file = db.keptCopy();
+            if (file.removed()) return removedMessage(db.path(), file, lost, false);
+            if (file.where.kind == files::HeldFileWhereabouts::Kind::Moved)
+                return movedAwayDatabaseMessage(db.path(), file.where.path, lost);
             return movedDatabaseMessage(db.path(), lost);
         }
     }
@@ -162,7 +179,10 @@ QString movedDatabaseMessage(const files::Database& db, const QString& lost)
 
 QString lostDatabaseMessage(const files::Database& db, const QString& lost)
 {
-    return db.failedOnMovedFile() ? movedDatabaseMessage(db, lost) : QString();
+    if (!db.failedOnMovedFile()) return QString();
+    // Its caller says it: the end of the program need not say again where the content went.
+    if (App* app = App::Instance(); app && app->BaseAG.get() == &db) app->lostDatabaseSaid = true;
+    return movedDatabaseMessage(db, lost);
 }
 
 bool reportLostDatabase(const files::Database& db, const QString& lost)

@@ -3,7 +3,6 @@
 #include <QString>
 
 class App;
-struct LostDatabaseFile;
 
 namespace files {
 class Database;
@@ -19,17 +18,18 @@ QString movedDatabaseMessage(const QString& path, const QString& lost);
 QString writtenDuringSaveMessage(const QString& path, const QString& lost);
 // The same for a file moved or renamed, now at `now`: nothing was copied, and it can be put back.
 QString movedAwayDatabaseMessage(const QString& path, const QString& now, const QString& lost);
-// The one of them that the file's state calls for, told by what became of the file: moved, it names
-// where it went; removed or replaced, where its content was kept (KeptDatabase.h). For a file whose
-// lock the share has lost (a network cut), that another machine may have written it since.
+// The one of them that the file's state calls for, told by what became of the file as the database
+// decided it (Database::keptCopy()): moved, it names where it went; removed or replaced, where its
+// content was kept. For a file whose lock the share has lost (a network cut), that another machine
+// may have written it since. Building a message writes nothing.
 QString movedDatabaseMessage(const files::Database& db, const QString& lost);
 
-// At the program's end: when the database file has no name left and its content was not kept yet,
-// keeps it and says where; empty otherwise.
+// At the program's end, once the database is closed: where the content of a database file with no
+// name left was kept, unless an operation said it already; empty otherwise.
 QString closingDatabaseMessage(App& app);
 
 // The one reaction of every road to such a file: the message when the database's last statement
-// was refused for it, empty otherwise.
+// was refused for it, empty otherwise. The caller says it.
 QString lostDatabaseMessage(const files::Database& db, const QString& lost);
 // Says it when so, and answers whether it did: the road then shows and writes nothing more.
 bool reportLostDatabase(const files::Database& db, const QString& lost);

@@ -12,6 +12,7 @@
 
 #include "files/FileLock.h"
 #include "files/RealPath.h"
+#include "files/SqliteLocks.h"
 
 namespace files {
 
@@ -30,9 +31,9 @@ constexpr qint64 assumedSector = 512;
 constexpr quint32 largestPage = 65536;
 constexpr quint32 largestSector = 65536;
 // The page holding SQLite's lock bytes, which no journal ever writes back.
-constexpr qint64 lockBytes = 0x40000000;
+constexpr qint64 lockBytes = sqlitelocks::pendingByte;
 // SQLite's write lock on the database: taken by whoever writes the journal beside it now.
-constexpr long long reservedByte = 0x40000001;
+constexpr long long reservedByte = sqlitelocks::reservedByte;
 
 // SQLite's check of one page image, as it computes it.
 quint32 checksum(quint32 initial, const unsigned char* page, quint32 pageSize)

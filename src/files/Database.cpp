@@ -8,9 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <set>
 
+#include "files/CrashJournal.h"
 #include "files/FailedWrite.h"
+#include "files/JournalGuard.h"
+#include "files/SqliteLocks.h"
 
 namespace files {
 
@@ -100,10 +106,53 @@ QString databaseMessage(int code, const QString& sqliteText)
     }
 }
 
+bool isRefused(FileState state)
+{
+    return state == FileState::Changed || state == FileState::WrittenDuringSave ||
+           state == FileState::LockLost;
+}
+
+namespace {
+
+// The databases holding a file's lock, kept at the process's end (keepAllAtExit).
+std::mutex heldMutex;
+std::set<Database*>& heldDatabases()
+{
+    static std::set<Database*> held;
+    return held;
+}
+
+}  // namespace
+
+void Database::keepAllAtExit()
+{
+    std::set<Database*> held;
+    {
+        const std::lock_guard<std::mutex> guard(heldMutex);
+        held = heldDatabases();
+    }
+    for (Database* db : held) {
+        if (!db->inTransaction()) db->keepIfRemoved();
+    }
+}
+
 FileLock::Outcome Database::hold(const QString& path)
 {
     close();
-    return lock_.take(path);
+    kept_ = KeptCopy();
+    state_ = FileState::Opening;
+    const FileLock::Outcome outcome = lock_.take(path);
+    if (outcome == FileLock::Outcome::Held) {
+        path_ = path;
+        static std::once_flag atExit;
+        std::call_once(atExit, [] {
+            heldDatabases();
+            std::atexit(&Database::keepAllAtExit);
+        });
+        const std::lock_guard<std::mutex> guard(heldMutex);
+        heldDatabases().insert(this);
+    }
+    return outcome;
 }
 
 std::function<int(const QString& sql)>& Database::globalFailureHook()
@@ -132,69 +181,133 @@ std::function<int(const QString& log)>& Database::logRemovalHook()
 
 FileLock::Check Database::noteLockAnswer(FileLock::Check answer, unsigned taking)
 {
+    // An answer about another taking of a lock says nothing of this one.
+    if (taking != lock_.taking() || !lock_.held()) return FileLock::Check::Unknown;
     if (answer != FileLock::Check::Forgotten) {
         lock_.note(answer, taking);
+        if (lock_.lost() && !inTransaction() && !isRefused(state_)) decide(FileState::LockLost);
         return answer;
     }
-    // An answer about an earlier lock says nothing; within a transaction, the next question asks again.
-    if (taking != lock_.taking() || !lock_.held() || inTransaction()) return FileLock::Check::Unknown;
+    // Within a transaction, the next question asks again.
+    if (inTransaction()) return FileLock::Check::Unknown;
     return openAgain();
 }
 
 FileLock::Check Database::openAgain()
 {
     using Check = FileLock::Check;
-    if (!db_ || (state_ != FileState::Ours && state_ != FileState::Unreadable)) return Check::Unknown;
-    // The file held, by the lock's descriptor.
-    const std::optional<FileStamp> held = stampOf(lock_.descriptor());
-    if (!held) {
-        lookError_ = errno;
-        return Check::Unknown;
+    using TakeBack = FileLock::TakeBack;
+    if (isRefused(state_) || !lock_.held()) return Check::Unknown;
+    if (db_) reopenFlags_ = isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    switch (lock_.takeBack([this] { closeConnection(); })) {
+        case TakeBack::Failed:
+            // Nothing changed: asked again at the next round or statement.
+            setError(SQLITE_IOERR, QString());
+            errorMessage_ = QStringLiteral("le fichier de la base de données ne peut pas être rouvert : ") +
+                            lock_.error();
+            outside_ = true;
+            return Check::Unknown;
+        case TakeBack::NotTheFile:
+            // Still held by the old descriptors, whatever now stands under its name.
+            decide(FileState::Changed);
+            return Check::Unknown;
+        case TakeBack::Lost:
+            // Another copy holds it, or what the file is now cannot be told: another machine may have
+            // written it.
+            decide(FileState::LockLost);
+            return Check::Lost;
+        case TakeBack::Held:
+            break;
     }
-    const int flags = isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const QString path = path_;
-    closeConnection();
-    const Check back = lock_.takeBack();
-    const std::optional<FileStamp> now = back == Check::Held ? stampOf(lock_.descriptor()) : std::nullopt;
+    reopenPending_ = true;
+    reopen();
+    return Check::Held;
+}
+
+bool Database::reopen()
+{
+    // The file under the name, as this connection's last transaction left it, and nothing else.
+    const std::optional<FileStamp> now = stampOf(lock_.descriptor());
     if (!now) {
-        // Another copy holds it, or what the file is now cannot be told: another machine may have
-        // written it.
-        state_ = FileState::LockLost;
-    } else if (now->device != held->device || now->inode != held->inode ||
-               (!stampPending_ && stamp_ && !(*now == *stamp_))) {
-        // Another file in its place, or written by another program while no lock was held.
-        state_ = FileState::Changed;
-    } else if (openFile(path, flags)) {
-        return Check::Held;
-    } else {
-        return Check::Unknown;
+        lookError_ = errno;
+        sayUnreadable();
+        return false;
     }
-    closedRefused_ = true;
-    path_ = path;
-    return back;
+    const bool named = lock_.stillNamed();
+    if (!named && lock_.nameError()) {
+        lookError_ = lock_.nameError();
+        sayUnreadable();
+        return false;
+    }
+    if (!named || (!stampPending_ && stamp_ && !(*now == *stamp_))) {
+        // Another file in its place, or written by another program while no lock was held.
+        decide(FileState::Changed);
+        sayRefused();
+        return false;
+    }
+    const std::optional<FileStamp> stamp = stamp_;
+    const bool stampPending = stampPending_;
+    if (!openFile(path_, reopenFlags_, false)) {
+        // Said as it failed (a share still reconnecting): tried again.
+        stamp_ = stamp;
+        stampPending_ = stampPending;
+        decide(FileState::Ours);
+        return false;
+    }
+    // SQLite opens it by its name, which may lead elsewhere since the look.
+    if (!lock_.openElsewhereHere()) {
+        closeConnection();
+        decide(FileState::Changed);
+        sayRefused();
+        return false;
+    }
+    reopenPending_ = false;
+    return true;
 }
 
 bool Database::takeBackIfForgotten()
 {
-    if (!db_ || inTransaction() || (state_ != FileState::Ours && state_ != FileState::Unreadable) ||
-        !lock_.held() || !lock_.forgotten())
-        return true;
-    if (openAgain() == FileLock::Check::Held) return true;
-    if (closedRefused_) {
+    if (!db_ || inTransaction() || isRefused(state_) || !lock_.held() || !lock_.forgotten()) return true;
+    const bool reopened = openAgain() == FileLock::Check::Held && db_;
+    if (isRefused(state_)) {
         sayRefused();
-    } else if (db_) {
-        // The file held could not be looked at.
-        sayUnreadable();
+        return false;
     }
-    // Otherwise the file could not be opened again, and says why.
-    return false;
+    // Otherwise what failed says why; the next statement tries again.
+    return reopened;
 }
 
-bool Database::openFile(const QString& path, int flags)
+bool Database::ready()
+{
+    if (!db_ && isRefused(state_)) {
+        sayRefused();
+        return false;
+    }
+    if (!db_ && reopenPending_ && !reopen()) return false;
+    if (!db_) {
+        sayNotOpen();
+        return false;
+    }
+    return takeBackIfForgotten();
+}
+
+void Database::watchRound()
+{
+    if (inTransaction()) return;
+    if (!db_ && reopenPending_ && !isRefused(state_)) reopen();
+    if (!lock_.held() || kept_.done()) return;
+    if (!heldFileRemoved()) return;
+    // Removed while nobody uses the program: kept now, and refused, said at the next operation.
+    if (isRefused(state_))
+        keepIfRemoved();
+    else
+        decide(FileState::Changed);
+}
+
+bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
 {
     closeConnection();
     clearError();
-    closedRefused_ = false;
     state_ = FileState::Opening;
     stamp_.reset();
     stampPending_ = false;
@@ -213,7 +326,10 @@ bool Database::openFile(const QString& path, int flags)
     // SQLite's own locking turns a shared lock into an exclusive one at every write, which an SMB
     // share that passes locks to its server refuses: there it takes no lock, the file's lock keeping
     // every other copy out. Elsewhere its locks keep other programs from writing under this one.
-    const char* vfs = lock_.held() && lock_.refusesRaisingLocks() ? "unix-none" : nullptr;
+    const bool withoutLocks = lock_.held() && lock_.refusesRaisingLocks();
+    const char* vfs = journalguard::over(withoutLocks ? "unix-none" : nullptr);
+    std::optional<journalguard::PlaybackAllowed> playback;
+    if (mayPlayJournal) playback.emplace();
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, vfs);
     if (rc != SQLITE_OK) {
@@ -226,6 +342,14 @@ bool Database::openFile(const QString& path, int flags)
     }
     db_ = handle;
     path_ = path;
+    journal_ = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+    if (!journal_.isEmpty()) journal_ += QStringLiteral("-journal");
+    // A crash's journal found beside the file held is played only when that changes nothing, once open.
+    if (lock_.held() && !journal_.isEmpty())
+        journalguard::judgeBy(journal_, [this] {
+            const CrashJournal::Verdict verdict = CrashJournal::look(lock_, path_).verdict;
+            return verdict == CrashJournal::Verdict::None || verdict == CrashJournal::Verdict::ChangesNothing;
+        });
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_commit_hook(
         db_,
@@ -240,12 +364,13 @@ bool Database::openFile(const QString& path, int flags)
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
     // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
-    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
         const QString message = errorMessage_;
         const bool outside = outside_;
+        const bool moved = movedFile_;
         const QString failedFile = failedFile_;
         sqlite3_close(db_);
         db_ = nullptr;
@@ -253,20 +378,21 @@ bool Database::openFile(const QString& path, int flags)
         setError(code, message);
         errorMessage_ = message;
         outside_ = outside;
+        movedFile_ = moved;
         failedFile_ = failedFile;
         return false;
     }
     // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
-    if (vfs) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     settle(false);
     return true;
 }
 
-bool Database::connect(const QString& path) { return openFile(path, SQLITE_OPEN_READWRITE); }
+bool Database::connect(const QString& path) { return openFile(path, SQLITE_OPEN_READWRITE, true); }
 
 bool Database::create(const QString& path)
 {
-    return openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
 }
 
 void Database::closeConnection()
@@ -275,14 +401,21 @@ void Database::closeConnection()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     others_.stop();
+    if (!journal_.isEmpty()) journalguard::judgeBy(journal_, nullptr);
 }
 
 void Database::close()
 {
-    closedRefused_ = false;
+    // Whatever ends the connection, a file held with no name left is kept before its last descriptors
+    // close: nothing else holds its content.
+    if (inTransaction()) rollback();
+    keepIfRemoved();
+    reopenPending_ = false;
     // In this order: closing the lock's descriptor drops SQLite's locks on the file.
     closeConnection();
     lock_.release();
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    heldDatabases().erase(this);
 }
 
 bool Database::fileMoved()
@@ -297,7 +430,7 @@ bool Database::heldFileRemoved() const
 {
     // An SMB share shows a file removed while open under its name until the last close, with no
     // link left.
-    return whereabouts().kind == HeldFileWhereabouts::Kind::Removed;
+    return whereaboutsOf(lock_.descriptor(), path_).kind == HeldFileWhereabouts::Kind::Removed;
 }
 
 std::optional<FileStamp> Database::stampNow() const
@@ -306,15 +439,25 @@ std::optional<FileStamp> Database::stampNow() const
     return lock_.held() ? stampOf(lock_.descriptor()) : stampOf(path_);
 }
 
-bool Database::committedByAnother()
+std::optional<bool> Database::committedByAnother(bool sayBusy)
 {
     sqlite3_stmt* statement = nullptr;
     std::optional<qint64> now;
-    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        now = sqlite3_column_int64(statement, 0);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) now = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
-    if (!now) return false;
+    if (!now) {
+        // The file could not be read for it: a journal that appeared beside it was refused, or another
+        // program holds it past the wait. Any other failure says nothing of the file.
+        if (foreignJournal(journalguard::takeRefused())) {
+            decide(FileState::Changed);
+            return std::nullopt;
+        }
+        if (rc != SQLITE_BUSY) return false;
+        if (sayBusy) takeError(rc);
+        return std::nullopt;
+    }
     if (!dataVersion_ || dataVersionStale_) {
         dataVersion_ = now;
         dataVersionStale_ = false;
@@ -323,20 +466,51 @@ bool Database::committedByAnother()
     return *now != *dataVersion_;
 }
 
+bool Database::foreignJournal(const QString& refused) const
+{
+    return !refused.isEmpty() && refused == journal_;
+}
+
+void Database::decide(FileState state)
+{
+    state_ = state;
+    if (isRefused(state)) keepIfRemoved();
+}
+
+void Database::keepIfRemoved()
+{
+    // A file not opened yet holds nothing this connection worked on: whoever put another in its place
+    // meant it, and the start refuses it.
+    if (!lock_.held() || kept_.done() || state_ == FileState::Opening) return;
+    kept_.where = whereaboutsOf(lock_.descriptor(), path_);
+    if (inTransaction()) return;
+    if (!kept_.removed()) return;
+    QString problem;
+    // Read through SQLite's own descriptor while it is open: closing any other drops its locks.
+    const auto content =
+        db_ ? heldDatabaseContent(db_, problem) : heldDatabaseContent(lock_.descriptor(), problem);
+    if (!content) {
+        kept_.problem = problem;
+        kept_.unreadable = true;
+        return;
+    }
+    keepHeldContent(kept_, *content, lock_.descriptor(), path_, keepFolders_);
+}
+
 FileState Database::look()
 {
-    switch (state_) {
-        case FileState::Opening:
-        case FileState::Changed:
-        case FileState::WrittenDuringSave:
-        case FileState::LockLost:
-            return state_;
-        case FileState::Ours:
-        case FileState::Unreadable:
-            break;
+    lookBusy_ = false;
+    if (state_ == FileState::Opening) return state_;
+    if (isRefused(state_)) {
+        // Refused for good; what became of the file is decided again, as it may have gone on.
+        keepIfRemoved();
+        return state_;
     }
     // A database in memory has no file.
-    if (!db_ || !*sqlite3_db_filename(db_, "main")) return state_ = FileState::Ours;
+    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+        decide(FileState::Ours);
+        return state_;
+    }
     // Nothing was read from an empty file, nor written over: what another program writes while it
     // makes it is no change.
     const bool judged = stamp_ || stampPending_;
@@ -344,74 +518,87 @@ FileState Database::look()
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
     const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
-    if (fileMoved()) return state_ = lock_.lost() ? FileState::LockLost : FileState::Changed;
-    if (lock_.held() && lock_.nameError()) {
-        lookError_ = lock_.nameError();
-        return state_ = FileState::Unreadable;
-    }
-    if (writtenByOther) return state_ = FileState::Changed;
+    FileState verdict = FileState::Ours;
     const std::optional<FileStamp> now = stampNow();
-    if (!now) {
-        lookError_ = errno;
-        return state_ = FileState::Unreadable;
+    const int stampError = now ? 0 : errno;
+    if (fileMoved()) {
+        verdict = lock_.lost() ? FileState::LockLost : FileState::Changed;
+    } else if (lock_.held() && lock_.nameError()) {
+        lookError_ = lock_.nameError();
+        verdict = FileState::Unreadable;
+    } else if (writtenByOther) {
+        verdict = FileState::Changed;
+    } else if (!now) {
+        lookError_ = stampError;
+        verdict = FileState::Unreadable;
+    } else {
+        // SQLite sees another connection's commit only by the header's change counter, which a copy may
+        // carry too; the file's size and time of last write tell a write by anyone. Pages this
+        // connection wrote before its commit (a long transaction) change them too: then only the watch
+        // tells.
+        int spilled = 0;
+        int highest = 0;
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
+        if (stampPending_) {
+            stampPending_ = false;
+            if (now->size > 0) stamp_ = now;
+        } else if (stamp_ && spilled == 0 && *now != *stamp_) {
+            verdict = FileState::Changed;
+        }
     }
-    // SQLite sees another connection's commit only by the header's change counter, which a copy may
-    // carry too; the file's size and time of last write tell a write by anyone. Pages this connection
-    // wrote before its commit (a long transaction) change them too: then only the watch tells.
-    int spilled = 0;
-    int highest = 0;
-    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
-    if (stampPending_) {
-        stampPending_ = false;
-        if (now->size > 0) stamp_ = now;
-    } else if (stamp_ && spilled == 0 && *now != *stamp_) {
-        return state_ = FileState::Changed;
+    if (verdict == FileState::Ours) {
+        const std::optional<bool> committed = committedByAnother(true);
+        if (isRefused(state_)) return state_;
+        // Another program holds the file past the wait: this operation fails, said busy.
+        lookBusy_ = !committed;
+        if (lookBusy_) verdict = FileState::Unreadable;
+        if (committed.value_or(false)) verdict = FileState::Changed;
     }
-    if (committedByAnother()) return state_ = FileState::Changed;
-    return state_ = FileState::Ours;
+    decide(verdict);
+    return state_;
 }
 
 void Database::settle(bool committed)
 {
     if (!db_ || !*sqlite3_db_filename(db_, "main")) {
-        state_ = FileState::Ours;
+        decide(FileState::Ours);
         return;
     }
-    if (state_ != FileState::Opening && state_ != FileState::Ours && state_ != FileState::Unreadable) return;
+    if (isRefused(state_)) {
+        // A file refused within the transaction is kept now that it is over.
+        keepIfRemoved();
+        return;
+    }
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
     const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
     if (!judged) dataVersionStale_ = true;
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
-    const bool throughSqlite = committedByAnother();
+    const std::optional<bool> throughSqlite = committedByAnother(false);
+    if (isRefused(state_)) {
+        keepIfRemoved();
+        return;
+    }
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
     // While the file is being opened, or made, what others did is what the file is.
-    if (judged && (writtenByOther || throughSqlite)) {
-        state_ = committed ? FileState::WrittenDuringSave : FileState::Changed;
+    if (judged && (writtenByOther || throughSqlite.value_or(false))) {
+        decide(committed ? FileState::WrittenDuringSave : FileState::Changed);
         return;
     }
-    state_ = FileState::Ours;
     stampPending_ = !now;
     stamp_.reset();
     // Nothing was read from an empty file, nor written over: another program may still be making it.
     if (now && now->size > 0) stamp_ = now;
+    decide(FileState::Ours);
 }
 
 bool Database::checkFile()
 {
     clearError();
-    if (!db_ && closedRefused_) {
-        sayRefused();
-        return false;
-    }
-    if (!db_) {
-        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
-        return false;
-    }
-    return takeBackIfForgotten() && refuseUnlessOurs();
+    return ready() && refuseUnlessOurs();
 }
 
 bool Database::refuseUnlessOurs()
@@ -421,7 +608,8 @@ bool Database::refuseUnlessOurs()
         case FileState::Ours:
             return true;
         case FileState::Unreadable:
-            sayUnreadable();
+            // Busy: said by SQLite's own error already.
+            if (!lookBusy_) sayUnreadable();
             return false;
         case FileState::Changed:
         case FileState::WrittenDuringSave:
@@ -440,6 +628,11 @@ void Database::sayUnreadable()
         QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
         writeFailureCause(lookError_);
     outside_ = true;
+}
+
+void Database::sayNotOpen()
+{
+    setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
 }
 
 void Database::sayRefused()
@@ -490,20 +683,14 @@ void Database::takeError(int code)
 {
     takeSqliteError(code,
                     db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code)));
-    // SQLite refuses by itself to write a file that is no longer under its name.
-    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) {
-        state_ = FileState::Changed;
+    // SQLite refuses by itself to write a file that is no longer under its name; a journal that appeared
+    // beside the file is never played into it.
+    const bool refusedJournal = foreignJournal(journalguard::takeRefused());
+    if (db_ && (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED || refusedJournal)) {
+        decide(FileState::Changed);
         sayRefused();
     }
 }
-
-namespace {
-
-// SQLite's lock bytes in every file: the pending byte, the reserved byte, then the shared range.
-constexpr long long sqliteLocksStart = 0x40000000;
-constexpr long long sqliteLocksLength = 2 + 510;
-
-}  // namespace
 
 void Database::takeSqliteError(int code, const QString& sqliteText)
 {
@@ -538,7 +725,8 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
         case SQLITE_BUSY: {
             // Another program holding SQLite's locks is waited for, then said; a lock refused with
             // nobody holding any is the file system's refusal, which no wait mends.
-            const std::optional<bool> held = lock_.lockedElsewhere(sqliteLocksStart, sqliteLocksLength);
+            const std::optional<bool> held =
+                lock_.lockedElsewhere(sqlitelocks::pendingByte, sqlitelocks::length);
             if (held && !*held) {
                 errorMessage_ = QStringLiteral(
                     "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y "
@@ -581,12 +769,8 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
 {
     clearError();
     *statement = nullptr;
-    if (!db_ && closedRefused_) {
-        sayRefused();
-        return false;
-    }
     if (!db_) {
-        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        sayNotOpen();
         return false;
     }
     for (const auto* hook : {&failureHook, &globalFailureHook()}) {
@@ -666,7 +850,7 @@ bool Database::select(const QString& sql, const QVariantList& params,
 {
     // Before anything is prepared: taking the lock back opens the file anew.
     clearError();
-    if (!takeBackIfForgotten()) return false;
+    if (!ready()) return false;
     sqlite3_stmt* statement = nullptr;
     if (!prepare(sql, params, &statement)) return false;
     if (!beginIfNeeded(statement)) {
@@ -703,7 +887,7 @@ bool Database::commit()
     clearError();
     if (!inTransaction()) return true;
     // Written through handles the server knew no lock for: another machine may have written too.
-    if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) state_ = FileState::LockLost;
+    if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) decide(FileState::LockLost);
     // What was written would stay in a file no longer in place, out of the user's sight.
     if (!refuseUnlessOurs()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -783,7 +967,7 @@ bool Database::checkWritable()
 {
     clearError();
     if (!db_) {
-        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        sayNotOpen();
         return false;
     }
     if (isReadOnly()) {
@@ -833,7 +1017,7 @@ bool Database::useRollbackJournal()
 {
     clearError();
     if (!db_) {
-        setError(SQLITE_MISUSE, QStringLiteral("La base de données n'est pas ouverte"));
+        sayNotOpen();
         return false;
     }
     // Run here, not through select: a journal mode statement counts as a change, and the mode
@@ -910,13 +1094,6 @@ int Database::headerJournal() const
     unsigned char versions[2] = {};
     if (file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK) return 0;
     return versions[0] == versions[1] ? versions[0] : 0;
-}
-
-HeldFileWhereabouts Database::whereabouts() const { return whereaboutsOf(lock_.descriptor(), path_); }
-
-std::optional<QByteArray> Database::heldContent(QString& problem) const
-{
-    return heldDatabaseContent(db_, problem);
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -11,6 +11,7 @@
 #include "files/FileLock.h"
 #include "files/FileStamp.h"
 #include "files/HeldFile.h"
+#include "files/KeptCopy.h"
 #include "files/WritesByOthers.h"
 
 struct sqlite3;
@@ -42,7 +43,7 @@ private:
 // program's write while this connection's own transaction ends (its commit, its rollback, the look
 // after them) is seen too, on this machine, and never taken in as its own.
 //
-// What the file is to this connection, as last looked at.
+// What the file is to this connection, as the one decision of it (Database::decide) last left it.
 enum class FileState {
     Opening,     // being opened: nothing to compare with yet
     Ours,        // the file this connection left, as it left it
@@ -51,11 +52,17 @@ enum class FileState {
     WrittenDuringSave,  // written by another program while this connection committed: refused until a restart
     LockLost,  // the share let the lock go, and another machine may have written it: refused likewise
 };
+// Whether nothing more is read from or written into the file in that state, ever.
+bool isRefused(FileState state);
 //
 // It may also hold the file's lock (hold(), before the connection), which it lets go only after
 // the connection has closed: closing the lock's descriptor first would drop the locks SQLite holds
 // on the file. Where the share refuses to raise a lock (SMB, passing locks to its server), SQLite's
 // own locking cannot write: a connection made there while the lock is held takes no lock of its own.
+//
+// A file held that has no name left (removed, or replaced by another under its name) is kept the
+// moment that is decided, and at every end of the connection: its content, held by this connection
+// alone, is written whole as a new file (KeptCopy.h).
 class Database {
 public:
     Database() = default;
@@ -66,6 +73,16 @@ public:
     // Takes the lock on the file, made empty when missing, before anything opens it.
     FileLock::Outcome hold(const QString& path);
     const FileLock& lock() const { return lock_; }
+    // Where the content of a file held with no name left is kept when its own folder cannot take it
+    // (gone, refused), in this order.
+    void keepIn(const QStringList& fallbacks) { keepFolders_ = fallbacks; }
+    // What became of the file held once it was no longer this connection's own, as decided: where it
+    // went, where its content was kept. Asking writes nothing.
+    const KeptCopy& keptCopy() const { return kept_; }
+    // The watch's round, between transactions: a file held with no name left is found, refused and
+    // kept at once, with no statement; a connection a take-back closed and could not open again is
+    // opened again.
+    void watchRound();
     // Takes in what the server answered when asked for the lock again (FileLock::question()): once
     // it is lost, nothing more is read or written, and the next statement says so. A lock whose handle
     // the server forgot is taken back between two transactions (openAgain()). What the answer came to:
@@ -77,7 +94,8 @@ public:
     // Creates a new empty database file and connects to it.
     bool create(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
-    // Closes the connection, then lets the lock go.
+    // Keeps the content of a file held with no name left, closes the connection, then lets the lock
+    // go.
     void close();
     QString path() const { return path_; }
     // Whether the file connected is no longer under its name: replaced, moved or removed since it
@@ -89,12 +107,6 @@ public:
     bool checkFile();
     // The file's state as the last look left it.
     FileState fileState() const { return state_; }
-    // Where the file held went, as the system tells through the lock's descriptor: still under its
-    // name, under another one, or under none the user can reach; unknown without the lock.
-    HeldFileWhereabouts whereabouts() const;
-    // What the connection holds of the file, read whole and checked, whatever became of its name;
-    // none, with `problem` said, when it cannot be.
-    std::optional<QByteArray> heldContent(QString& problem) const;
 
     // A statement that returns no rows.
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -171,6 +183,9 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
+    // Before any statement or check: a connection a take-back closed is opened again, a lock whose handle
+    // the server forgot is taken back; false, with the error set, when the connection cannot be used.
+    bool ready();
     bool prepare(const QString& sql, const QVariantList& params, sqlite3_stmt** statement);
     bool beginIfNeeded(sqlite3_stmt* statement);
     void setError(int code, const QString& message);
@@ -178,7 +193,8 @@ private:
     void takeError(int code);
     // An error SQLite answered, told by its cause where the system can say it.
     void takeSqliteError(int code, const QString& sqliteText);
-    bool openFile(const QString& path, int flags);
+    // `mayPlayJournal`: SQLite may play a crash's journal it finds beside the file (journalguard).
+    bool openFile(const QString& path, int flags, bool mayPlayJournal);
     // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
     // it cannot be read.
     int headerJournal() const;
@@ -186,30 +202,47 @@ private:
     // Where the server forgot the lock's handle (FileLock::forgotten()), every descriptor of the file
     // it knew is closed, for the SMB client hands its locks to the server through whichever handle of
     // the file it picks; the lock is taken back, and the file opened again if it is the one this
-    // connection's last transaction left. Otherwise it stays closed, refused for good.
+    // connection's last transaction left. Otherwise it is refused for good.
     FileLock::Check openAgain();
+    // Opens again, after a take-back, the file held, as this connection's last transaction left it;
+    // false, with the error set, when it cannot be now (tried again later) or is refused.
+    bool reopen();
     // Before a statement or a check outside a transaction: the lock taken back where the server forgot
     // its handle; false, with the error set, when it could not be.
     bool takeBackIfForgotten();
-    // The one look at the file that every statement, commit and check makes first. Drains what was
-    // seen of other programs' writes: within a transaction of this connection any counts; between
-    // two, the file's stamp judges.
+    // The one decision of what the file is: every road that finds something sets it here, and here
+    // only is a file refused. Refusing a file held with no name left keeps its content.
+    void decide(FileState state);
+    // The look at the file that every statement, commit and check makes first; its verdict goes to
+    // decide(). Drains what was seen of other programs' writes: within a transaction of this connection
+    // any counts; between two, the file's stamp judges. A file another program holds is waited for
+    // here, once: the operation then fails, busy.
     FileState look();
-    // Refuses to run anything, with the error set, unless the look finds the file this connection left.
-    bool refuseUnlessOurs();
-    // Sets the error for a file refused for good, by its state.
-    void sayRefused();
-    // Sets the error for a file whose attributes could not be read just now (lookError_).
-    void sayUnreadable();
     // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
     // it left it is what the next one must meet, unless another program wrote it since the last look.
     void settle(bool committed);
+    // Refuses to run anything, with the error set, unless the look finds the file this connection left.
+    bool refuseUnlessOurs();
+    // The errors said of the file's state, as decided.
+    void sayRefused();
+    void sayUnreadable();
+    void sayNotOpen();
+    // The action of refusing a file held with no name left: its content kept (KeptCopy.h), once, with no
+    // transaction open; what became of it noted in kept_.
+    void keepIfRemoved();
     // The file held has no name the user can reach, whatever its name shows.
     bool heldFileRemoved() const;
     std::optional<FileStamp> stampNow() const;
     // Whether another SQLite connection committed into the file since it was opened, as SQLite tells
-    // by the header it reads again; false when it cannot tell.
-    bool committedByAnother();
+    // by the header it reads again; false when it cannot tell, none when the file could not be read for
+    // it (another program holds it past the wait, a journal refused).
+    // `sayBusy`: the error set when another program holds the file past the wait.
+    std::optional<bool> committedByAnother(bool sayBusy);
+    // Whether the journal the guard refused (journalguard::takeRefused()) is this connection's file's.
+    bool foreignJournal(const QString& refused) const;
+    // A database held at the end of the process (an exit the toolkit makes when the display goes) keeps
+    // what it holds first.
+    static void keepAllAtExit();
 
     FileLock lock_;
     sqlite3* db_ = nullptr;
@@ -225,8 +258,10 @@ private:
     // The last end of a transaction could not take the stamp: the next look takes it, and until then
     // any write by another program counts.
     bool stampPending_ = false;
-    // Why the last look could not read the file's attributes.
+    // Why the last look could not read the file's attributes; or that another program held it past the
+    // wait.
     int lookError_ = 0;
+    bool lookBusy_ = false;
     WritesByOthers others_;
     // SQLite's count of other connections' commits as of the file's opening; taken again after an
     // error of its own, which may move it.
@@ -234,8 +269,15 @@ private:
     bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
-    // Closed by openAgain() with the file refused: every statement says why.
-    bool closedRefused_ = false;
+    // Closed by a take-back, and not opened again yet: opened before the next statement and at the watch's
+    // round, with the flags it had.
+    // The journal SQLite keeps beside the file, by SQLite's own name for it.
+    QString journal_;
+    bool reopenPending_ = false;
+    int reopenFlags_ = 0;
+    // Where a copy of a file held with no name left goes besides its own folder, and what became of it.
+    QStringList keepFolders_;
+    KeptCopy kept_;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -4,17 +4,18 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "files/FileSystem.h"
 #include "files/RealPath.h"
 #include "files/SameFile.h"
 
@@ -54,9 +55,11 @@ int openOrMake(const QString& path, bool& made, bool& missing)
             if (fd >= 0 || errno != ENOENT) return fd;
             missing = true;
         }
+        // Patients' files are their owner's alone, whatever the user's mask lets through or takes away.
         fd = openAgain(QFile::encodeName(realPath(path)).constData(), O_RDWR | O_CREAT | O_EXCL | openFlags,
-                       0644);
+                       0600);
         made = fd >= 0;
+        if (made) ::fchmod(fd, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -76,15 +79,6 @@ int lockCall(int fd, int command, struct flock* lock, const char* call = nullptr
         rc = forced ? -1 : ::fcntl(fd, command, lock);
     } while (rc != 0 && errno == EINTR);
     return rc;
-}
-
-bool onSmbClient(int fd)
-{
-    struct statfs system {};
-    if (::fstatfs(fd, &system) != 0) return false;
-    // The kernel's names for the file systems of its SMB client: smb2 and cifs.
-    const auto type = std::uint32_t(system.f_type);
-    return type == 0xFE534D42u || type == 0xFF534D42u;
 }
 
 // What the server holds under a name, as it answers itself.
@@ -130,12 +124,6 @@ ServerName smbNameAtServer(int fd)
     name.found = true;
     std::memcpy(&name.id, query.answer, sizeof name.id);
     return name;
-}
-
-bool onNfsClient(int fd)
-{
-    struct statfs system {};
-    return ::fstatfs(fd, &system) == 0 && std::uint32_t(system.f_type) == 0x6969u;
 }
 
 // Whether an NFS server lists the file under its name. The client answers stat() for a name from
@@ -212,7 +200,7 @@ int flushError(int fd, const Hook& hook)
     if (hook) {
         if (const int forced = hook("flush")) return forced;
     }
-    if (!onSmbClient(fd)) return 0;
+    if (!onSmb(fd)) return 0;
     int rc;
     do {
         rc = ::fsync(fd);
@@ -231,34 +219,55 @@ bool reconnecting(int error)
 
 bool refusedForAnother(int error) { return error == EAGAIN || error == EACCES; }
 
-// Run in another thread than the tests that set the hook: it is given the hook as it was asked.
-FileLock::Check askAgain(int fd, short type, const Hook& hook)
+// The lock asked for again through a descriptor that a question in another thread may still use once
+// the lock was let go: it then takes nothing, or lets go at once what it took meanwhile. The result and
+// errno of the call.
+int relock(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
 {
+    if (descriptor.released) {
+        errno = EBADF;
+        return -1;
+    }
+    struct flock wanted = lockByte(type);
+    const int rc = lockCall(descriptor.fd, F_OFD_SETLK, &wanted, "relock", hook);
+    const int error = errno;
+    if (rc == 0 && descriptor.released) {
+        struct flock none = lockByte(F_UNLCK);
+        lockCall(descriptor.fd, F_OFD_SETLK, &none);
+        errno = EBADF;
+        return -1;
+    }
+    errno = error;
+    return rc;
+}
+
+// An SMB server refuses a second lock on a range the same open holds, as it refuses another open's:
+// let go and asked for at once, it is refused again only for another open's. Letting go of what the
+// server no longer holds fails (EIO on SMB), which says nothing.
+FileLock::Check letGoAndAskAgain(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
+{
+    struct flock none = lockByte(F_UNLCK);
+    lockCall(descriptor.fd, F_OFD_SETLK, &none, "unlock", hook);
+    if (relock(descriptor, type, hook) == 0) return FileLock::Check::Held;
+    return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
+}
+
+// Run in another thread than the tests that set the hook: it is given the hook as it was asked.
+FileLock::Check askAgain(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
+{
+    const int fd = descriptor.fd;
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
     if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
     const int flushed = flushError(fd, hook);
     if (flushed == EBADF) return FileLock::Check::Forgotten;
     if (reconnecting(flushed)) return FileLock::Check::Unknown;
     // Granted again by a server that holds it for this open already (NFS), or that let it go.
-    struct flock wanted = lockByte(type);
-    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
+    if (relock(descriptor, type, hook) == 0) return FileLock::Check::Held;
     if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
-    // An SMB server refuses a second lock on a range the same open holds, as it refuses another
-    // open's: let go and asked for at once, it is refused again only for another open's. Letting go
-    // of what the server no longer holds fails (EIO on SMB), which says nothing.
-    struct flock none = lockByte(F_UNLCK);
-    lockCall(fd, F_OFD_SETLK, &none, "unlock", hook);
-    wanted = lockByte(type);
-    if (lockCall(fd, F_OFD_SETLK, &wanted, "relock", hook) == 0) return FileLock::Check::Held;
-    return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
+    return letGoAndAskAgain(descriptor, type, hook);
 }
 
 }  // namespace
-
-struct FileLock::Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
 
 std::function<int(const char* call)>& FileLock::failureHook()
 {
@@ -266,7 +275,17 @@ std::function<int(const char* call)>& FileLock::failureHook()
     return hook;
 }
 
+FileLock::Descriptor::~Descriptor() { ::close(fd); }
+
 FileLock::~FileLock() { release(); }
+
+namespace {
+
+// Every taking of a lock in this process has a number of its own: an answer about one is never taken
+// for another's, whatever object holds it now.
+std::atomic<unsigned> takings{0};
+
+}  // namespace
 
 FileLock::Outcome FileLock::take(const QString& path)
 {
@@ -279,10 +298,16 @@ FileLock::Outcome FileLock::take(const QString& path)
         error_ = qt_error_string(errno);
         return missing ? Outcome::CannotMake : Outcome::Failed;
     }
+    const Outcome outcome = lockOpened(fd);
+    if (outcome != Outcome::Held) made_ = false;
+    return outcome;
+}
+
+FileLock::Outcome FileLock::lockOpened(int fd)
+{
     auto fail = [&](const QString& why) {
         error_ = why;
         ::close(fd);
-        made_ = false;
         return Outcome::Failed;
     };
     struct stat status {};
@@ -294,13 +319,13 @@ FileLock::Outcome FileLock::take(const QString& path)
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
-            descriptor_ = std::shared_ptr<const Descriptor>(new Descriptor{fd});
+            descriptor_ = std::make_shared<Descriptor>(fd);
             fd_ = fd;
             type_ = lock.l_type;
-            ++taking_;
+            taking_ = ++takings;
             lost_ = false;
             serverId_.reset();
-            if (onSmbClient(fd)) {
+            if (onSmb(fd)) {
                 const ServerName name = smbNameAtServer(fd);
                 if (name.found) serverId_ = name.id;
             }
@@ -328,7 +353,11 @@ FileLock::Outcome FileLock::take(const QString& path)
 void FileLock::release()
 {
     if (fd_ < 0) return;
-    // Closing the only descriptor of the open file lets the lock go (once a question under way ends).
+    // A question under way in another thread keeps the descriptor open until it ends, and the lock with
+    // it: the byte is let go now, and the question takes nothing again.
+    descriptor_->released = true;
+    struct flock none = lockByte(F_UNLCK);
+    lockCall(fd_, F_OFD_SETLK, &none);
     fd_ = -1;
     descriptor_.reset();
 }
@@ -364,39 +393,57 @@ bool FileLock::stillHeld()
 
 bool FileLock::forgotten() const { return fd_ >= 0 && handleForgotten(fd_, failureHook()); }
 
-FileLock::Check FileLock::takeBack()
+FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
 {
-    const QString path = path_;
+    if (fd_ < 0) return TakeBack::Failed;
+    // The file under the name, opened as the one held was, never made: a name that holds nothing any
+    // more is a removal, which the old descriptor still holds the content of.
+    const QByteArray name = QFile::encodeName(path_);
+    const int access = type_ == F_RDLCK ? O_RDONLY : O_RDWR;
+    const int fd = openAgain(name.constData(), access | openFlags);
+    if (fd < 0) {
+        const int error = errno;
+        error_ = qt_error_string(error);
+        return error == ENOENT || error == ENOTDIR || error == ESTALE ? TakeBack::NotTheFile
+                                                                      : TakeBack::Failed;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) != 0 || ::fstat(fd, &named) != 0) {
+        error_ = qt_error_string(errno);
+        ::close(fd);
+        return TakeBack::Failed;
+    }
+    if (!sameFile(held, named)) {
+        ::close(fd);
+        return TakeBack::NotTheFile;
+    }
+    // Every other descriptor of the file goes first: the SMB client hands its locks to the server
+    // through whichever handle of the file it picks.
+    if (closeOthers) closeOthers();
     release();
-    if (take(path) != Outcome::Held) return Check::Lost;
-    if (!onSmbClient(fd_)) return Check::Held;
+    if (lockOpened(fd) != Outcome::Held) return TakeBack::Lost;
+    if (!onSmb(fd_)) return TakeBack::Held;
     // A server started anew may give the client a lease that lets it write, though another machine
     // holds the lock: the client then grants the lock from its cache. A look at the file's extended
     // attributes by its name opens it at the server without that lease, so the server takes the lease
     // back: the client hands the server its locks before it lets the lease go, and asks the server
     // from then on.
-    ::getxattr(QFile::encodeName(path).constData(), "user.tavelorpro", nullptr, 0);
+    ::getxattr(name.constData(), "user.tavelorpro", nullptr, 0);
     // The server refuses a second lock on a range this open holds, where the client's cache grants it;
     // the lease goes back a moment later where the server does not wait for it.
     int refusal = 0;
     for (int attempt = 0; attempt < 20 && !refusal; ++attempt) {
-        struct flock again = lockByte(type_);
-        if (lockCall(fd_, F_OFD_SETLK, &again, "relock") == 0) {
+        if (relock(*descriptor_, type_, failureHook()) == 0) {
             ::usleep(50000);
         } else {
             refusal = errno;
         }
     }
-    if (refusedForAnother(refusal)) {
-        // Held by this open at the server, or by another: let go and asked for at once, it is refused
-        // again only for another's.
-        struct flock none = lockByte(F_UNLCK);
-        lockCall(fd_, F_OFD_SETLK, &none, "unlock");
-        struct flock wanted = lockByte(type_);
-        if (lockCall(fd_, F_OFD_SETLK, &wanted, "relock") == 0) return Check::Held;
-    }
+    if (refusedForAnother(refusal) && letGoAndAskAgain(*descriptor_, type_, failureHook()) == Check::Held)
+        return TakeBack::Held;
     release();
-    return Check::Lost;
+    return TakeBack::Lost;
 }
 
 FileLock::Check FileLock::confirm()
@@ -410,7 +457,7 @@ FileLock::Check FileLock::confirm()
 std::function<FileLock::Check()> FileLock::question() const
 {
     return [descriptor = descriptor_, type = type_, hook = failureHook()] {
-        return descriptor ? askAgain(descriptor->fd, type, hook) : Check::Unknown;
+        return descriptor ? askAgain(*descriptor, type, hook) : Check::Unknown;
     };
 }
 
@@ -461,7 +508,7 @@ bool FileLock::stillNamed() const
     struct stat locked {};
     struct stat named {};
     if (::fstat(fd_, &locked) != 0) return failed(errno);
-    if (onNfsClient(fd_)) {
+    if (onNfs(fd_)) {
         // Where the name leads, links followed: a link is listed as itself.
         const auto listed = listedAtServer(realPath(path_), locked.st_ino);
         if (listed && !*listed) return false;

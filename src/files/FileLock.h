@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,13 +86,21 @@ public:
     // The same question, to be run in any thread (the object is not used: only its descriptor, kept
     // open until the question ends); its answer is handed back to note() in the object's own thread.
     std::function<Check()> question() const;
-    // Takes the lock again by a new descriptor, once the server forgot the old one and every other
-    // descriptor of the file in this process is closed: Held when the server holds it for this
-    // program; Lost, and let go, when another copy holds it, or when only the client's cache answers.
-    Check takeBack();
+    // Takes the lock again by a new descriptor of the file under its name, once the server forgot the
+    // old one. Nothing is made, closed or let go unless the name still leads to the file held: then
+    // `closeOthers` closes every other descriptor of the file in this process first, the old one is let
+    // go, and the lock is asked of the new one.
+    enum class TakeBack {
+        Held,        // the server holds it for this program
+        Lost,        // another copy holds it, or only the client's cache answers: let go
+        NotTheFile,  // the name leads to another file, or to none: the file held is still held
+        Failed,      // the name could not be opened (error() says why): nothing changed
+    };
+    TakeBack takeBack(const std::function<void()>& closeOthers);
     // Takes in the answer to a question() made while holding the lock as taken `taking`.
     void note(Check answer, unsigned taking);
-    // Counts the takes: a question's answer is about the one it was made in.
+    // The number of this taking, never another's in this process: a question's answer is about the
+    // one it was made in.
     unsigned taking() const { return taking_; }
     // Whether another process, or another open of the file, holds a lock on some byte of the range
     // now, as the system says through the descriptor held; none when it cannot tell. Locks this
@@ -115,11 +124,23 @@ public:
     // The byte refusesRaisingLocks() asks on: beside the lock, away from SQLite's and from the file.
     static constexpr long long spareOffset = offset + 1;
 
-private:
     // The descriptor, closed when its last user lets it go: a question still under way in another
     // thread keeps it open, so that its number is never another file's under it.
-    struct Descriptor;
-    std::shared_ptr<const Descriptor> descriptor_;
+    struct Descriptor {
+        explicit Descriptor(int opened) : fd(opened) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        const int fd;
+        // Set once the lock is let go: a question still under way takes nothing again.
+        std::atomic<bool> released{false};
+    };
+
+private:
+    // Locks the file opened at `fd`, which it owns from then on.
+    Outcome lockOpened(int fd);
+
+    std::shared_ptr<Descriptor> descriptor_;
     unsigned taking_ = 0;
     short type_ = 0;
     int fd_ = -1;

@@ -1,5 +1,6 @@
 #include "files/HeldFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,15 +12,16 @@
 
 #include "files/Database.h"
 #include "files/FailedWrite.h"
+#include "files/FileSystem.h"
 #include "files/SameFile.h"
 
 namespace files {
 
-bool hiddenNameOfRemovedFile(const QString& path)
+bool hiddenNameOfRemovedFile(int fd, const QString& path)
 {
     // The NFS client renames a file removed while open to ".nfs" and hexadecimal digits, and
-    // removes it at the last close.
-    return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs"));
+    // removes it at the last close; elsewhere such a name is the user's own.
+    return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs")) && onNfs(fd);
 }
 
 HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
@@ -44,35 +46,17 @@ HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
     struct stat there {};
     if (::stat(target.constData(), &there) != 0 || !sameFile(there, held)) return {};
     const QString name = QFile::decodeName(target);
-    if (hiddenNameOfRemovedFile(name)) return {Kind::Removed, name};
+    if (hiddenNameOfRemovedFile(fd, name)) return {Kind::Removed, name};
     return {Kind::Moved, name};
 }
 
-std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
-{
-    problem.clear();
-    // The file's own bytes, through SQLite's descriptor: a file removed under it still reads there,
-    // and a close of any other descriptor would drop its locks.
-    sqlite3_file* file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods) {
-        problem = QStringLiteral("la base de données n'est pas ouverte");
-        return std::nullopt;
-    }
-    auto failed = [&](int rc) {
-        int error = 0;
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
-        problem =
-            error ? writeFailureCause(error) : databaseMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
-        return std::nullopt;
-    };
-    sqlite3_int64 size = 0;
-    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) return failed(rc);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (const int rc = file->pMethods->xRead(file, bytes.data(), int(size), 0); rc != SQLITE_OK)
-        return failed(rc);
+namespace {
 
-    // SQLite's own word on those very bytes, in a database of its own in memory.
+// SQLite's own word on a database's bytes, in a database of its own in memory: none, with `problem`
+// said, unless its integrity check answers "ok".
+std::optional<QByteArray> checked(const QByteArray& bytes, QString& problem)
+{
+    const auto size = sqlite3_int64(bytes.size());
     sqlite3* copy = nullptr;
     auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(size)));
     if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || !image) {
@@ -104,6 +88,70 @@ std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
         return std::nullopt;
     }
     return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
+{
+    problem.clear();
+    // The file's own bytes, through SQLite's descriptor: a file removed under it still reads there,
+    // and a close of any other would drop its locks.
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        problem = QStringLiteral("la base de données n'est pas ouverte");
+        return std::nullopt;
+    }
+    auto failed = [&](int rc) {
+        int error = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+        problem =
+            error ? writeFailureCause(error) : databaseMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        return std::nullopt;
+    };
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) return failed(rc);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (const int rc = file->pMethods->xRead(file, bytes.data(), int(size), 0); rc != SQLITE_OK)
+        return failed(rc);
+    return checked(bytes, problem);
+}
+
+std::optional<QByteArray> heldDatabaseContent(int fd, QString& problem)
+{
+    problem.clear();
+    // A descriptor of its own on the open file, through /proc, whatever became of its name: the one
+    // held may be another thread's to read through at this moment. Only where no SQLite connection
+    // holds locks on the file, which its close would drop.
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
+    const int own = fd < 0 ? -1 : ::open(handle.constData(), O_RDONLY | O_CLOEXEC);
+    if (own < 0) {
+        problem = writeFailureCause(fd < 0 ? EBADF : errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    QByteArray bytes;
+    int error = ::fstat(own, &status) == 0 ? 0 : errno;
+    if (!error) {
+        bytes.resize(qsizetype(status.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(own, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                error = got < 0 ? errno : EIO;
+                break;
+            }
+            done += got;
+        }
+    }
+    ::close(own);
+    if (error) {
+        problem = writeFailureCause(error);
+        return std::nullopt;
+    }
+    return checked(bytes, problem);
 }
 
 }  // namespace files

@@ -24,9 +24,9 @@ struct HeldFileWhereabouts {
 // Where the file held by `fd`, opened as `path`, is now.
 HeldFileWhereabouts whereaboutsOf(int fd, const QString& path);
 
-// Whether a name is one a share gives a file removed while it is still open, until its last close:
-// the user can no longer reach it there.
-bool hiddenNameOfRemovedFile(const QString& path);
+// Whether `path`, a name of the file open at `fd`, is one a share gives a file removed while it is
+// still open, until its last close: the user can no longer reach it there.
+bool hiddenNameOfRemovedFile(int fd, const QString& path);
 
 // The main database file of an open connection, its bytes read whole through the connection's own
 // descriptor (a file removed under it still reads there) and checked by SQLite itself on a copy in
@@ -34,5 +34,8 @@ bool hiddenNameOfRemovedFile(const QString& path);
 // open. None, with `problem` set in the system's or SQLite's words, when it cannot be read whole or
 // is not sound.
 std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem);
+// The same read through another descriptor of the file held at `fd` (its lock's), once no SQLite
+// connection holds it.
+std::optional<QByteArray> heldDatabaseContent(int fd, QString& problem);
 
 }  // namespace files

@@ -32,9 +32,11 @@ LockWatch::~LockWatch()
 
 void LockWatch::check()
 {
-    if (asking_) return;
     Database* database = database_ ? database_() : nullptr;
-    if (!database || !database->isOpen() || database->inTransaction()) return;
+    if (!database || database->inTransaction()) return;
+    // The file held, looked at in this thread: a removal is kept now, not at the user's next action.
+    database->watchRound();
+    if (asking_) return;
     const FileLock& lock = database->lock();
     if (!lock.held() || lock.lost()) return;
     asking_ = true;

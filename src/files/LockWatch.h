@@ -16,7 +16,8 @@ class Database;
 // cut and made again, a lock manager's failover tell nothing, and a second copy would get in
 // meanwhile. The question runs in a thread of its own, so that a share that does not answer holds up
 // no window; one at a time, never started while a transaction is open. A lock found lost refuses the
-// next statement, which says so.
+// next statement, which says so. Each round also looks, in this thread, whether the file held still
+// has a name (Database::watchRound()): one removed meanwhile is kept at once.
 class LockWatch : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
     LockWatch(const LockWatch&) = delete;
     LockWatch& operator=(const LockWatch&) = delete;
 
-    // Asks now, unless a question is under way or there is nothing to ask about.
+    // A round now: the file held looked at, and the lock asked about unless a question is under way or
+    // there is nothing to ask about.
     void check();
     bool asking() const { return asking_; }
 

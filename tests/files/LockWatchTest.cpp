@@ -1,17 +1,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "files/FileLock.h"
 #include "files/LockWatch.h"
@@ -61,7 +69,11 @@ std::unique_ptr<files::Database> heldDatabase(const QString& path)
 }
 
 struct HookReset {
-    ~HookReset() { files::FileLock::failureHook() = nullptr; }
+    ~HookReset()
+    {
+        files::FileLock::failureHook() = nullptr;
+        files::Database::globalFailureHook() = nullptr;
+    }
 };
 
 }  // namespace
@@ -163,8 +175,7 @@ TEST(LockWatch, ALockTakenByAnotherCopyStopsTheDatabaseAndAFreeOneIsTakenBack)
         EXPECT_EQ(written, !anotherTakes) << db->errorMessage().toStdString();
         if (anotherTakes) {
             EXPECT_TRUE(db->failedOnMovedFile());
-            EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
-                << lostDatabaseMessage(*db, QString()).toStdString();
+            EXPECT_EQ(db->fileState(), files::FileState::LockLost);
             EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "nothing more is read";
             // No more questions once lost.
             watch.check();
@@ -205,24 +216,37 @@ TEST(LockWatch, AsksOnlyBetweenTransactionsAndAboutTheLockHeld)
 // A handle the server forgot, and the lock with it (an SMB server restarted, a connection cut): every
 // descriptor of the file is opened again, the lock's first, between two transactions, by the watch or
 // by the next statement. A free lock is held again and work goes on; one another copy took meanwhile
-// is lost; a file written or replaced meanwhile is refused as changed. Nothing is read or written of a
-// file refused.
+// is lost; a file written meanwhile is refused as changed. A file held whose name no longer leads to it
+// (removed, or another put in its place), before the take-back or during it, is refused and kept: no
+// file is made under the name, and no lock is taken on the file now there. Nothing is read or written
+// of a file refused.
 TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
 {
-    enum class Meanwhile { Nothing, AnotherCopyTakesIt, AnotherProgramWrites, AnotherFileInItsPlace };
+    enum class Meanwhile {
+        Nothing,
+        AnotherCopyTakesIt,
+        AnotherProgramWrites,
+        AnotherFileInItsPlace,
+        Removed,
+    };
     struct Case {
         const char* what;
         Meanwhile meanwhile;
+        bool beforeTheTakeBack;  // else between the letting go and the new lock
         Check answer;
-        const char* refusedWith;  // empty: work goes on
+        files::FileState state;
     };
+    using State = files::FileState;
     const Case cases[] = {
-        {"nothing", Meanwhile::Nothing, Check::Held, ""},
-        {"another copy takes the lock", Meanwhile::AnotherCopyTakesIt, Check::Lost, "a perdu le verrou"},
-        {"another program writes the file", Meanwhile::AnotherProgramWrites, Check::Held,
-         "modifié par un autre programme"},
-        {"another file put in its place", Meanwhile::AnotherFileInItsPlace, Check::Held,
-         "modifié par un autre programme"},
+        {"nothing", Meanwhile::Nothing, false, Check::Held, State::Ours},
+        {"another copy takes the lock", Meanwhile::AnotherCopyTakesIt, false, Check::Lost, State::LockLost},
+        {"another program writes the file", Meanwhile::AnotherProgramWrites, false, Check::Held,
+         State::Changed},
+        {"another file put in its place", Meanwhile::AnotherFileInItsPlace, false, Check::Held,
+         State::Changed},
+        {"another file put in its place before", Meanwhile::AnotherFileInItsPlace, true, Check::Unknown,
+         State::Changed},
+        {"removed before", Meanwhile::Removed, true, Check::Unknown, State::Changed},
     };
     for (const bool watched : {true, false}) {
         for (const Case& c : cases) {
@@ -232,17 +256,19 @@ TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
             const QString path = dir.filePath("base.rsd");
             auto db = heldDatabase(path);
             ASSERT_TRUE(db);
+            QByteArray held;
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                held = file.readAll();
+            }
             files::LockWatch watch([&] { return db.get(); }, 3600000);
             const unsigned taking = db->lock().taking();
             QByteArray left;
             files::FileLock other;
             const HookReset reset;
             bool acted = false;
-            // The server forgets the handle; the rest happens between the letting go and the new lock.
-            files::FileLock::failureHook() = [&](const char* call) {
-                const std::string name = call;
-                if (name == "flush") return acted ? 0 : EBADF;
-                if (name != "lock" || acted) return 0;
+            auto act = [&] {
                 acted = true;
                 QFile file(path);
                 switch (c.meanwhile) {
@@ -257,21 +283,31 @@ TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
                         break;
                     case Meanwhile::AnotherFileInItsPlace: {
                         QFile copy(path + ".copy");
-                        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly));
-                        copy.write(file.readAll());
+                        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+                        copy.write("another program's file");
                         copy.close();
                         EXPECT_EQ(::rename(QFile::encodeName(copy.fileName()).constData(),
                                            QFile::encodeName(path).constData()),
                                   0);
                         break;
                     }
+                    case Meanwhile::Removed:
+                        EXPECT_TRUE(QFile::remove(path));
+                        break;
                 }
                 file.close();
                 QFile after(path);
                 if (after.open(QIODevice::ReadOnly)) left = after.readAll();
+            };
+            if (c.beforeTheTakeBack) act();
+            // The server forgets the handle; the rest happens between the letting go and the new lock.
+            files::FileLock::failureHook() = [&](const char* call) {
+                const std::string name = call;
+                if (name == "flush") return acted && !c.beforeTheTakeBack ? 0 : EBADF;
+                if (name == "lock" && !acted) act();
                 return 0;
             };
-            const bool refused = *c.refusedWith != '\0';
+            const bool refused = c.state != State::Ours;
             if (watched) {
                 EXPECT_EQ(answerOf(watch), c.answer);
             } else {
@@ -280,9 +316,11 @@ TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
             }
             EXPECT_TRUE(acted) << "the lock was not taken again";
             files::FileLock::failureHook() = nullptr;
-            // Taken again, or let go for good.
-            EXPECT_EQ(db->lock().held(), c.answer == Check::Held);
-            EXPECT_EQ(db->lock().taking(), c.answer == Check::Held ? taking + 1 : taking);
+            EXPECT_EQ(db->fileState(), c.state);
+            // Taken again, or let go for good, or the file held still held.
+            const bool retaken = c.answer == Check::Held;
+            EXPECT_EQ(db->lock().held(), c.answer != Check::Lost);
+            EXPECT_EQ(db->lock().taking() != taking, retaken);
             const bool written = db->execute("insert into T (name) values ('b')") && db->commit();
             EXPECT_EQ(written, !refused) << db->errorMessage().toStdString();
             if (!refused) {
@@ -290,19 +328,187 @@ TEST(LockWatch, ALockWhoseHandleTheServerForgotIsTakenBack)
                 EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock is not held again";
                 watch.check();
                 EXPECT_TRUE(watch.asking()) << "the watch stopped asking";
-            } else {
-                EXPECT_TRUE(db->failedOnMovedFile());
-                EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains(QString::fromUtf8(c.refusedWith)))
-                    << lostDatabaseMessage(*db, QString()).toStdString();
-                EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after it was refused";
-                EXPECT_FALSE(db->checkFile());
-                QFile after(path);
-                ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-                EXPECT_EQ(after.readAll(), left) << "written after it was refused";
+                db->close();
+                continue;
             }
+            EXPECT_TRUE(db->failedOnMovedFile());
+            EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after it was refused";
+            EXPECT_FALSE(db->checkFile());
+            const files::KeptCopy& kept = db->keptCopy();
+            if (c.meanwhile == Meanwhile::Removed || c.meanwhile == Meanwhile::AnotherFileInItsPlace) {
+                // The file held, with no name left, is kept; the one now there is nobody's to lock.
+                ASSERT_FALSE(kept.path.isEmpty()) << kept.problem.toStdString();
+                QFile copy(kept.path);
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+                EXPECT_EQ(copy.readAll(), held) << "the content held, byte for byte";
+                if (c.meanwhile == Meanwhile::Removed) {
+                    EXPECT_EQ(kept.path, path) << "written back under its name, no empty file made";
+                } else {
+                    EXPECT_NE(kept.path, path);
+                    EXPECT_EQ(other.take(path), Outcome::Held) << "the file in its place is locked";
+                }
+                db->close();
+                continue;
+            }
+            QFile after(path);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_EQ(after.readAll(), left) << "written after it was refused";
+            EXPECT_TRUE(kept.path.isEmpty());
             db->close();
         }
     }
+}
+
+// A take-back whose opening fails once (an input-output error while the share reconnects) leaves
+// nothing closed for good: the next statement, or the watch's next round, opens the file again, and
+// the watch goes on asking.
+TEST(LockWatch, AnOpeningThatFailsAfterATakeBackIsTriedAgain)
+{
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "opened again by the watch" : "opened again by the next statement");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        files::LockWatch watch([&] { return db.get(); }, 3600000);
+        const HookReset reset;
+        int connects = 0;
+        files::Database::globalFailureHook() = [&](const QString& operation) {
+            return operation == "CONNECT" && ++connects == 1 ? SQLITE_IOERR : 0;
+        };
+        bool forgotten = true;
+        files::FileLock::failureHook() = [&](const char* call) {
+            return std::string(call) == "flush" && forgotten ? EBADF : 0;
+        };
+        EXPECT_EQ(db->scalar("select count(*) from T"), QVariant()) << "opened at once";
+        forgotten = false;
+        EXPECT_EQ(connects, 1);
+        EXPECT_FALSE(db->isOpen());
+        EXPECT_NE(db->errorMessage(), "La base de données n'est pas ouverte");
+        EXPECT_EQ(db->fileState(), files::FileState::Ours);
+        if (watched) {
+            watch.check();
+            EXPECT_TRUE(db->isOpen()) << db->errorMessage().toStdString();
+            EXPECT_TRUE(watch.asking()) << "the watch stopped asking";
+        }
+        files::Database::globalFailureHook() = nullptr;
+        EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();
+        EXPECT_TRUE(db->execute("insert into T (name) values ('b')") && db->commit())
+            << db->errorMessage().toStdString();
+        files::FileLock other;
+        EXPECT_EQ(other.take(path), Outcome::HeldByOther);
+        db->close();
+    }
+}
+
+namespace {
+
+// A question held in its thread until let go; the test's own thread is not held.
+class HeldQuestion {
+public:
+    HeldQuestion()
+    {
+        files::FileLock::failureHook() = [this, test = std::this_thread::get_id()](const char* call) {
+            if (std::string(call) != "probe" || std::this_thread::get_id() == test) return 0;
+            std::unique_lock<std::mutex> lock(mutex_);
+            asked_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return let_; });
+            return answer_;
+        };
+    }
+    ~HeldQuestion()
+    {
+        letGo(0);
+        files::FileLock::failureHook() = nullptr;
+    }
+    bool waitAsked()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return asked_; });
+    }
+    // The read's errno, EIO saying lost.
+    void letGo(int answer)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (let_) return;
+        answer_ = answer;
+        let_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool asked_ = false;
+    bool let_ = false;
+    int answer_ = 0;
+};
+
+// Processes events until `done`, or ten seconds.
+bool processUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+}  // namespace
+
+// A database closed while the watch's question is under way lets its lock go at once: a copy started
+// right after it is not refused, whatever the question does afterwards.
+TEST(LockWatch, AClosedDatabaseLetsItsLockGoWhileAQuestionIsUnderWay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    files::LockWatch watch([&] { return db.get(); }, 3600000);
+    HeldQuestion question;
+    watch.check();
+    ASSERT_TRUE(question.waitAsked());
+    db->close();
+    files::FileLock next;
+    EXPECT_EQ(next.take(path), Outcome::Held) << "the lock was still held";
+    next.release();
+    question.letGo(0);
+    ASSERT_TRUE(processUntil([&] { return !watch.asking(); }));
+    EXPECT_EQ(next.take(path), Outcome::Held) << "the question took the lock again";
+}
+
+// An answer is about the lock it was asked of: one that arrives once another database holds a lock at
+// the very same address is not taken for it.
+TEST(LockWatch, AnAnswerIsNeverTakenForAnotherDatabaseAtTheSameAddress)
+{
+    QTemporaryDir dir;
+    std::optional<files::Database> slot;
+    files::Database* current = nullptr;
+    files::LockWatch watch([&] { return current; }, 3600000);
+    slot.emplace();
+    current = &*slot;
+    ASSERT_EQ(slot->hold(dir.filePath("first.rsd")), Outcome::Held);
+    ASSERT_TRUE(slot->create(dir.filePath("first.rsd")));
+    HeldQuestion question;
+    watch.check();
+    ASSERT_TRUE(question.waitAsked());
+    slot.reset();
+    slot.emplace();
+    ASSERT_EQ(&*slot, current) << "the new database is elsewhere: nothing to tell";
+    const QString second = dir.filePath("second.rsd");
+    ASSERT_EQ(slot->hold(second), Outcome::Held);
+    ASSERT_TRUE(slot->create(second) && slot->execute("create table T (x)") && slot->commit());
+    std::optional<Check> said;
+    QObject::connect(&watch, &files::LockWatch::answered, [&](Check answer) { said = answer; });
+    question.letGo(EIO);
+    ASSERT_TRUE(processUntil([&] { return said.has_value(); }));
+    EXPECT_EQ(*said, Check::Unknown);
+    EXPECT_FALSE(slot->lock().lost());
+    EXPECT_TRUE(slot->execute("insert into T values (1)") && slot->commit())
+        << slot->errorMessage().toStdString();
 }
 
 // A handle forgotten while a transaction is open: the watch's answer waits for its end, and its
@@ -331,8 +537,8 @@ TEST(LockWatch, AHandleForgottenDuringATransaction)
         };
         EXPECT_FALSE(db->commit());
     }
-    EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
-        << lostDatabaseMessage(*db, QString()).toStdString();
+    EXPECT_TRUE(db->failedOnMovedFile());
+    EXPECT_EQ(db->fileState(), files::FileState::LockLost);
     db->close();
     files::Database look;
     ASSERT_TRUE(look.connect(path));
