@@ -75,7 +75,9 @@ QString databaseMessage(int code, const QString& sqliteText)
         case SQLITE_PERM:
             return QStringLiteral("accès refusé");
         case SQLITE_BUSY:
-            return QStringLiteral("la base de données est verrouillée");
+            return QStringLiteral(
+                "un autre programme tient le fichier de la base de données, et ne l'a pas libéré pendant "
+                "l'attente");
         case SQLITE_LOCKED:
             return QStringLiteral("une table de la base de données est verrouillée");
         case SQLITE_NOMEM:
