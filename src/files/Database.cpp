@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "files/FailedWrite.h"
@@ -505,6 +507,34 @@ namespace {
 constexpr long long sqliteLocksStart = 0x40000000;
 constexpr long long sqliteLocksLength = 2 + 510;
 
+// Whether the system's answer, for a file on a network share (as the file system of the descriptor
+// says), means that the share's server did not answer: a cut, a restart, a handle it forgot.
+bool shareServerSilent(int descriptor, int error)
+{
+    struct statfs system {};
+    if (descriptor < 0 || ::fstatfs(descriptor, &system) != 0) return false;
+    const auto type = std::uint32_t(system.f_type);
+    if (type != 0x6969u && type != 0xFE534D42u && type != 0xFF534D42u) return false;
+    switch (error) {
+        case EIO:
+        case EBADF:
+        case EAGAIN:
+        case ETIMEDOUT:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ENETRESET:
+        case ENOTCONN:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case ECONNREFUSED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void Database::takeSqliteError(int code, const QString& sqliteText)
@@ -570,6 +600,13 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
                     outside_ = true;
                     break;
                 default:
+                    if (shareServerSilent(lock_.descriptor(), error)) {
+                        errorMessage_ =
+                            QStringLiteral(
+                                "le serveur du partage réseau qui tient le fichier ne répond pas (") +
+                            files::writeFailureCause(error) + QLatin1Char(')');
+                        outside_ = true;
+                    }
                     break;
             }
             break;
