@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "files/CrashJournal.h"
 #include "files/FailedWrite.h"
+#include "files/FileSystem.h"
 #include "files/JournalGuard.h"
 #include "files/SqliteLocks.h"
 
@@ -81,7 +83,9 @@ QString databaseMessage(int code, const QString& sqliteText)
         case SQLITE_PERM:
             return QStringLiteral("accès refusé");
         case SQLITE_BUSY:
-            return QStringLiteral("la base de données est verrouillée");
+            return QStringLiteral(
+                "un autre programme tient le fichier de la base de données, et ne l'a pas libéré pendant "
+                "l'attente");
         case SQLITE_LOCKED:
             return QStringLiteral("une table de la base de données est verrouillée");
         case SQLITE_NOMEM:
@@ -692,6 +696,35 @@ void Database::takeError(int code)
     }
 }
 
+namespace {
+
+// Whether the system's answer, for a file on a network share (as the file system of the descriptor
+// says), means that the share's server did not answer: a cut, a restart, a handle it forgot.
+bool shareServerSilent(int descriptor, int error)
+{
+    if (descriptor < 0 || !(onNfs(descriptor) || onSmb(descriptor))) return false;
+    switch (error) {
+        case EIO:
+        case EBADF:
+        case EAGAIN:
+        case ETIMEDOUT:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ENETRESET:
+        case ENOTCONN:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case ECONNREFUSED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void Database::takeSqliteError(int code, const QString& sqliteText)
 {
     setError(code, sqliteText);
@@ -756,6 +789,13 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
                     outside_ = true;
                     break;
                 default:
+                    if (shareServerSilent(lock_.descriptor(), error)) {
+                        errorMessage_ =
+                            QStringLiteral(
+                                "le serveur du partage réseau qui tient le fichier ne répond pas (") +
+                            files::writeFailureCause(error) + QLatin1Char(')');
+                        outside_ = true;
+                    }
                     break;
             }
             break;

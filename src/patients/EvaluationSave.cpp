@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/DatabaseFailure.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "patients/PatientSearch.h"
@@ -41,16 +42,21 @@ Outcome stop(QString message = QString())
     return o;
 }
 
-// A file no longer the one opened is no fault of the database's: what to do is said instead.
-Outcome failed(const files::Database& db, const QString& message)
+// A file no longer the one opened is no fault of the database's: what to do is said instead. A
+// statement that failed says, without `message`, that nothing was saved and why.
+Outcome failed(const files::Database& db, const QString& message = QString())
 {
     const QString lost = lostDatabaseMessage(
         db, db.failedAfterCommit() ? moveddatabase::evaluationNotTaken : moveddatabase::evaluationKept);
-    return stop(lost.isEmpty() ? message : lost);
+    if (!lost.isEmpty()) return stop(lost);
+    if (!message.isEmpty()) return stop(message);
+    return stop(databaseFailureMessage(db, QStringLiteral("L'évaluation n'a pas été enregistrée"), QString(),
+                                       QStringLiteral("Elle reste ouverte avec son codage, et peut encore "
+                                                      "être imprimée.")));
 }
 
 // A failure after the first write: the message is taken before the rollback clears it.
-Outcome rollBack(files::Database& db, const QString& message)
+Outcome rollBack(files::Database& db, const QString& message = QString())
 {
     Outcome o = failed(db, message);
     db.rollback();
@@ -66,7 +72,7 @@ Outcome badDate(Outcome o, Outcome::Date date)
 
 Outcome committed(files::Database& db, Outcome o)
 {
-    if (!db.commit()) return rollBack(db, db.errorMessage());
+    if (!db.commit()) return rollBack(db);
     o.end = Outcome::End::Committed;
     return o;
 }
@@ -119,7 +125,7 @@ std::optional<Outcome> updatePatient(files::Database& db, qint64 idPatient, cons
             QStringLiteral("update Patients set Nom=?, Prenom=?, Adresse=?, Dossier=?, DateNaissance=?, "
                            "Age=? where IDPat=?"),
             values))
-        return rollBack(db, db.errorMessage());
+        return rollBack(db);
     return std::nullopt;
 }
 
@@ -133,7 +139,8 @@ Outcome newPatient(files::Database& db, const Fields& f,
                     patientValues(f, *dateNaissance))) {
         if (db.failedOnMovedFile()) return rollBack(db, QString());
         // A cause the user can act on needs no word to support.
-        if (db.failedOutside()) return rollBack(db, QStringLiteral("Insert patients : ") + db.errorMessage());
+        if (databaseFailedOutside(db))
+            return rollBack(db, QStringLiteral("Insert patients : ") + db.errorMessage());
         // Like every other failed write: the window stays open with its coding for a retry.
         Outcome o = stop();
         o.afficheErr = true;
@@ -187,7 +194,14 @@ Outcome newEvaluation(files::Database& db, qint64 idPatient, const Fields& f,
 Outcome storedEvaluation(files::Database& db, qint64 idPatient, qint64 idGrille, const Fields& f,
                          const std::function<storedcolumns::SixChaines()>& prepSixChaines)
 {
-    if (patientExists(db, idPatient) != Found::Yes) return failed(db, patientInconnu);
+    switch (patientExists(db, idPatient)) {
+        case Found::Failed:
+            return failed(db);
+        case Found::No:
+            return stop(patientInconnu);
+        case Found::Yes:
+            break;
+    }
     if (std::optional<Outcome> failed = updatePatient(db, idPatient, f, false)) return *failed;
     const storedcolumns::SixChaines boxes = prepSixChaines();
 
@@ -196,7 +210,7 @@ Outcome storedEvaluation(files::Database& db, qint64 idPatient, qint64 idGrille,
     bool found = false;
     if (!db.select(QStringLiteral("select IDGrille from Grilles where IDGrille=? and IDPatient=?"),
                    {idGrille, idPatient}, [&](const files::Row&) { found = true; }))
-        return rollBack(db, db.errorMessage());
+        return rollBack(db);
     if (!found) return rollBack(db, grilleInconnue);
 
     const std::optional<QString> dateEvaluation = storedDate(f.dateEvaluation);
@@ -207,7 +221,7 @@ Outcome storedEvaluation(files::Database& db, qint64 idPatient, qint64 idGrille,
                                    "nefaitpas=?, spontanement=?, totalement=?, correctement=?, "
                                    "habituellement=?, aucunpb=? where IDGrille=? and IDPatient=?"),
                     values))
-        return rollBack(db, db.errorMessage());
+        return rollBack(db);
     return committed(db, Outcome());
 }
 

@@ -33,9 +33,9 @@ struct GrilleRow {
     storedcolumns::SixChaines chaines;
 };
 
-// None when the query fails or finds no row.
+// None when the query fails or finds no row; the database's error tells which.
 std::optional<PatientRow> readPatient(files::Database& db, qint64 idPatient);
-// The evaluation only when it is that patient's.
+// The evaluation only when it is that patient's; the database's error tells a failure likewise.
 std::optional<GrilleRow> readGrille(files::Database& db, qint64 idPatient, qint64 idGrille);
 
 // The patient's identity, with an empty evaluator and evaluation date.

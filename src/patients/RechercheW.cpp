@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Constants.h"
+#include "app/DatabaseFailure.h"
 #include "app/MenuBar1.h"
 #include "app/MovedDatabase.h"
 #include "app/Pictures.h"
@@ -579,22 +580,30 @@ void RechercheW::RecherchePB_Action(platform::PushButton*)
         rows.push_back(std::move(cells));
         ids.push_back(id);
     });
-    // A query that fails lists nothing, as one that finds nothing; a file no longer the one opened
-    // is said instead.
-    bool lost = !found && reportLostDatabase(db, moveddatabase::nothingShown);
-    if (!found) rows.clear();
+    // A query that fails lists nothing and says why: an empty list would read as a file without
+    // these patients. Nothing more is asked of the file in this search.
+    bool failed = !found;
+    if (failed) {
+        rows.clear();
+        reportDatabaseFailure(db, QStringLiteral("La recherche des patients n'a pas pu être faite"),
+                              moveddatabase::nothingShown,
+                              QStringLiteral("La liste reste vide : elle ne dit pas que le fichier n'a "
+                                             "aucun patient."));
+    }
 
     if (!rows.empty() && !countEvaluations(db, patientsearch::narrows(criteria), ids, rows)) {
-        lost = reportLostDatabase(db, moveddatabase::nothingShown);
-        if (lost)
+        // The patients found stay listed with empty counts, unless nothing may be shown from the file.
+        if (db.failedOnMovedFile()) {
+            failed = true;
             rows.clear();
-        else
-            platform::Ui::current().message(QStringLiteral("Impossible de compter le nb de grilles"));
+        }
+        reportDatabaseFailure(db, QStringLiteral("Impossible de compter le nb de grilles"),
+                              moveddatabase::nothingShown);
     }
 
     const bool none = rows.empty();
     Listbox1()->addRows(std::move(rows));
-    if (none && !lost)
+    if (none && !failed)
         platform::Ui::current().message(QStringLiteral("Aucun patient ne correspond à votre demande."));
     Listbox1()->setColumnSortDirection(patientlist::Nom, Qt::AscendingOrder);
     Listbox1()->pressHeading(patientlist::Nom);
@@ -629,7 +638,8 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
 
     app->IDPatientEnCours = Listbox1()->cell(row, patientlist::IDPat).toLongLong();
     // A patient that cannot be read leaves the identity in hand as it was.
-    StagePatientIdentity(app->IDPatientEnCours);
+    files::Database& db = *app->BaseAG;
+    const bool unread = !StagePatientIdentity(app->IDPatientEnCours) && db.error();
 
     NewgrillePatientPB()->setEnabled(true);
     VoirCourbePB()->setEnabled(true);
@@ -641,20 +651,26 @@ void RechercheW::Listbox1_Change(platform::ListBox*)
     // The evaluation criteria as they stand now, not as at the last search.
     const patientsearch::Query evaluations =
         patientsearch::evaluations(app->IDPatientEnCours, EvaluateurEF()->text(), DateEvalEF()->text());
-    if (evaluations.fault != patientsearch::Fault::None) {
+    if (!unread && evaluations.fault != patientsearch::Fault::None) {
         platform::Ui::current().message(QStringLiteral("La date d'évaluation est incorrecte"));
         DateEvalEF()->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // Once the patient could not be read, the file is not asked again in this selection.
     std::vector<std::vector<QString>> rows;
-    const bool found = app->BaseAG->select(evaluations.sql, evaluations.params, [&](const files::Row& r) {
+    const bool found = !unread && db.select(evaluations.sql, evaluations.params, [&](const files::Row& r) {
         rows.push_back({app->FrenchDate(r.text(2)), r.text(1), r.text(3) + r.text(4), r.text(0)});
     });
-    // The patient's identity was refused first, in silence: said once.
-    if (found)
+    if (found) {
         Listbox2()->addRows(std::move(rows));
-    else
-        reportLostDatabase(*app->BaseAG, moveddatabase::nothingShown);
+    } else {
+        // The list left empty is no history of the patient: no curve is drawn from it.
+        VoirCourbePB()->setEnabled(false);
+        reportDatabaseFailure(db, QStringLiteral("Les évaluations de ce patient n'ont pas pu être lues"),
+                              moveddatabase::nothingShown,
+                              QStringLiteral("Leur liste reste vide : elle ne dit pas que ce patient n'en a "
+                                             "aucune."));
+    }
     Listbox2()->setColumnSortDirection(evaluationlist::DateEvaluation, Qt::AscendingOrder);
     Listbox2()->pressHeading(evaluationlist::DateEvaluation);
 }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DatabaseFailure.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "form/Window1.h"
@@ -78,7 +79,11 @@ void RechercheW::NewgrillePatientPB_Action(platform::PushButton*)
     const std::optional<handover::PatientRow> patient =
         handover::readPatient(*app.BaseAG, app.IDPatientEnCours);
     if (!patient) {
-        reportLostDatabase(*app.BaseAG, moveddatabase::nothingShown);
+        // A patient no longer there opens nothing, and says nothing; a failed read says why.
+        if (app.BaseAG->error())
+            reportDatabaseFailure(*app.BaseAG,
+                                  QStringLiteral("La nouvelle évaluation n'a pas pu être ouverte"),
+                                  moveddatabase::nothingShown);
         return;
     }
     if (!openEvaluationMayClose()) return;
@@ -116,15 +121,22 @@ void RechercheW::ChargeGrille()
         return;
     }
     files::Database& db = *app.BaseAG;
+    // A row no longer there opens nothing, and says nothing; a failed read says why, and asks the file
+    // nothing more.
+    const auto failed = [&] {
+        if (db.error())
+            reportDatabaseFailure(db, QStringLiteral("L'évaluation n'a pas pu être ouverte"),
+                                  moveddatabase::nothingShown);
+    };
     const std::optional<handover::PatientRow> patient = handover::readPatient(db, app.IDPatientEnCours);
     if (!patient) {
-        reportLostDatabase(db, moveddatabase::nothingShown);
+        failed();
         return;
     }
     const std::optional<handover::GrilleRow> grille =
         handover::readGrille(db, app.IDPatientEnCours, app.IDGrilleEnCours);
     if (!grille) {
-        reportLostDatabase(db, moveddatabase::nothingShown);
+        failed();
         return;
     }
     if (!openEvaluationMayClose()) return;

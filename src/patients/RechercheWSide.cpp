@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DatabaseFailure.h"
 #include "app/Help_W.h"
 #include "app/Links.h"
 #include "app/MovedDatabase.h"
@@ -31,12 +32,13 @@ bool confirmed(const QString& message, const QString& explanation)
     return platform::Ui::current().ask(q) == QLatin1String("Oui");
 }
 
-// The database's own message, then the rollback: nothing of the deletion stays.
+// Why the deletion failed, then the rollback: nothing of the deletion stays.
 void reportAndRollBack(files::Database& db)
 {
-    if (!reportLostDatabase(
-            db, db.failedAfterCommit() ? moveddatabase::deletionNotTaken : moveddatabase::nothingDeleted))
-        platform::Ui::current().message(db.errorMessage());
+    reportDatabaseFailure(
+        db, QStringLiteral("La suppression n'a pas pu être faite"),
+        db.failedAfterCommit() ? moveddatabase::deletionNotTaken : moveddatabase::nothingDeleted,
+        moveddatabase::nothingDeleted);
     db.rollback();
 }
 

@@ -1,5 +1,7 @@
 #include "app/App.h"
+#include "app/DatabaseFailure.h"
 #include "app/MovedDatabase.h"
+#include "files/Database.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
 #include "platform/ListBox.h"
@@ -27,8 +29,13 @@ void RechercheW::VoirCourbePB_Action(platform::PushButton*)
     const int patientRow = Listbox1()->listIndex();
     if (patientRow >= 0 &&
         !StagePatientIdentity(Listbox1()->cell(patientRow, patientlist::IDPat).toLongLong())) {
-        // The points were read before: no curve is shown for a file no longer the one opened.
-        if (reportLostDatabase(*app->BaseAG, moveddatabase::nothingShown)) return;
+        // The points were read before: no curve is shown under no name, nor for a file no longer the
+        // one opened.
+        if (app->BaseAG->error()) {
+            reportDatabaseFailure(*app->BaseAG, QStringLiteral("La courbe n'a pas pu être affichée"),
+                                  moveddatabase::nothingShown);
+            return;
+        }
         for (QString* text : {&app->NomDB, &app->PrenomDB, &app->AdresseDB, &app->DossierDB,
                               &app->DateNaissanceDB, &app->AgeDB})
             text->clear();

@@ -74,6 +74,9 @@ public:
     // When the database's file is no longer the one opened (replaced, moved, written by another
     // program), says so and shows no figure any more; answers whether it did.
     bool FiguresLost(const QString& lost);
+    // Says that the figures could not be computed (`what`), why, and which figures the window still
+    // shows, if any.
+    void FiguresFailed(const QString& what);
 
     // The date (DD/MM/YYYY) the figures shown were computed for; the export names it.
     QString figuresDate() const { return figuresDate_; }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/App.h"
+#include "app/DatabaseFailure.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "files/TextFile.h"
@@ -33,12 +34,19 @@ QString Stat_W::ExportText() const
 
 namespace {
 
-// The figures shown must still be those of the file under the database's name.
-bool fileLost(Stat_W& window)
+// The figures shown must still be those of the file under the database's name: a look at the file
+// that fails hands nothing on, and says why.
+bool fileRefused(Stat_W& window, const QString& what)
 {
     files::Database* db = App::Instance()->BaseAG.get();
-    return db && !db->checkFile() && window.FiguresLost(moveddatabase::nothingExported);
+    if (!db || db->checkFile()) return false;
+    if (!window.FiguresLost(moveddatabase::nothingExported))
+        reportDatabaseFailure(*db, what, moveddatabase::nothingExported);
+    return true;
 }
+
+const QString exportFailed = QStringLiteral("Les chiffres n'ont pas été exportés");
+const QString copyFailed = QStringLiteral("Les chiffres n'ont pas été mis dans le presse-papier");
 
 // Says so when the window holds no computed figures (every count failed so far).
 bool nothingToExport(const QString& figuresDate)
@@ -53,12 +61,12 @@ bool nothingToExport(const QString& figuresDate)
 
 void Stat_W::ExportExcelPB_Action(platform::PushButton*)
 {
-    if (fileLost(*this) || nothingToExport(figuresDate_)) return;
+    if (fileRefused(*this, exportFailed) || nothingToExport(figuresDate_)) return;
     const QString path = platform::Ui::current().saveFile(QStringLiteral("application/text"),
                                                           QStringLiteral("TavelorExport.txt"));
     if (path.isEmpty()) return;
     // Looked at again: the file may have changed while the dialog showed.
-    if (fileLost(*this)) return;
+    if (fileRefused(*this, exportFailed)) return;
     // UTF-8 with a byte-order mark, so a spreadsheet reads the accents right; written whole or
     // not at all: a failed export leaves an earlier file as it was.
     const QString text = QChar(0xFEFF) + ExportText() + files::TextFile::lineEnd();
@@ -71,6 +79,6 @@ void Stat_W::ExportExcelPB_Action(platform::PushButton*)
 
 void Stat_W::CopyPB_Action(platform::PushButton*)
 {
-    if (fileLost(*this) || nothingToExport(figuresDate_)) return;
+    if (fileRefused(*this, copyFailed) || nothingToExport(figuresDate_)) return;
     QGuiApplication::clipboard()->setText(ExportText());
 }

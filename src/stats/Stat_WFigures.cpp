@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DatabaseFailure.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "platform/CheckBox.h"
@@ -45,7 +46,7 @@ void Stat_W::RempliListe()
 
     if (!stats::countBands(*db, date, figures)) {
         if (FiguresLost(moveddatabase::nothingShown)) return;
-        platform::Ui::current().message(QStringLiteral(
+        FiguresFailed(QStringLiteral(
             "Stats : Impossible d'interroger la base de données pour la répartition par tranche "
             "d'âges"));
         return;
@@ -68,13 +69,26 @@ bool Stat_W::FiguresLost(const QString& lost)
     return true;
 }
 
+void Stat_W::FiguresFailed(const QString& what)
+{
+    // The figures of an earlier computation stay, under their own date, which the export names.
+    const QString fate = figuresDate_.isEmpty() ? QStringLiteral("Aucun chiffre n'est affiché.")
+                                                : QStringLiteral("Les chiffres affichés restent ceux du ") +
+                                                      figuresDate_ + QLatin1Char('.');
+    if (const files::Database* db = App::Instance()->BaseAG.get())
+        reportDatabaseFailure(*db, what, moveddatabase::nothingShown, fate);
+    else
+        platform::Ui::current().message(
+            what + QStringLiteral("\rCause : la base de données n'est pas ouverte. ") + fate);
+}
+
 bool Stat_W::AssigneListe(const std::optional<int32_t>& count, int32_t row)
 {
     if (!count) {
-        // The dashboard ends no program: an evaluation window may hold unsaved work.
-        platform::Ui::current().message(
-            QStringLiteral("Stats : Impossible d'interroger la base de données, err ") +
-            QString::number(row));
+        // The dashboard ends no program: an evaluation window may hold unsaved work. The row is the
+        // figure that could not be had; the cause follows.
+        FiguresFailed(QStringLiteral("Stats : Impossible d'interroger la base de données, err ") +
+                      QString::number(row));
         return false;
     }
     AssigneListe2(row, *count);

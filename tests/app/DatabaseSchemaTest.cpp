@@ -199,7 +199,8 @@ TEST(DatabaseSchema, AKeyThatCannotBeLookedAtRefusesTheTableForTheRealCause)
         int code;
         QString cause;
     } failures[] = {
-        {SQLITE_BUSY, "la base de données est verrouillée"},
+        {SQLITE_BUSY,
+         "un autre programme tient le fichier de la base de données, et ne l'a pas libéré pendant l'attente"},
         {SQLITE_NOMEM, "mémoire insuffisante"},
     };
     for (const auto& f : failures) {

@@ -451,8 +451,9 @@ TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
     EXPECT_EQ(ui->messages,
               QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
                           "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor "
-                          "Pro n'a pas pu remplacer par son journal habituel : la base de données "
-                          "est verrouillée"});
+                          "Pro n'a pas pu remplacer par son journal habituel : un autre programme "
+                          "tient le fichier de la base de données, et ne l'a pas libéré pendant "
+                          "l'attente"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_TRUE(platform::Window::openWindows().isEmpty());
 }
@@ -555,7 +556,8 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
     EXPECT_GE(waited, std::chrono::milliseconds(files::Database::busyTimeoutMs * 9 / 10));
     EXPECT_EQ(ui->messages,
               QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                          "\n\nLe fichier ne peut pas être lu : la base de données est verrouillée"});
+                          "\n\nLe fichier ne peut pas être lu : un autre programme tient le fichier de "
+                          "la base de données, et ne l'a pas libéré pendant l'attente"});
     EXPECT_EQ(ui->quitRequests, 1);
     EXPECT_FALSE(files::mayExist(home->databaseFile())) << "a new one made in Documents";
 }

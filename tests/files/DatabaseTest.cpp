@@ -96,7 +96,8 @@ TEST_F(DatabaseTest, SQLitesCommonMessagesAreInFrenchAndTheOthersInItsOwnWords)
         int code;
         const char* message;
     } forced[] = {
-        {SQLITE_BUSY, "la base de données est verrouillée"},
+        {SQLITE_BUSY,
+         "un autre programme tient le fichier de la base de données, et ne l'a pas libéré pendant l'attente"},
         {SQLITE_READONLY, "tentative d'écriture dans une base de données en lecture seule"},
         {SQLITE_IOERR, "erreur d'entrée-sortie sur le disque"},
         {SQLITE_FULL, "la base de données ou le disque est plein"},

@@ -432,7 +432,8 @@ TEST(HeldDatabase, ALockRefusedWithNobodyHoldingOneIsToldFromAnotherProgramsLock
         EXPECT_EQ(db->errorCode(), SQLITE_BUSY);
         EXPECT_EQ(db->errorMessage(),
                   otherProgram
-                      ? "la base de données est verrouillée"
+                      ? "un autre programme tient le fichier de la base de données, et ne l'a pas libéré "
+                        "pendant l'attente"
                       : "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller "
                         "pour y écrire, alors qu'aucun autre programme ne le tient");
         EXPECT_EQ(db->failedOutside(), !otherProgram);

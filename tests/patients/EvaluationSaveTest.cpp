@@ -218,6 +218,11 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
     const QString dn = "La date de naissance est incorrecte";
     const QString de = "La date d'évaluation est incorrecte";
     const QString inconnu = "Une erreur est survenue, la fiche patient est inconnue";
+    // A statement that failed: what failed and why, never a patient unknown.
+    auto notSaved = [](const QString& cause) {
+        return "L'évaluation n'a pas été enregistrée\rCause : " + cause +
+               ". Elle reste ouverte avec son codage, et peut encore être imprimée.";
+    };
     constexpr Outcome::Date naissance = Outcome::Date::Naissance, evaluation = Outcome::Date::Evaluation;
     const Case cases[] = {
         {"new patient, birth date", 0, 0, BadBirth, End::Stopped, dn, false, "", "", 0, naissance},
@@ -230,24 +235,26 @@ TEST_F(EvaluationSave, EachFailureShowsItsMessageAndKeepsNothing)
          "Select from patients : SQL logic error", false, "", "", 0},
         {"new evaluation, patient gone", 7, 0, None, End::Stopped, inconnu, false, "", "", 0},
         {"new evaluation, birth date", 1, 0, BadBirth, End::Stopped, "", true, dn, "", 0, naissance},
-        {"new evaluation, patient update", 1, 0, RefuseUpdatePatient, End::Stopped, "refus", false, "", "",
-         0},
+        {"new evaluation, patient update", 1, 0, RefuseUpdatePatient, End::Stopped, notSaved("refus"), false,
+         "", "", 0},
         {"new evaluation, evaluation date", 1, 0, BadEval, End::Stopped, de + " 2", false, "", "", 1,
          evaluation},
         {"new evaluation, grid insert", 1, 0, RefuseInsertGrille, End::Stopped, "Insert grilles 2 : refus",
          false, "", "", 1},
-        {"stored, patient query", 1, 11, FailPatientQuery, End::Stopped, inconnu, false, "", "", 0},
+        {"stored, patient query", 1, 11, FailPatientQuery, End::Stopped, notSaved("SQL logic error"), false,
+         "", "", 0},
         {"stored, patient gone", 7, 11, None, End::Stopped, inconnu, false, "", "", 0},
         {"stored, birth date", 1, 11, BadBirth, End::Stopped, dn, false, "", "", 0, naissance},
-        {"stored, patient update", 1, 11, RefuseUpdatePatient, End::Stopped, "refus", false, "", "", 0},
-        {"stored, evaluation query", 1, 11, FailGrilleQuery, End::Stopped, "SQL logic error", false, "", "",
-         1},
+        {"stored, patient update", 1, 11, RefuseUpdatePatient, End::Stopped, notSaved("refus"), false, "", "",
+         0},
+        {"stored, evaluation query", 1, 11, FailGrilleQuery, End::Stopped, notSaved("SQL logic error"), false,
+         "", "", 1},
         {"stored, evaluation of another patient", 1, 21, None, End::Stopped,
          "Une erreur est survenue, la grille est inconnue", false, "", "", 1},
         {"stored, evaluation gone", 1, 99, None, End::Stopped,
          "Une erreur est survenue, la grille est inconnue", false, "", "", 1},
         {"stored, evaluation date", 1, 11, BadEval, End::Stopped, de, false, "", "", 1, evaluation},
-        {"stored, grid update", 1, 11, RefuseUpdateGrille, End::Stopped, "refus", false, "", "", 1},
+        {"stored, grid update", 1, 11, RefuseUpdateGrille, End::Stopped, notSaved("refus"), false, "", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

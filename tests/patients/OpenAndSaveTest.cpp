@@ -627,8 +627,9 @@ TEST_F(OpenAndSave, ASaveStoppedByTheSystemSaysItsCauseAndWritesNothing)
     } causes[] = {
         {"a size limit", [] {}, [] {}, "Insert patients : la taille des fichiers est limitée"},
         {"the share refuses the lock to everyone", [&] { reopen(true); }, [&] { reopen(false); },
-         "le disque ou le partage réseau qui tient le fichier refuse de le verrouiller pour y écrire, alors "
-         "qu'aucun autre programme ne le tient"},
+         "L'évaluation n'a pas été enregistrée\rCause : le disque ou le partage réseau qui tient le fichier "
+         "refuse de le verrouiller pour y écrire, alors qu'aucun autre programme ne le tient. Elle reste "
+         "ouverte avec son codage, et peut encore être imprimée."},
         // Last: a lock lost stays lost.
         {"the share lost the lock",
          [] {

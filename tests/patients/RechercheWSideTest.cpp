@@ -195,9 +195,11 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
     const Case cases[] = {
         {"the evaluations' statement",
          [](const QString& sql) { return sql.contains("from Grilles") ? 5 : 0; },
-         "la base de données est verrouillée"},
+         "La suppression n'a pas pu être faite\rCause : un autre programme tient le fichier de la base de "
+         "données, et ne l'a pas libéré pendant l'attente. Rien n'a été supprimé."},
         {"the patient's statement", [](const QString& sql) { return sql.contains("from Patients") ? 13 : 0; },
-         "la base de données ou le disque est plein"},
+         "La suppression n'a pas pu être faite\rCause : la base de données ou le disque est plein. Rien n'a "
+         "été supprimé."},
     };
     selectPatient("DUPONT");
     const State before = state();
@@ -208,7 +210,7 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
         ui->answer("Oui");
         pressOn(w->DelPatientPB());
         app->BaseAG->failureHook = nullptr;
-        EXPECT_EQ(ui->messages, QStringList{c.message}) << "the database's message alone";
+        EXPECT_EQ(ui->messages, QStringList{c.message}) << "what failed and why";
         EXPECT_FALSE(app->BaseAG->inTransaction()) << "rolled back";
         EXPECT_EQ(state(), before) << "the evaluations deleted first are back too";
     }
@@ -347,7 +349,10 @@ TEST_F(PatientFileSide, AnEvaluationDeletionThatFailsLeavesEverythingAsItWas)
     ui->answer("Oui");
     pressOn(w->DelGrillePB());
     app->BaseAG->failureHook = nullptr;
-    EXPECT_EQ(ui->messages, QStringList{"la base de données est verrouillée"});
+    EXPECT_EQ(ui->messages,
+              QStringList{"La suppression n'a pas pu être faite\rCause : un autre programme tient "
+                          "le fichier de la base de données, et ne l'a pas libéré pendant "
+                          "l'attente. Rien n'a été supprimé."});
     EXPECT_FALSE(app->BaseAG->inTransaction());
     EXPECT_EQ(state(), before);
     EXPECT_EQ(app->IDGrilleEnCours, 13);

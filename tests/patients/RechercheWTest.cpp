@@ -465,14 +465,19 @@ TEST_F(PatientFile, ADateThatDoesNotReadStopsTheSearchBeforeAnythingChanges)
     }
 }
 
-TEST_F(PatientFile, AFailedQueryListsNothingAndACountThatFailsIsToldOnce)
+// A failure is no answer: never "Aucun patient ne correspond à votre demande.", which a user would
+// act on by entering the patients again.
+TEST_F(PatientFile, AFailedQueryListsNothingAndSaysWhyAndACountThatFailsIsToldOnce)
 {
+    const QString countsFailed = "Impossible de compter le nb de grilles\rCause : SQL logic error.";
     search({.nom = "DU"});
     selectPatient("DUPONT");
 
     app->BaseAG->failureHook = [](const QString& sql) { return sql.contains("select distinct") ? 1 : 0; };
     search();
-    EXPECT_EQ(ui->messages, QStringList{noPatient});
+    EXPECT_EQ(ui->messages, QStringList{"La recherche des patients n'a pas pu être faite\rCause : SQL logic "
+                                        "error. La liste reste vide : elle ne dit pas que le fichier n'a "
+                                        "aucun patient."});
     EXPECT_EQ(w->Listbox1()->rowCount(), 0);
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_EQ(app->IDPatientEnCours, 0);
@@ -481,7 +486,7 @@ TEST_F(PatientFile, AFailedQueryListsNothingAndACountThatFailsIsToldOnce)
     ui->messages.clear();
     app->BaseAG->failureHook = [](const QString& sql) { return sql.contains("count(") ? 1 : 0; };
     search();
-    EXPECT_EQ(ui->messages, QStringList{"Impossible de compter le nb de grilles"});
+    EXPECT_EQ(ui->messages, QStringList{countsFailed});
     EXPECT_EQ(w->Listbox1()->rowCount(), 6) << "the patients are listed all the same";
     EXPECT_EQ(column(w->Listbox1(), 5), QStringList(6, QString()));
     EXPECT_EQ(column(w->Listbox1(), 6), (QStringList{"4", "1", "6", "2", "3", "5"}));
@@ -489,7 +494,7 @@ TEST_F(PatientFile, AFailedQueryListsNothingAndACountThatFailsIsToldOnce)
     // The same when criteria narrow the list, whose counts come from a query of their own.
     ui->messages.clear();
     search({.nom = "DU"});
-    EXPECT_EQ(ui->messages, QStringList{"Impossible de compter le nb de grilles"});
+    EXPECT_EQ(ui->messages, QStringList{countsFailed});
     EXPECT_EQ(column(w->Listbox1(), 0), (QStringList{"DUPONT", "DUPONT MOREAU", "DURAND"}));
     EXPECT_EQ(column(w->Listbox1(), 5), QStringList(3, QString()));
 }
@@ -711,13 +716,22 @@ TEST_F(PatientFile, TheFiveControlsFollowTheSelection)
     EXPECT_EQ(w->focusWidget(), w->DateEvalEF()) << "the keyboard is back in the date that the message names";
 }
 
-TEST_F(PatientFile, AFailedEvaluationQueryLeavesTheListEmptyWithoutAMessage)
+// The list left empty is no answer: said so, and no curve is drawn from it.
+TEST_F(PatientFile, AFailedEvaluationQueryLeavesTheListEmptyAndSaysWhy)
 {
     search();
     app->BaseAG->failureHook = [](const QString& sql) { return sql.contains("from Grilles") ? 1 : 0; };
     selectPatient("DUPONT");
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_EQ(app->NomDB, "DUPONT") << "the patient is still in hand";
+    EXPECT_EQ(controls(), (Controls{true, false, true, false, false}));
+    EXPECT_EQ(ui->messages, QStringList{"Les évaluations de ce patient n'ont pas pu être lues\rCause : SQL "
+                                        "logic error. Leur liste reste vide : elle ne dit pas que ce patient "
+                                        "n'en a aucune."});
+    // Selected again once the file answers, the patient's evaluations are there to draw.
+    app->BaseAG->failureHook = nullptr;
+    selectPatient("DURAND");
+    selectPatient("DUPONT");
+    EXPECT_EQ(w->Listbox2()->rowCount(), 3);
     EXPECT_EQ(controls(), (Controls{true, true, true, false, false}));
-    EXPECT_TRUE(ui->messages.isEmpty());
 }

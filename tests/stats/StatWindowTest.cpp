@@ -29,6 +29,7 @@
 #include "stats/StatFigures.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/DatabaseFailures.h"
 #include "support/FullDisk.h"
 #include "support/Mouse.h"
 #include "support/OrdinaryUser.h"
@@ -633,34 +634,101 @@ TEST_F(Dashboard, TheClipboardTakesTheTextWithoutTheFinalLineEnd)
 // ---------------------------------------------------------------------------------------
 // Failures
 
-TEST_F(Dashboard, AFailedQueryShowsItsMessageAndTheProgramGoesOn)
+// A query that fails (another program holds the file past the wait, an input/output error, the file's
+// attributes unreadable for a moment) says which figure failed and why, and which figures the window
+// still shows; the program goes on, the file is asked nothing more and stays as it was.
+TEST_F(Dashboard, AFailedQuerySaysWhyAndWhichFiguresStayAndTheProgramGoesOn)
 {
-    Stat_W* w = open();
-    w->DateLastGrilleEF()->setText("01/08/2024");
+    const QString err = QStringLiteral("Stats : Impossible d'interroger la base de données, err ");
+    const QString bands = QStringLiteral(
+        "Stats : Impossible d'interroger la base de données pour la répartition par tranche d'âges");
+    const QString kept = QStringLiteral("Les chiffres affichés restent ceux du 15/06/2024.");
+    const QString none = QStringLiteral("Aucun chiffre n'est affiché.");
     struct Case {
+        // The statement that fails first; the figures asked for, at the window's opening or by "Afficher".
         const char* sqlPart;
-        QString message;
+        bool opening;
+        QString what;
     };
     const Case cases[] = {
-        {"FROM Grilles", "Stats : Impossible d'interroger la base de données, err 1"},
-        {"DateNaissance = ''", "Stats : Impossible d'interroger la base de données, err 8"},
-        {"GROUP BY band",
-         "Stats : Impossible d'interroger la base de données pour la répartition par tranche d'âges"},
+        {"", true, err + "0"},
+        {"GROUP BY band", true, bands},
+        {"FROM Grilles", false, err + "1"},
+        {"DateNaissance = ''", false, err + "8"},
+        {"GROUP BY band", false, bands},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sqlPart);
-        ui->messages.clear();
-        const QString part = QString::fromLatin1(c.sqlPart);
-        app->BaseAG->failureHook = [part](const QString& sql) { return sql.contains(part) ? 1 : 0; };
-        w->PushButton5()->push();
-        EXPECT_EQ(ui->messages, QStringList{c.message});
-        EXPECT_EQ(ui->quitRequests, 0);
-        EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615)) << "the figures of one date stay";
-        EXPECT_EQ(w->GMPST()->text(), gmpOfToday);
-        EXPECT_EQ(w->figuresDate(), "15/06/2024");
+    ASSERT_TRUE(statfixture::fill(*app->BaseAG));
+    const QString database = home->databaseFile();
+    const QByteArray before = contentOf(database);
+    for (const databasefailures::Failure& failure : databasefailures::failures()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.sqlPart) + (c.opening ? " at the opening, " : " by Afficher, ") +
+                         failure.what);
+            ui->messages.clear();
+            Stat_W* w = nullptr;
+            if (!c.opening) {
+                w = open(false);
+                ASSERT_EQ(values(w), cellsOf(statfixture::bands20240615));
+                w->DateLastGrilleEF()->setText("01/08/2024");
+            }
+            {
+                databasefailures::FailingFrom failing(*app->BaseAG, failure.way,
+                                                      QString::fromLatin1(c.sqlPart));
+                if (c.opening)
+                    w = open(false);
+                else
+                    w->PushButton5()->push();
+                EXPECT_TRUE(failing.ok());
+                EXPECT_EQ(failing.tried(), 1) << "the file is asked nothing more once it failed";
+            }
+            EXPECT_EQ(ui->messages,
+                      QStringList{c.what + "\rCause : " + failure.cause + ". " + (c.opening ? none : kept)});
+            EXPECT_EQ(ui->quitRequests, 0);
+            if (c.opening) {
+                EXPECT_EQ(values(w), QStringList(stats::RowCount, QString()));
+                EXPECT_EQ(w->figuresDate(), "");
+            } else {
+                EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615)) << "the figures of one date stay";
+                EXPECT_EQ(w->GMPST()->text(), gmpOfToday);
+                EXPECT_EQ(w->figuresDate(), "15/06/2024");
+            }
+            EXPECT_FALSE(w->isHidden());
+            EXPECT_FALSE(app->BaseAG->inTransaction());
+            EXPECT_EQ(contentOf(database), before);
+            w->FermerPB()->push();
+            closeAllWindows();
+        }
     }
-    app->BaseAG->failureHook = nullptr;
-    EXPECT_FALSE(w->isHidden());
+}
+
+// The figures handed on must still be those of the file: a look at it that fails exports and copies
+// nothing, and says why; the figures stay, to be exported once the file answers.
+TEST_F(Dashboard, AnExportWhoseLookAtTheFileFailsSaysWhyAndHandsNothingOn)
+{
+    Stat_W* w = open();
+    const QString path = home->path() + "/export.txt";
+    const QString cause = databasefailures::failures().back().cause;
+    ASSERT_EQ(databasefailures::failures().back().way, databasefailures::Way::Unreadable);
+    QApplication::clipboard()->setText("kept");
+    {
+        databasefailures::FailingFrom failing(*app->BaseAG, databasefailures::Way::Unreadable);
+        failing.now();
+        w->ExportExcelPB()->push();
+        w->CopyPB()->push();
+    }
+    EXPECT_EQ(ui->messages,
+              (QStringList{"Les chiffres n'ont pas été exportés\rCause : " + cause + ".",
+                           "Les chiffres n'ont pas été mis dans le presse-papier\rCause : " + cause + "."}));
+    EXPECT_TRUE(ui->saveDialogs.isEmpty()) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615));
+
+    ui->messages.clear();
+    ui->chooseFile(path);
+    w->ExportExcelPB()->push();
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_TRUE(contentOf(path).startsWith("\xEF\xBB\xBF"));
 }
 
 TEST_F(Dashboard, AWindowWhoseCountsFailedAtOpeningShowsAndExportsNoFigure)

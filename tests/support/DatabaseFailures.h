@@ -1,0 +1,112 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <QString>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "files/Database.h"
+#include "files/FileStamp.h"
+#include "support/OtherProgramLock.h"
+
+// The ways an operation on the database fails while the file stays the program's own: another
+// program holds it past the wait (a database tool, a restore), the system answers an input/output
+// error, or the file's attributes cannot be read for a moment (a share's hiccup).
+namespace databasefailures {
+
+enum class Way { Busy, InputOutput, Unreadable };
+
+struct Failure {
+    Way way;
+    const char* what;
+    // The cause the user is told, in the database's words.
+    QString cause;
+};
+
+inline const std::vector<Failure>& failures()
+{
+    static const std::vector<Failure> all = {
+        {Way::Busy, "another program holds the file",
+         QStringLiteral("un autre programme tient le fichier de la base de données, et ne l'a pas libéré "
+                        "pendant l'attente")},
+        {Way::InputOutput, "an input/output error", QStringLiteral("erreur d'entrée-sortie sur le disque")},
+        {Way::Unreadable, "the file's attributes unreadable",
+         QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : une erreur "
+                        "d'entrée-sortie")},
+    };
+    return all;
+}
+
+// Makes the connection's statements fail the way given, from the next one whose text holds `part`
+// (any, when empty) or from now on: another program takes SQLite's locks on the file just before it
+// runs, or each fails with an input/output error, or every look at the file's attributes fails. Counts
+// the statements tried from then on. Its end undoes it all.
+class FailingFrom {
+public:
+    FailingFrom(files::Database& db, Way way, const QString& part = QString())
+        : db_(db), state_(std::make_shared<State>())
+    {
+        state_->way = way;
+        state_->path = db.path();
+        // Another program's lock is waited for as usual, only not for seconds.
+        db_.setBusyTimeout(50);
+        db_.failureHook = [state = state_, part](const QString& sql) {
+            if (!state->triggered && !sql.contains(part)) return 0;
+            trigger(*state);
+            ++state->tried;
+            return state->way == Way::InputOutput ? SQLITE_IOERR : 0;
+        };
+    }
+    ~FailingFrom()
+    {
+        db_.failureHook = nullptr;
+        files::stampFailureHook() = nullptr;
+        state_->other.reset();
+        db_.setBusyTimeout(files::Database::busyTimeoutMs);
+    }
+    FailingFrom(const FailingFrom&) = delete;
+    FailingFrom& operator=(const FailingFrom&) = delete;
+
+    // From now on, statement or not.
+    void now() { trigger(*state_); }
+    bool triggered() const { return state_->triggered; }
+    // Whether the failure is in place: another program's lock was taken when asked for.
+    bool ok() const { return state_->way != Way::Busy || !state_->triggered || state_->other->held(); }
+    // The statements tried since it began.
+    int tried() const { return state_->tried; }
+
+private:
+    struct State {
+        Way way = Way::Busy;
+        QString path;
+        bool triggered = false;
+        int tried = 0;
+        std::optional<OtherProgramLock> other;
+    };
+
+    static void trigger(State& state)
+    {
+        if (state.triggered) return;
+        state.triggered = true;
+        switch (state.way) {
+            case Way::Busy:
+                // SQLite's pending, reserved and shared bytes, as a writer about to write holds them.
+                state.other.emplace(state.path, F_WRLCK, 0x40000000, 512);
+                break;
+            case Way::InputOutput:
+                break;
+            case Way::Unreadable:
+                files::stampFailureHook() = [] { return EIO; };
+                break;
+        }
+    }
+
+    files::Database& db_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace databasefailures
