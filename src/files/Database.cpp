@@ -503,11 +503,17 @@ void Database::keepIfRemoved()
 
 FileState Database::look()
 {
-    lookBusy_ = false;
+    lookSaid_ = false;
     if (state_ == FileState::Opening) return state_;
     if (isRefused(state_)) {
         // Refused for good; what became of the file is decided again, as it may have gone on.
         keepIfRemoved();
+        return state_;
+    }
+    // The program's own failed commit undone first, or this operation fails with why.
+    if (!finishOwnRollback(true)) {
+        lookSaid_ = true;
+        decide(FileState::Unreadable);
         return state_;
     }
     // A database in memory has no file.
@@ -546,7 +552,7 @@ FileState Database::look()
         if (stampPending_) {
             stampPending_ = false;
             if (now->size > 0) stamp_ = now;
-        } else if (stamp_ && spilled == 0 && *now != *stamp_) {
+        } else if (stamp_ && spilled == 0 && !commitFailed_ && *now != *stamp_) {
             verdict = FileState::Changed;
         }
     }
@@ -554,8 +560,8 @@ FileState Database::look()
         const std::optional<bool> committed = committedByAnother(true);
         if (isRefused(state_)) return state_;
         // Another program holds the file past the wait: this operation fails, said busy.
-        lookBusy_ = !committed;
-        if (lookBusy_) verdict = FileState::Unreadable;
+        lookSaid_ = !committed;
+        if (lookSaid_) verdict = FileState::Unreadable;
         if (committed.value_or(false)) verdict = FileState::Changed;
     }
     decide(verdict);
@@ -587,6 +593,20 @@ void Database::settle(bool committed)
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
+    if (commitFailed_) {
+        // A commit that failed half way is undone from SQLite's own journal at its next read, which may
+        // fail again (the share still silent), and which SQLite counts as another connection's commit:
+        // the file is stamped once it is undone, and only the watch tells another's write until then.
+        commitFailed_ = false;
+        ownRollbackPending_ = true;
+        if (judged && writtenByOther) {
+            decide(FileState::Changed);
+            return;
+        }
+        finishOwnRollback(false);
+        decide(FileState::Ours);
+        return;
+    }
     // While the file is being opened, or made, what others did is what the file is.
     if (judged && (writtenByOther || throughSqlite.value_or(false))) {
         decide(committed ? FileState::WrittenDuringSave : FileState::Changed);
@@ -597,6 +617,25 @@ void Database::settle(bool committed)
     // Nothing was read from an empty file, nor written over: another program may still be making it.
     if (now && now->size > 0) stamp_ = now;
     decide(FileState::Ours);
+}
+
+bool Database::finishOwnRollback(bool say)
+{
+    if (!ownRollbackPending_) return true;
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        if (say)
+            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    ownRollbackPending_ = false;
+    // What SQLite wrote back, and counted as another connection's commit, is the file's own again.
+    stamp_.reset();
+    stampPending_ = true;
+    dataVersionStale_ = true;
+    return true;
 }
 
 bool Database::checkFile()
@@ -612,8 +651,8 @@ bool Database::refuseUnlessOurs()
         case FileState::Ours:
             return true;
         case FileState::Unreadable:
-            // Busy: said by SQLite's own error already.
-            if (!lookBusy_) sayUnreadable();
+            // Busy, or the program's own rollback failing: said by SQLite's own error already.
+            if (!lookSaid_) sayUnreadable();
             return false;
         case FileState::Changed:
         case FileState::WrittenDuringSave:
@@ -936,6 +975,9 @@ bool Database::commit()
     }
     char* message = nullptr;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    // A commit that failed half way wrote into the file: only the watch tells another's write until
+    // the transaction ends.
+    commitFailed_ = rc != SQLITE_OK;
     if (const auto& hook = commitHook(); hook && rc == SQLITE_OK) hook("committed");
     if (rc != SQLITE_OK)
         takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));

@@ -221,6 +221,9 @@ private:
     // The end of this connection's own transaction (`committed` when SQLite committed it): the file as
     // it left it is what the next one must meet, unless another program wrote it since the last look.
     void settle(bool committed);
+    // Makes SQLite undo now a commit of this connection's that failed half way; false when it cannot
+    // yet, with the error set where `say`.
+    bool finishOwnRollback(bool say);
     // Refuses to run anything, with the error set, unless the look finds the file this connection left.
     bool refuseUnlessOurs();
     // The errors said of the file's state, as decided.
@@ -258,10 +261,14 @@ private:
     // The last end of a transaction could not take the stamp: the next look takes it, and until then
     // any write by another program counts.
     bool stampPending_ = false;
-    // Why the last look could not read the file's attributes; or that another program held it past the
-    // wait.
+    // Why the last look could not read the file's attributes; or that it failed and said why itself
+    // (another program held the file past the wait, the program's own rollback failed).
     int lookError_ = 0;
-    bool lookBusy_ = false;
+    bool lookSaid_ = false;
+    // This connection's commit failed: its own writes changed the file, and SQLite undoes them from its
+    // journal at its next read (finishOwnRollback()).
+    bool commitFailed_ = false;
+    bool ownRollbackPending_ = false;
     WritesByOthers others_;
     // SQLite's count of other connections' commits as of the file's opening; taken again after an
     // error of its own, which may move it.

@@ -104,5 +104,8 @@ TEST_F(SilentServer, ASaveTheSharesServerDidNotAnswerSaysSoAndWritesNothing)
                                        ". Elle reste ouverte avec son codage, et peut encore être imprimée.");
         EXPECT_FALSE(db.inTransaction());
         EXPECT_EQ(contentOf(home->databaseFile()), before);
+        // The program's own rollback is no other program's write: the next save is made.
+        EXPECT_EQ(savePatient(db, "MARTIN").end, evaluationsave::Outcome::End::Committed)
+            << db.errorMessage().toStdString();
     }
 }
