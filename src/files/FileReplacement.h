@@ -23,6 +23,10 @@ namespace files {
 // mode to the bit, its access list exactly and the attributes its users set (user.*); through a
 // link, the file the link leads to is replaced.
 //
+// A file the user may not write is not written, and the write refused as the system refuses its
+// opening (access denied), the file left as it was: the user made it read-only, or it is another's,
+// though a new file beside it could take its name in a folder the user may write.
+//
 // Where that road cannot keep the file as it was (no file can be made in the folder, or the owner,
 // the group or an attribute cannot be given to the new file, as for a file of another user in
 // /tmp), the file is written in place instead: the size limit is checked and the room for the new
@@ -47,8 +51,8 @@ public:
     // on a failure: kept as it was, unless a write in place had begun.
     WriteOutcome commit(const QByteArray& bytes) const;
 
-    // Tests run as root, where permissions stop nothing: a path for which this answers true fails
-    // to be written (EIO), nothing touched.
+    // A failure no permission gives: a path for which this answers true fails to be written (EIO),
+    // nothing touched.
     static std::function<bool(const QString&)>& failureHook();
 
 private:

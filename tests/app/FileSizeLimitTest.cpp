@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "support/AppFixture.h"
+#include "support/BuiltFile.h"
 #include "support/ProcessState.h"
 
 // The real program, started under a file-size limit as some hosted desktops set one.
@@ -36,7 +37,7 @@ class Program {
 public:
     Program(const TestHome& home, rlim_t limit)
     {
-        const QByteArray binary = TAVELORPRO_BINARY;
+        const QByteArray binary = QFile::encodeName(builtFile("TAVELORPRO_BINARY", TAVELORPRO_BINARY));
         const QDir base(home.path());
         base.mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(base.filePath(QStringLiteral("runtime")),

@@ -24,12 +24,13 @@
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/AsTheUser.h"
 #include "support/DatabaseInLog.h"
 #include "support/LockProbe.h"
-#include "support/OrdinaryUser.h"
 #include "support/OtherProgramLock.h"
 #include "support/RefusedExclusiveLock.h"
 #include "support/SqliteCloses.h"
+#include "support/UnwritableFolder.h"
 
 namespace {
 
@@ -463,11 +464,11 @@ TEST_F(Startup, ADatabaseThatCannotLeaveItsWriteAheadLogIsRefusedWithWhy)
 // left as it stands, byte for byte: leaving the log would first empty it into the file and write
 // the new header into the log kept. Its patients are in the log. Each cause as the system gives it:
 // a folder the user may not write (as an ordinary user: root may write anything), a folder made
-// immutable, and an answer forced where neither can be had.
+// immutable (by root only: the last case), and an answer forced where neither can be had.
 TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsItWas)
 {
     enum Cause { Forced, ImmutableDocuments, NotTheUsersFolder };
-    for (Cause cause : {Forced, ImmutableDocuments, NotTheUsersFolder}) {
+    for (Cause cause : {Forced, NotTheUsersFolder, ImmutableDocuments}) {
         SCOPED_TRACE(cause);
         freshStart();
         home->writePreferences("recherchemaj;non\n");
@@ -480,15 +481,17 @@ TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsIt
         bool opened = false;
         switch (cause) {
             case NotTheUsersFolder: {
-                // The user's home and files; the Documents folder stays root's, and may not be written.
+                // The user's home and files; the Documents folder may not be written.
                 ASSERT_TRUE(QFile::setPermissions(home->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                                     QFile::ExeOwner | QFile::ReadOther |
                                                                     QFile::ExeOther));
                 for (const QString& path :
                      {home->preferences(), home->preferencesFile(), file, file + "-wal", file + "-shm"})
-                    ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
-                OrdinaryUser user;
-                if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+                    ASSERT_TRUE(AsTheUser::give(path)) << path.toStdString();
+                const UnwritableFolder documents(home->documents());
+                ASSERT_TRUE(documents.ok());
+                AsTheUser user;
+                ASSERT_TRUE(user.ok());
                 opened = startLikeMain(*app);
                 if (opened) app->Event_Close();
                 break;
@@ -636,13 +639,13 @@ TEST_F(Startup, AnUnreadableDatabaseIsRefusedWithItsReason)
                                                             QFile::ExeOwner | QFile::ReadOther |
                                                             QFile::ExeOther));
         for (const QString& path : {home->preferences(), home->documents(), home->preferencesFile(), file})
-            ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+            ASSERT_TRUE(AsTheUser::give(path)) << path.toStdString();
         ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
         const QByteArray before = fileContent(file);
         bool opened = false;
         {
-            OrdinaryUser user;
-            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            AsTheUser user;
+            ASSERT_TRUE(user.ok());
             opened = startLikeMain(*app);
         }
         EXPECT_FALSE(opened);
@@ -808,34 +811,13 @@ TEST_F(Startup, AFileInAFolderThatCannotBeWrittenIsRefused)
     EXPECT_EQ(fileContent(file), before);
 }
 
-// A file beside the database that SQLite cannot open or make is named, not the database: a journal
-// that the folder (immutable) cannot take, a log its user may not read.
+// A file beside the database that SQLite cannot open or make is named, not the database: a log its
+// user may not read, a journal that the folder (immutable, by root only) cannot take.
 TEST_F(Startup, AFileBesideTheDatabaseThatCannotBeOpenedOrMadeIsNamed)
 {
-    home->writePreferences("recherchemaj;non\n");
-    ASSERT_TRUE(startApp());
-    app->Event_Close();
-    QString file = home->databaseFile();
-    QByteArray before = fileContent(file);
-    freshApp();
-    bool started = true;
-    {
-        const ImmutableFolder folder(home->documents());
-        if (!folder.ok()) GTEST_SKIP() << "no folder can be made immutable here";
-        started = startLikeMain(*app);
-    }
-    EXPECT_FALSE(started);
-    EXPECT_EQ(ui->messages,
-              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                          "\n\nLe fichier « " + file +
-                          "-journal », qui accompagne la base de données, ne peut pas être créé "
-                          "dans son dossier : l'accès est refusé."});
-    EXPECT_EQ(fileContent(file), before);
-
     // A log left beside the file, which its user may not read.
-    freshStart();
     home->writePreferences("recherchemaj;non\n");
-    file = home->databaseFile();
+    QString file = home->databaseFile();
     sqlite3* made = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
     sqlite3_db_config(made, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -850,14 +832,15 @@ TEST_F(Startup, AFileBesideTheDatabaseThatCannotBeOpenedOrMadeIsNamed)
     for (const QString& path : {home->preferences(), home->documents(), home->preferencesFile(), file,
                                 file + "-wal", file + "-shm"}) {
         if (QFile::exists(path)) {
-            ASSERT_TRUE(OrdinaryUser::give(path)) << path.toStdString();
+            ASSERT_TRUE(AsTheUser::give(path)) << path.toStdString();
         }
     }
     ASSERT_TRUE(QFile::setPermissions(file + "-wal", {}));
-    before = fileContent(file);
+    QByteArray before = fileContent(file);
+    bool started = true;
     {
-        OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        AsTheUser user;
+        ASSERT_TRUE(user.ok());
         started = startLikeMain(*app);
     }
     EXPECT_FALSE(started);
@@ -866,6 +849,26 @@ TEST_F(Startup, AFileBesideTheDatabaseThatCannotBeOpenedOrMadeIsNamed)
                           "\n\nLe fichier « " + file +
                           "-wal », qui accompagne la base de données, ne peut pas être ouvert : "
                           "l'accès est refusé."});
+    EXPECT_EQ(fileContent(file), before);
+
+    freshStart();
+    home->writePreferences("recherchemaj;non\n");
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    file = home->databaseFile();
+    before = fileContent(file);
+    freshApp();
+    {
+        const ImmutableFolder folder(home->documents());
+        if (!folder.ok()) GTEST_SKIP() << "no folder can be made immutable here";
+        started = startLikeMain(*app);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui->messages,
+              QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
+                          "\n\nLe fichier « " + file +
+                          "-journal », qui accompagne la base de données, ne peut pas être créé "
+                          "dans son dossier : l'accès est refusé."});
     EXPECT_EQ(fileContent(file), before);
 }
 

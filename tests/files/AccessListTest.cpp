@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "files/FileReplacement.h"
+#include "support/AsTheUser.h"
 #include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
@@ -80,11 +81,14 @@ const char* const defaultListName = "system.posix_acl_default";
 
 // A file replaced by a new one beside it keeps what the system says of who may read it: its
 // access list to the byte, none where it had none whatever the folder's default list gives a new
-// file, and the attributes its users set.
+// file, and the attributes its users set. Run as an ordinary user, who mounts nothing, in the
+// temporary folder, where its file system keeps them.
 TEST(AccessList, AReplacedFileKeepsItsAccessListExactlyAndTheAttributesItsUsersSet)
 {
     SmallDisk disk;
-    if (!disk.ok()) GTEST_SKIP() << "no small file system can be mounted here";
+    QTemporaryDir temporary;
+    if (!disk.ok() && runAsRoot()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QString base = disk.ok() ? disk.path() : temporary.path();
     const QByteArray denyingNobody =
         accessList({{UserObj, r | w}, {User, 0, OrdinaryUser::id}, {GroupObj, r}, {Mask, r}, {Other, r}});
     const QByteArray grantingNobody = accessList({{UserObj, r | w | x},
@@ -121,19 +125,29 @@ TEST(AccessList, AReplacedFileKeepsItsAccessListExactlyAndTheAttributesItsUsersS
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString folder = QDir(disk.path()).filePath(QString::number(++n));
-        ASSERT_TRUE(QDir(disk.path()).mkdir(QString::number(n)));
+        const QString folder = QDir(base).filePath(QString::number(++n));
+        ASSERT_TRUE(QDir(base).mkdir(QString::number(n)));
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         const QString file = QDir(folder).filePath("export.txt");
         write(file, "old", c.mode);
-        if (!c.list.isEmpty()) {
-            ASSERT_TRUE(setAttribute(file, accessListName, c.list)) << strerror(errno);
+        if (!c.list.isEmpty() && !setAttribute(file, accessListName, c.list)) {
+            if (errno == ENOTSUP && !disk.ok()) GTEST_SKIP() << "the temporary folder keeps no access lists";
+            FAIL() << strerror(errno);
         }
-        for (const auto& [name, value] : c.attributes) ASSERT_TRUE(setAttribute(file, name, value));
+        for (const auto& [name, value] : c.attributes) {
+            if (!setAttribute(file, name, value)) {
+                if (errno == ENOTSUP && !disk.ok())
+                    GTEST_SKIP() << "the temporary folder keeps no user attributes";
+                FAIL() << name << ": " << strerror(errno);
+            }
+        }
         if (!c.folderDefault.isEmpty()) {
             ASSERT_TRUE(setAttribute(folder, defaultListName, c.folderDefault)) << strerror(errno);
         }
-        ASSERT_EQ(nobodyReads(file), c.nobodyReads);
+        // Only root may act as another user: run as an ordinary user, the list's bytes say it.
+        if (runAsRoot()) {
+            ASSERT_EQ(nobodyReads(file), c.nobodyReads);
+        }
         const ino_t before = statusOf(file).st_ino;
 
         ASSERT_TRUE(files::FileReplacement(file).commit("new").isWritten());
@@ -143,7 +157,9 @@ TEST(AccessList, AReplacedFileKeepsItsAccessListExactlyAndTheAttributesItsUsersS
         EXPECT_EQ(statusOf(file).st_mode & 07777, c.mode) << std::oct << (statusOf(file).st_mode & 07777);
         EXPECT_EQ(attributeOf(file, accessListName), c.list.isEmpty() ? std::nullopt : std::optional(c.list));
         for (const auto& [name, value] : c.attributes) EXPECT_EQ(attributeOf(file, name), value) << name;
-        EXPECT_EQ(nobodyReads(file), c.nobodyReads);
+        if (runAsRoot()) {
+            EXPECT_EQ(nobodyReads(file), c.nobodyReads);
+        }
     }
 }
 

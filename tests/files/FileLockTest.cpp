@@ -12,16 +12,16 @@
 #include <string>
 
 #include "files/FileLock.h"
+#include "support/AsTheUser.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
-#include "support/OrdinaryUser.h"
 #include "support/OtherProgramLock.h"
 
 using Outcome = files::FileLock::Outcome;
 
 namespace {
 
-// An 8-byte file made by root in a folder of its own that other users may enter.
+// An 8-byte file made by the test in a folder of its own that other users may enter.
 bool fileOthersMayReach(const QString& path)
 {
     QFile file(path);
@@ -126,12 +126,12 @@ TEST(FileLock, AFileItsUserCannotReadFailsWithItsReason)
     QTemporaryDir dir;
     const QString path = dir.filePath("base.rsd");
     ASSERT_TRUE(fileOthersMayReach(path));
-    ASSERT_TRUE(OrdinaryUser::give(path));
+    ASSERT_TRUE(AsTheUser::give(path));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
     files::FileLock lock;
     {
-        OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        AsTheUser user;
+        ASSERT_TRUE(user.ok());
         EXPECT_EQ(lock.take(path), Outcome::Failed);
     }
     EXPECT_EQ(lock.error(), qt_error_string(EACCES));
@@ -230,14 +230,19 @@ TEST(FileLock, AFileTheUserMayNotWriteIsHeldForReadingAndKeepsAWriterOut)
     QTemporaryDir dir;
     const QString path = dir.filePath("base.rsd");
     ASSERT_TRUE(fileOthersMayReach(path));
+    ASSERT_TRUE(AsTheUser::give(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     files::FileLock reading;
     files::FileLock alsoReading;
     {
-        OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        AsTheUser user;
+        ASSERT_TRUE(user.ok());
         EXPECT_EQ(reading.take(path), Outcome::Held);
         EXPECT_EQ(alsoReading.take(path), Outcome::Held);
     }
+    // Then a copy that may write it: its owner once the file may be written, or root.
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     files::FileLock writer;
     EXPECT_EQ(writer.take(path), Outcome::HeldByOther);
     reading.release();

@@ -12,12 +12,13 @@
 #include <optional>
 
 #include "files/FileReplacement.h"
+#include "support/AsTheUser.h"
 #include "support/FullDisk.h"
 #include "support/LockProbe.h"
-#include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
+#include "support/UnwritableFolder.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// A group the process is in besides its own: root is in every group it gives.
+std::optional<gid_t> groupTheUserIsIn()
+{
+    if (runAsRoot()) return 4321;
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != ::getegid()) return groups[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,15 +110,15 @@ TEST(FileReplacement, WhatIsBeingWrittenIsNeverMoreReadableThanTheFileItReplaces
 TEST(FileReplacement, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
 {
     QTemporaryDir dir;
-    // The folder stays root's, not writable by others; the user only needs to reach it.
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString own = dir.filePath("export.txt");
     write(own, "old", 0640);
-    ASSERT_TRUE(OrdinaryUser::give(own));
+    ASSERT_TRUE(AsTheUser::give(own));
     const QString fresh = dir.filePath("new.txt");
     {
-        OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        const UnwritableFolder folder(dir.path());
+        ASSERT_TRUE(folder.ok());
+        AsTheUser user;
+        ASSERT_TRUE(user.ok());
         EXPECT_TRUE(replace(own, "new text"));
         EXPECT_FALSE(replace(fresh, "new text")) << "no file is made there";
     }
@@ -140,13 +153,14 @@ TEST(FileReplacement, WrittenInPlaceTheOldContentStaysWholeUntilTheNewOneCanBe)
         SCOPED_TRACE(c.what);
         const QByteArray& old = c.old;
         QTemporaryDir dir;
-        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QString own = dir.filePath("export.txt");
         write(own, old, 0640);
-        ASSERT_TRUE(OrdinaryUser::give(own));
+        ASSERT_TRUE(AsTheUser::give(own));
         {
-            OrdinaryUser user;
-            if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+            const UnwritableFolder folder(dir.path());
+            ASSERT_TRUE(folder.ok());
+            AsTheUser user;
+            ASSERT_TRUE(user.ok());
             FullDisk disk(c.limit);
             ASSERT_TRUE(disk.ok());
             EXPECT_EQ(replace(own, QString::fromLatin1(c.written)), c.replaced);
@@ -214,6 +228,7 @@ TEST(FileReplacement, WrittenInPlaceOnAFileSystemThatCannotReserveRoomTheFileIsW
 // its name.
 TEST(FileReplacement, InAStickyFolderAFileTheUserMayWriteButDoesNotOwnIsWrittenInPlace)
 {
+    if (!runAsRoot()) GTEST_SKIP() << "only root makes a file of another user, and acts as another user";
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
     const QString shared = dir.filePath("shared.txt");
@@ -221,7 +236,7 @@ TEST(FileReplacement, InAStickyFolderAFileTheUserMayWriteButDoesNotOwnIsWrittenI
     const ino_t inode = statusOf(shared).st_ino;
     {
         OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        ASSERT_TRUE(user.ok());
         EXPECT_TRUE(replace(shared, "new"));
     }
     EXPECT_EQ(contentOf(shared), "new");
@@ -232,35 +247,90 @@ TEST(FileReplacement, InAStickyFolderAFileTheUserMayWriteButDoesNotOwnIsWrittenI
               QStringList{"shared.txt"});
 }
 
-// The replaced file is the user's file still: its owner, its group and its mode, to the bit, even
-// where the superuser would be allowed more.
+// The replaced file is the user's file still: its owner, its group and its mode, to the bit. Run as
+// an ordinary user, a file of the user's own in a group the user is in, which the user may give the
+// new file; run as root, files of other users and groups too, as the superuser is allowed more.
 TEST(FileReplacement, AReplacedFileKeepsItsOwnerItsGroupAndItsModeExactly)
 {
+    const uid_t me = ::geteuid();
+    const std::optional<gid_t> shared = groupTheUserIsIn();
     const struct {
         const char* what;
         mode_t mode;
         uid_t owner;
-        gid_t group;
+        std::optional<gid_t> group;  // none: no such group here
     } cases[] = {
-        {"a read-only file", 0444, 0, 0},
-        {"a file of a shared group", 0660, 0, 4321},
-        {"a private file of another group", 0600, 0, 4321},
+        {"a file of a group the user is in", 0660, me, shared},
+        {"a set-group-id file of a group the user is in", 02750, me, shared},
+        {"a private file of another group", 0600, me, 4321},
         {"a file of another user", 0640, OrdinaryUser::id, OrdinaryUser::id},
         {"a set-user-id file of another user", 04755, OrdinaryUser::id, 4321},
     };
+    std::string notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString file = dir.filePath("export.txt");
         write(file, "old", c.mode);
-        if ((c.owner || c.group) && ::chown(QFile::encodeName(file).constData(), c.owner, c.group) != 0)
-            GTEST_SKIP() << "the tests may not give a file an owner or a group";
+        // The system decides: only root gives a file to another user, or to a group one is not in.
+        if (!c.group || ::chown(QFile::encodeName(file).constData(), c.owner, *c.group) != 0) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + c.what;
+            continue;
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
         EXPECT_TRUE(replace(file, "new"));
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(modeOf(file), c.mode) << std::oct << modeOf(file);
         EXPECT_EQ(statusOf(file).st_uid, c.owner);
-        EXPECT_EQ(statusOf(file).st_gid, c.group);
+        EXPECT_EQ(statusOf(file).st_gid, *c.group);
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "this user may not give a file its owner and group for: " << notRun;
+}
+
+// A file the user may not write is left as it is and the write refused, as the system refuses it,
+// though the user's folder would let a new file take its name: the user made it read-only.
+TEST(FileReplacement, AFileTheUserMayNotWriteIsLeftAsItWasAndTheWriteRefused)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+    } cases[] = {
+        {"a read-only file", 0444, false},
+        {"a private read-only file", 0400, false},
+        {"a read-only file reached through a link", 0444, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(AsTheUser::give(dir.path())) << "the user's own folder";
+        const QString file = dir.filePath("export.txt");
+        write(file, "old", c.mode);
+        ASSERT_TRUE(AsTheUser::give(file));
+        const QString chosen = c.throughLink ? dir.filePath("link.txt") : file;
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(file, chosen));
+        }
+        const struct stat before = statusOf(file);
+        {
+            AsTheUser user;
+            ASSERT_TRUE(user.ok());
+            const files::FileReplacement replacement(chosen);
+            for (const files::WriteOutcome& outcome : {replacement.check(), replacement.commit("new")}) {
+                EXPECT_TRUE(outcome.isFailed());
+                EXPECT_EQ(outcome.error, EACCES);
+                EXPECT_EQ(outcome.old, files::WriteOutcome::OldFile::Kept);
+            }
+        }
+        EXPECT_EQ(contentOf(file), "old");
+        const struct stat after = statusOf(file);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  c.throughLink ? 2 : 1)
+            << "nothing left beside it";
     }
 }
 
@@ -268,6 +338,7 @@ TEST(FileReplacement, AReplacedFileKeepsItsOwnerItsGroupAndItsModeExactly)
 // than replaced by a file of the user's own group, which that group could read.
 TEST(FileReplacement, AFileOfAGroupTheUserIsNotInKeepsItsGroupWrittenInPlace)
 {
+    if (!runAsRoot()) GTEST_SKIP() << "only root makes a file of a group its owner is not in";
     QTemporaryDir dir;
     // A folder the user may write: a file could be made beside it.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
@@ -282,7 +353,7 @@ TEST(FileReplacement, AFileOfAGroupTheUserIsNotInKeepsItsGroupWrittenInPlace)
     const ino_t inode = statusOf(file).st_ino;
     {
         OrdinaryUser user;
-        if (!user.ok()) GTEST_SKIP() << "the tests do not run as root";
+        ASSERT_TRUE(user.ok());
         EXPECT_TRUE(replace(file, "new"));
     }
     EXPECT_EQ(contentOf(file), "new");
@@ -353,32 +424,35 @@ TEST(FileReplacement, ALookOpensNothingForWriting)
     write(file, "old", 0644);
     const QString kept = dir.filePath("kept.txt");
     write(kept, "kept", 0644);
+    const QString readOnly = dir.filePath("read-only.txt");
+    write(readOnly, "old", 0444);
+    ASSERT_TRUE(AsTheUser::give(readOnly));
     const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watcher, 0);
-    for (const QString& path : {file, kept}) {
+    for (const QString& path : {file, kept, readOnly}) {
         ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(path).constData(), IN_ALL_EVENTS), 0);
     }
     using Result = files::WriteOutcome::Result;
     const struct {
         const char* what;
         QString path;
-        bool asNobody;
+        bool asTheUser;
         Result result;
     } cases[] = {
         {"a file that may be written", file, false, Result::Written},
         {"a file the program keeps", kept, false, Result::Refused},
-        {"a file the user may not write", file, true, Result::Failed},
+        {"a file the user may not write", readOnly, true, Result::Failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<OrdinaryUser> user;
-        if (c.asNobody) {
+        std::optional<AsTheUser> user;
+        if (c.asTheUser) {
             user.emplace();
-            if (!user->ok()) continue;
+            ASSERT_TRUE(user->ok());
         }
         const files::WriteOutcome outcome = files::FileReplacement(c.path, {{kept, false}}).check();
         EXPECT_EQ(outcome.result, c.result);
-        if (c.asNobody) {
+        if (c.asTheUser) {
             EXPECT_EQ(outcome.error, EACCES);
             EXPECT_EQ(outcome.old, files::WriteOutcome::OldFile::Kept) << "the file was reached";
         }
@@ -395,6 +469,7 @@ TEST(FileReplacement, ALookOpensNothingForWriting)
     ::close(watcher);
     EXPECT_EQ(seen & (IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE), 0u) << std::hex << seen;
     EXPECT_EQ(contentOf(file), "old");
+    EXPECT_EQ(contentOf(readOnly), "old");
 
     // The write itself is seen: the watch works.
     const int second = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

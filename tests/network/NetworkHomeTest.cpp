@@ -21,6 +21,7 @@
 #include "patients/StoredColumns.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
+#include "support/BuiltFile.h"
 #include "support/DatabaseInLog.h"
 #include "support/FileLocks.h"
 #include "support/HardLink.h"
@@ -71,7 +72,7 @@ protected:
     {
         QProcessEnvironment environment;
         if (!share.rules) return environment;
-        environment.insert("LD_PRELOAD", NETWORK_RULES_LIBRARY);
+        environment.insert("LD_PRELOAD", builtFile("NETWORK_RULES_LIBRARY", NETWORK_RULES_LIBRARY));
         // A program built with the sanitizer wants its runtime first among its libraries; the rules,
         // built without it, come before.
         QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);

@@ -10,10 +10,10 @@
 #include <QMap>
 #include <QString>
 
-// Tests run as root, whom file permissions stop nothing. While one of these lives, the calling
-// thread meets them as the user "nobody" does: only the thread's file-system user and group
-// change (no other thread, no process-wide id), and root's file-system privileges come back
-// with them.
+// Root, whom file permissions stop nothing, meets them as the user "nobody" does while one of
+// these lives: only the calling thread's file-system user and group change (no other thread, no
+// process-wide id), and root's file-system privileges come back with them. Run as an ordinary user,
+// the tests cannot act as another: ok() says so (AsTheUser is the ordinary user either way).
 class OrdinaryUser {
 public:
     static constexpr uid_t id = 65534;

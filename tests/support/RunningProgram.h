@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "files/SameFile.h"
+#include "support/BuiltFile.h"
 #include "support/ProcessState.h"
 #include "support/TestHome.h"
 
@@ -41,7 +42,7 @@ public:
         }
         environment.insert(extra);
         process_.setProcessEnvironment(environment);
-        process_.setProgram(TAVELORPRO_BINARY);
+        process_.setProgram(builtFile("TAVELORPRO_BINARY", TAVELORPRO_BINARY));
         process_.start();
     }
     ~RunningProgram()

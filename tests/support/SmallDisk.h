@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,12 @@
 // A real ext4 file system (or another of that family: ext2) of a few hundred kilobytes, made and
 // mounted for one test, unmounted when it goes. It shows what a size limit cannot: how the file system itself
 // fails when full (ext4 grows a file to the end of its last block before it refuses room). Making it needs
-// the right to mount a loop device; ok() says whether it could be made.
+// the right to mount a loop device, root's only; ok() says whether it could be made.
 class SmallDisk {
 public:
     explicit SmallDisk(int kilobytes = 512, const QString& type = QStringLiteral("ext4"))
     {
+        if (::geteuid() != 0) return;
         const QString mkfs = tool(QStringLiteral("mkfs.") + type);
         const QString mount = tool("mount");
         const QString image = dir_.filePath("disk.img");
