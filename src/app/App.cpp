@@ -19,6 +19,7 @@
 #include "files/Database.h"
 #include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
+#include "files/KeptCopy.h"
 #include "files/LockWatch.h"
 #include "files/RealPath.h"
 #include "files/SameFile.h"
@@ -389,6 +390,32 @@ bool App::mayMakeNewDatabase()
                     named(lastDatabaseFile_) + QStringLiteral(", ") + why + QStringLiteral(".");
         q.explanation = putBack + made;
     }
+    // Copies the program kept of a database removed under it are named: one may be all that is left.
+    QStringList folders{QFileInfo(databaseFile_).absolutePath(), QFileInfo(preferencesFile_).absolutePath()};
+    if (remembered) folders << QFileInfo(memory.path).absolutePath();
+    folders.removeDuplicates();
+    QStringList kept;
+    QStringList unfinished;
+    for (const QString& folder : folders) {
+        for (const QString& copy : files::keptCopiesIn(folder, databaseFile_)) {
+            const bool whole = !QFileInfo(copy).fileName().contains(QStringLiteral("(copie inachevée"));
+            (whole ? kept : unfinished) << named(copy);
+        }
+    }
+    if (!kept.isEmpty())
+        q.explanation += QStringLiteral(
+                             " Tavelor Pro a conservé une copie d'une base supprimée pendant qu'il "
+                             "l'utilisait : ") +
+                         kept.join(QStringLiteral(", ")) +
+                         QStringLiteral(". Pour continuer avec elle, quittez, placez-la dans « ") +
+                         QDir::toNativeSeparators(QFileInfo(databaseFile_).absolutePath()) +
+                         QStringLiteral(" » sous le nom « ") + QFileInfo(databaseFile_).fileName() +
+                         QStringLiteral(" », puis relancez Tavelor Pro.");
+    if (!unfinished.isEmpty())
+        q.explanation += QStringLiteral(
+                             " Tavelor Pro s'est arrêté pendant qu'il écrivait une copie d'une base "
+                             "supprimée, qui peut être incomplète : ") +
+                         unfinished.join(QStringLiteral(", ")) + QStringLiteral(".");
     q.actionCaption = QStringLiteral("Créer une base vide");
     q.cancelCaption = QStringLiteral("Quitter");
     q.defaultCaption = QStringLiteral("Quitter");

@@ -177,6 +177,7 @@ WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByt
     if (!writeAll(fd, bytes)) return fail();
     likeHeld(fd, like);
     if (::fsync(fd) != 0) return fail();
+    if (const auto& hook = newFileHook()) hook("written");
     bool named;
     if (temporary.isEmpty()) {
         const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
@@ -195,7 +196,14 @@ WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByt
         return fail();
     }
     (void)::fsync(dir.get());
+    if (const auto& hook = newFileHook()) hook("named");
     return WriteOutcome::written();
+}
+
+std::function<void(const char* moment)>& newFileHook()
+{
+    static std::function<void(const char* moment)> hook;
+    return hook;
 }
 
 void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const QString& database,

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "files/HeldFile.h"
 #include "files/WriteOutcome.h"
@@ -56,5 +57,9 @@ void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const 
 // makes no file without a name.
 WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, int like,
                           const QString& unfinished);
+
+// Tests end the program here while a copy is written: at "written" (whole and flushed, before it has
+// its name) and at "named".
+std::function<void(const char* moment)>& newFileHook();
 
 }  // namespace files

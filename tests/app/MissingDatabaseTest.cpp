@@ -536,3 +536,31 @@ TEST_F(MissingDatabase, TheMemoryIsAFileTheProgramKeeps)
 }
 
 }  // namespace
+
+// A start that misses its database names the copies the program kept of one removed under it, whole or
+// left unfinished by a crash, beside the database or with the preferences: one may be all that is left.
+TEST_F(MissingDatabase, TheCopiesKeptOfADatabaseRemovedAreNamed)
+{
+    ASSERT_TRUE(startApp());
+    app->Event_Close();
+    const QString database = home->databaseFile();
+    const QString whole = home->documents() + "/TavelorProDB (conservé le 2026-12-01 à 10 h 30).rsd";
+    const QString unfinished =
+        home->preferences() + "/TavelorProDB (copie inachevée du 2026-12-02 à 11 h 00).rsd";
+    ASSERT_TRUE(QFile::rename(database, whole));
+    {
+        QFile file(unfinished);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    freshApp();
+    ui->answer("Quitter");
+    EXPECT_FALSE(app->Event_Open());
+    ASSERT_EQ(ui->questions.size(), 1);
+    const QString explanation = ui->questions.first().explanation;
+    EXPECT_TRUE(explanation.contains("a conservé une copie") && explanation.contains("« " + whole + " »") &&
+                explanation.contains("« " + home->documents() + " » sous le nom « TavelorProDB.rsd »"))
+        << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains("peut être incomplète : « " + unfinished + " »"))
+        << explanation.toStdString();
+    EXPECT_FALSE(QFile::exists(database)) << "made";
+}

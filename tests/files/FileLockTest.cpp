@@ -355,3 +355,34 @@ TEST(FileLock, ALockTheShareHasLostIsSeenAndStaysLost)
     EXPECT_FALSE(lock.stillHeld()) << "a lock lost once is taken back without a word";
     EXPECT_EQ(QFile(path).size(), 10000);
 }
+
+// Patients' files are their owner's alone: a file the lock makes is read and written by its owner only,
+// whatever the user's mask; a file already there keeps its mode.
+TEST(FileLock, AFileItMakesIsItsOwnersAloneWhateverTheMask)
+{
+    for (const mode_t mask : {mode_t(0), mode_t(0022), mode_t(0277)}) {
+        SCOPED_TRACE(std::to_string(mask));
+        QTemporaryDir dir;
+        const QString made = dir.filePath("made.rsd");
+        const QString there = dir.filePath("there.rsd");
+        {
+            QFile file(there);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(there).constData(), 0644), 0);
+        const mode_t before = ::umask(mask);
+        files::FileLock making;
+        files::FileLock finding;
+        const Outcome madeOutcome = making.take(made);
+        const Outcome foundOutcome = finding.take(there);
+        ::umask(before);
+        ASSERT_EQ(madeOutcome, Outcome::Held);
+        ASSERT_EQ(foundOutcome, Outcome::Held);
+        EXPECT_TRUE(making.made());
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        ASSERT_EQ(::stat(QFile::encodeName(there).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+    }
+}

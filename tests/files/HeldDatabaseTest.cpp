@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -482,4 +483,32 @@ TEST(HeldDatabase, AWriteTheSystemRefusesIsSaidWithItsCause)
     EXPECT_TRUE(db->failedOutside());
     db->rollback();
     db->close();
+}
+
+// Another program holding the file past SQLite's wait (a database tool, a restore): an operation waits
+// for it once, not once for its look at the file and once more for its statement, and fails busy.
+TEST(HeldDatabase, AFileAnotherProgramHoldsIsWaitedForOncePerOperation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute("insert into T (name) values ('dupont')") && db->commit());
+    constexpr int wait = 1000;
+    db->setBusyTimeout(wait);
+    {
+        // SQLite's own exclusive lock, as a program writing the file holds it.
+        OtherProgramLock other(path, F_WRLCK, 0x40000000, 512);
+        ASSERT_TRUE(other.held());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(db->scalar("select count(*) from T").isValid());
+        const qint64 waited = timer.elapsed();
+        EXPECT_EQ(db->errorCode(), SQLITE_BUSY) << db->errorMessage().toStdString();
+        EXPECT_FALSE(db->failedOnMovedFile());
+        EXPECT_GE(waited, wait);
+        EXPECT_LT(waited, 2 * wait) << "waited once for the look and once more for the statement";
+    }
+    // Let go, the file is the program's as it left it.
+    EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();
 }

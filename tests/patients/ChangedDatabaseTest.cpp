@@ -639,10 +639,13 @@ TEST_F(HeldContent, ADatabaseReplacedByARenameIsKeptBesideTheFileInPlace)
 
 TEST_F(HeldContent, ADatabaseMovedAsideIsNamedAndNothingIsCopied)
 {
-    for (const Next& next : nexts) {
-        SCOPED_TRACE(next.what);
+    // A name an NFS client gives a file removed while open is only a name on a local disk.
+    for (const auto& [next, name] : {std::pair{nexts[0], "ailleurs.rsd"},
+                                     {nexts[1], "ailleurs.rsd"},
+                                     {nexts[0], ".nfs-sauvegarde.rsd"}}) {
+        SCOPED_TRACE(std::string(next.what) + ", " + name);
         ASSERT_NO_FATAL_FAILURE(start());
-        const QString aside = documents + "/ailleurs.rsd";
+        const QString aside = documents + "/" + name;
         QStringList after;
         (this->*next.run)([&] {
             ASSERT_TRUE(otherprograms::rename(database, aside));
@@ -655,6 +658,33 @@ TEST_F(HeldContent, ADatabaseMovedAsideIsNamedAndNothingIsCopied)
         app->Event_Close();
         EXPECT_EQ(files(), after) << "nothing copied";
         EXPECT_EQ(contentOf(aside), held);
+        ui->expectAllUsed();
+    }
+}
+
+// The database's folder removed with it (rm -rf of Documents): nothing can be written there, and the
+// copy goes to the preferences' folder, where the next start finds it.
+TEST_F(HeldContent, ADatabaseWhoseFolderIsGoneIsKeptWithThePreferences)
+{
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.what);
+        ASSERT_NO_FATAL_FAILURE(start());
+        (this->*next.run)([&] { ASSERT_TRUE(QDir(documents).removeRecursively()); });
+        const QString kept = home->preferences() + "/TavelorProDB.rsd";
+        EXPECT_EQ(contentOf(kept), held) << "the content held, byte for byte";
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("dossier de ses préférences") &&
+                    ui->messages.first().contains("« " + QDir::toNativeSeparators(kept) + " »"))
+            << ui->messages.first().toStdString();
+        ui->messages.clear();
+        app->Event_Close();
+        EXPECT_TRUE(ui->messages.isEmpty()) << "said twice";
+
+        // Started again, the program works on it.
+        freshApp();
+        ASSERT_TRUE(startApp());
+        EXPECT_EQ(app->BaseAG->path(), kept);
+        EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), 5);
         ui->expectAllUsed();
     }
 }

@@ -91,6 +91,17 @@ public:
         process_.kill();
         process_.waitForFinished();
     }
+    qint64 pid() const { return process_.processId(); }
+    // Waits for its end, however it comes; false when it has not ended within `milliseconds`.
+    bool waitForEnd(int milliseconds)
+    {
+        return process_.state() == QProcess::NotRunning || process_.waitForFinished(milliseconds);
+    }
+    // How it ended: normally, with this status; -1 when a signal ended it.
+    int exitStatus() const
+    {
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
 
 private:
     QProcess process_;
