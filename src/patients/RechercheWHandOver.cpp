@@ -38,9 +38,9 @@ bool openEvaluationMayClose()
     q.actionCaption = QStringLiteral("Non");
     q.alternateCaption = QStringLiteral("Oui");
     q.defaultCaption = QStringLiteral("Non");
-    if (platform::Ui::current().ask(q) == QLatin1String("Oui")) return true;
-    open->showWindow();
-    return false;
+    q.front = open;
+    q.frontCaption = QStringLiteral("Non");
+    return platform::Ui::current().ask(q) == QLatin1String("Oui");
 }
 
 void closeOpenEvaluation()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -20,6 +21,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Window.h"
+#include "platform/WindowSystem.h"
 
 namespace platform {
 
@@ -41,6 +43,39 @@ QWidget* ownerWindow(const QWidget* shown = nullptr)
     if (QWidget* w = usable(QApplication::activeWindow())) return w;
     return usable(Window::frontmost());
 }
+
+// The time, in the window system's clock, of the user's last press or release in a window: that of
+// the answer to a question, once given.
+class InputTime : public QObject {
+public:
+    explicit InputTime(const QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputTime() override { qApp->removeEventFilter(this); }
+    InputTime(const InputTime&) = delete;
+    InputTime& operator=(const InputTime&) = delete;
+    unsigned long time() const { return time_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (const auto* widget = qobject_cast<const QWidget*>(watched);
+                    widget && widget->window() == window_)
+                    time_ = static_cast<unsigned long>(static_cast<const QInputEvent*>(event)->timestamp());
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+    unsigned long time_ = 0;
+};
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -106,12 +141,23 @@ QString QtUi::ask(const Question& question)
     for (QPushButton* b : {action, alternate, cancel}) {
         if (b && b->text() == question.defaultCaption) box.setDefaultButton(b);
     }
+    const auto captionOf = [&](const QAbstractButton* clicked) {
+        if (clicked && clicked == action) return question.actionCaption;
+        if (alternate && clicked == alternate) return question.alternateCaption;
+        if (cancel && clicked == cancel) return question.cancelCaption;
+        return QString();
+    };
+    const InputTime answered(&box);
+    const QPointer<Window> front(question.front);
+    // Answered, the question still has the keyboard: handed on now, it never passes through the
+    // window the question belongs to, which a window manager gives it back to once the question goes.
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* clicked) {
+        if (!front || question.frontCaption.isEmpty() || captionOf(clicked) != question.frontCaption) return;
+        if (!front->isHidden() && !front->isMinimized()) giveKeyboard(front->windowHandle(), answered.time());
+        front->showWindow();
+    });
     box.exec();
-    auto* clicked = box.clickedButton();
-    if (clicked == action) return question.actionCaption;
-    if (alternate && clicked == alternate) return question.alternateCaption;
-    if (cancel && clicked == cancel) return question.cancelCaption;
-    return QString();
+    return captionOf(box.clickedButton());
 }
 
 void QtUi::showModal(Window* window, Modality modality, QWidget* owner)

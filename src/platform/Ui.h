@@ -23,6 +23,11 @@ struct Question {
     QString alternateCaption;  // empty: no alternate button
     QString cancelCaption;     // empty: no cancel button
     QString defaultCaption;    // the button that Return presses
+    // The open window that the answer `frontCaption` brings to the front. It is handed the keyboard
+    // as the question goes: a window manager gives the keyboard of a closing window back to its
+    // owner, where what the user types would go until the window came to the front.
+    Window* front = nullptr;
+    QString frontCaption;
 };
 
 enum class Modality { Application, Window };

@@ -61,4 +61,22 @@ bool windowSystemKeepsAbove(const QWindow* window)
     return window->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+void giveKeyboard(const QWindow* window, unsigned long time)
+{
+    if (!window || !window->handle()) return;
+#if QT_CONFIG(xcb)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        // Checked: a window not viewable is refused with an error, which is ours to read, not Qt's to
+        // print. The answer also means the window system has done it before anything said later.
+        const xcb_void_cookie_t cookie = xcb_set_input_focus_checked(
+            connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+            time ? static_cast<xcb_timestamp_t>(time) : XCB_CURRENT_TIME);
+        std::free(xcb_request_check(connection, cookie));
+        return;
+    }
+#endif
+    Q_UNUSED(time);
+}
+
 }  // namespace platform

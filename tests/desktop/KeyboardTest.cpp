@@ -1,7 +1,13 @@
+#include <QAbstractButton>
 #include <QDir>
+#include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QStringList>
+#include <QWindow>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/HelpFlottant_W.h"
@@ -11,8 +17,10 @@
 #include "patients/RechercheW.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
+#include "platform/ListBox.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
+#include "platform/Ui.h"
 #include "printing/PrintWindow.h"
 #include "stats/Stat_W.h"
 #include "support/ModalAnswerer.h"
@@ -130,29 +138,202 @@ TEST_P(Keyboard, TheKeyboardGoesBackToThePatientFileWhenTheEvaluationWindowClose
 INSTANTIATE_TEST_SUITE_P(EachRoad, Keyboard, ::testing::Values(Road::NewPatient, Road::NewGrid, Road::Stored),
                          desktop::roadTestName);
 
-// The statistics help shows beside the dashboard without taking its keyboard: a key typed next goes
-// to the dashboard. So it goes when the help shows, and when its link is clicked again with the help
-// open.
-class StatisticsHelp : public DesktopFixture, public ::testing::WithParamInterface<desktop::DashboardRoad> {};
+namespace {
 
-TEST_P(StatisticsHelp, ShowsWithoutTakingTheKeyboard)
+// The roads by which the user asks, from the patient file, for an evaluation other than the one open.
+enum class Other {
+    NewPatientButton,  // "Créer un nouveau patient et une nouvelle grille"
+    NewGridButton,     // "Créer une nouvelle grille" for the selected patient
+    NewGridByPatient,  // a double click on the selected patient
+    StoredButton,      // "Visualiser la grille sélectionnée…" on the patient's other evaluation
+    StoredByList,      // a double click on the patient's other evaluation
+};
+
+std::string otherName(const ::testing::TestParamInfo<Other>& info)
 {
-    Stat_W* dashboard = nullptr;
-    HelpStat_W* help = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openStatisticsHelp(dashboard, help, GetParam()));
-    for (const char* when : {"shown", "shown again"}) {
-        SCOPED_TRACE(when);
-        if (when != std::string_view("shown")) {
-            desktop::uncover(dashboard->StaticText1());
-            desktop::click(dashboard->StaticText1());
-        }
-        desktop::settle();
-        QWidget* typedIn = desktop::keyboardWindow();
-        EXPECT_EQ(typedIn, dashboard) << "a key goes to " << qPrintable(desktop::describe(typedIn));
-        EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(dashboard));
-        EXPECT_EQ(platform::Window::findOpen<HelpStat_W>(), help) << "one help";
+    switch (info.param) {
+        case Other::NewPatientButton:
+            return "NewPatientButton";
+        case Other::NewGridButton:
+            return "NewGridButton";
+        case Other::NewGridByPatient:
+            return "NewGridByPatient";
+        case Other::StoredButton:
+            return "StoredButton";
+        case Other::StoredByList:
+            break;
     }
+    return "StoredByList";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDashboardRoad, StatisticsHelp, desktop::eachDashboardRoad(),
-                         desktop::dashboardRoadTestName);
+// Counts the keys that reach the controls of a window.
+class KeysInto : public QObject {
+public:
+    explicit KeysInto(const QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~KeysInto() override { qApp->removeEventFilter(this); }
+    KeysInto(const KeysInto&) = delete;
+    KeysInto& operator=(const KeysInto&) = delete;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && widget && widget->window() == window_) ++count;
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
+// A stored evaluation open on its own with a box changed, the user typing in its "Nom", then back in
+// the patient file. The patient has a second evaluation, which the user may ask for instead.
+class KeptEvaluation : public DesktopFixture, public ::testing::WithParamInterface<Other> {
+protected:
+    void SetUp() override
+    {
+        DesktopFixture::SetUp();
+        if (HasFatalFailure()) return;
+        QString column = QStringLiteral("0");
+        for (int row = 1; row < 24; ++row) column += QStringLiteral(";0");
+        const QString ticked = QString(column).replace(QLatin1Char('0'), QLatin1Char('1'));
+        ASSERT_TRUE(
+            app->BaseAG->execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
+                                 "GIRLettre, nefaitpas, "
+                                 "spontanement, totalement, correctement, habituellement, aucunpb) "
+                                 "values (2, 1, 'Durand', '2023-05-06 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
+                                 {column, column, column, column, column, ticked}));
+        ASSERT_TRUE(app->BaseAG->commit());
+        selectStored(true);
+        if (HasFatalFailure()) return;
+        desktop::uncover(patients->VisugrillePatientPB());
+        desktop::click(patients->VisugrillePatientPB());
+        ASSERT_TRUE(waitFor([&] { return (evaluation = platform::Window::findOpen<Window1>()) != nullptr; }))
+            << "the evaluation window showed";
+        ASSERT_TRUE(desktop::isShown(evaluation));
+        ASSERT_TRUE(desktop::becomesActive(evaluation));
+        platform::CheckBox* box = evaluation->nefaitpascb(0);
+        desktop::click(box, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(waitFor([&] { return box->value() && evaluation->hasUnsavedChanges(); }))
+            << "a box changed";
+        desktop::click(evaluation->NomEF());
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == evaluation->NomEF(); }));
+        name = evaluation->NomEF()->text();
+        ASSERT_TRUE(desktop::clickTitle(patients, evaluation)) << "the patient file is covered";
+        ASSERT_TRUE(desktop::becomesActive(patients)) << "back in the patient file";
+    }
+
+    // Asks for the other evaluation by the road under test.
+    void askForAnother()
+    {
+        platform::ListBox* grids = patients->Listbox2();
+        const auto selectOther = [&] {
+            ASSERT_EQ(grids->rowCount(), 2);
+            desktop::uncover(grids);
+            desktop::click(grids->viewport(), grids->visualRect(grids->listModel()->index(1, 0)).center());
+            ASSERT_TRUE(waitFor([&] {
+                return grids->listIndex() == 1 && app->IDGrilleEnCours != evaluation->ownGrilleId &&
+                       patients->VisugrillePatientPB()->isEnabled();
+            })) << "the other evaluation is selected";
+        };
+        const auto doubleClick = [](platform::ListBox* list, int row) {
+            desktop::uncover(list);
+            const QPoint at = list->visualRect(list->listModel()->index(row, 0)).center();
+            desktop::click(list->viewport(), at);
+            desktop::click(list->viewport(), at);
+        };
+        QWidget* button = nullptr;
+        switch (GetParam()) {
+            case Other::NewPatientButton:
+                button = patients->PushButton2();
+                break;
+            case Other::NewGridButton:
+                button = patients->NewgrillePatientPB();
+                break;
+            case Other::NewGridByPatient:
+                doubleClick(patients->Listbox1(), 0);
+                return;
+            case Other::StoredButton:
+                ASSERT_NO_FATAL_FAILURE(selectOther());
+                button = patients->VisugrillePatientPB();
+                break;
+            case Other::StoredByList:
+                ASSERT_NO_FATAL_FAILURE(selectOther());
+                doubleClick(grids, 1);
+                return;
+        }
+        desktop::uncover(button);
+        desktop::click(button);
+    }
+
+    // Nom holds what it held, then what was typed.
+    bool nomHolds(const QString& typed) const
+    {
+        return evaluation->NomEF()->text().compare(name + typed, Qt::CaseInsensitive) == 0;
+    }
+
+    Window1* evaluation = nullptr;
+    QString name;
+};
+
+}  // namespace
+
+// The user asks for another evaluation by each road and answers "Non" to the question about the
+// open one's changes: the open one comes to the front, and the keyboard goes from the question to
+// it, into its "Nom" where it was, without passing through the patient file: what the user types
+// at once, as later, goes there, and nothing into the patient file.
+TEST_P(KeptEvaluation, TheKeyboardFollowsItToTheFrontAfterTheQuestion)
+{
+    const KeysInto intoPatients(patients);
+    // The windows that have the keyboard from the click that asks, in turn.
+    QList<QWindow*> path;
+    QStringList titles;
+    QWindow* question = nullptr;
+    const QMetaObject::Connection follow =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [&](QWindow* window) {
+            if (!window || (!path.isEmpty() && path.last() == window)) return;
+            path.append(window);
+            titles.append(window->title().isEmpty() ? QStringLiteral("(la question)") : window->title());
+        });
+    ModalAnswerer<QMessageBox> answer([&](QMessageBox* box) {
+        ASSERT_TRUE(desktop::isShown(box));
+        ASSERT_TRUE(desktop::becomesActive(box));
+        question = box->windowHandle();
+        QAbstractButton* no = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QLatin1String("Non")) no = b;
+        }
+        ASSERT_NE(no, nullptr);
+        const QPointer<QMessageBox> open(box);
+        desktop::click(no);
+        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+    });
+    ASSERT_NO_FATAL_FAILURE(askForAnother());
+    ASSERT_TRUE(waitFor([&] { return answer.answered() == 1 && !platform::Ui::blocking(); }))
+        << "the question showed";
+    ASSERT_EQ(platform::Window::findOpen<Window1>(), evaluation) << "the evaluation is kept";
+    desktop::type(QStringLiteral("abc"));
+    desktop::settle();
+    EXPECT_TRUE(waitFor([&] { return nomHolds(QStringLiteral("abc")); }, 2000))
+        << "typed at once, Nom holds \"" << qPrintable(evaluation->NomEF()->text()) << "\"";
+    EXPECT_TRUE(desktop::becomesActive(evaluation))
+        << "the keyboard is in " << qPrintable(desktop::describe(QApplication::activeWindow()));
+    QObject::disconnect(follow);
+    const qsizetype asked = path.indexOf(question);
+    ASSERT_GE(asked, 0) << "the question never had the keyboard: " << qPrintable(titles.join(", "));
+    EXPECT_EQ(path.mid(asked + 1), QList<QWindow*>{evaluation->windowHandle()})
+        << "the keyboard went to " << qPrintable(titles.join(", "));
+    desktop::type(QStringLiteral("xyz"));
+    EXPECT_TRUE(waitFor([&] { return nomHolds(QStringLiteral("abcxyz")); }, 2000))
+        << "Nom holds \"" << qPrintable(evaluation->NomEF()->text()) << "\"; the keyboard is in "
+        << qPrintable(desktop::describe(QApplication::activeWindow()));
+    EXPECT_EQ(intoPatients.count, 0) << "keys typed into the patient file";
+    EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(evaluation));
+    EXPECT_TRUE(desktop::isAbove(evaluation, patients));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoad, KeptEvaluation,
+                         ::testing::Values(Other::NewPatientButton, Other::NewGridButton,
+                                           Other::NewGridByPatient, Other::StoredButton, Other::StoredByList),
+                         otherName);

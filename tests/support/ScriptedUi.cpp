@@ -41,6 +41,8 @@ QString ScriptedUi::ask(const platform::Question& question)
     }
     QString a = answers_.front();
     answers_.pop_front();
+    if (question.front && !question.frontCaption.isEmpty() && a == question.frontCaption)
+        question.front->showWindow();
     return a;
 }
 
