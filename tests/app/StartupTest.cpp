@@ -19,6 +19,7 @@
 #include "files/Database.h"
 #include "files/FileReplacement.h"
 #include "files/RealPath.h"
+#include "files/SqliteLocks.h"
 #include "files/TextFile.h"
 #include "patients/RechercheW.h"
 #include "platform/Folders.h"
@@ -549,7 +550,7 @@ TEST_F(Startup, ABusyDatabaseIsWaitedForThenRefusedNotPassedOver)
         ASSERT_TRUE(made.commit());
     }
     // The locks SQLite takes for an exclusive transaction, in a process of their own.
-    OtherProgramLock other(file, F_WRLCK, 0x40000000, 512);
+    OtherProgramLock other(file, F_WRLCK, files::sqlitelocks::pendingByte, files::sqlitelocks::length);
     ASSERT_TRUE(other.held());
     const auto begin = std::chrono::steady_clock::now();
     const bool opened = startLikeMain(*app);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/FileLock.h"
+#include "files/SqliteLocks.h"
 #include "support/AsTheUser.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
@@ -213,7 +214,8 @@ TEST(FileLock, ItMeetsNoneOfSQLitesLocksAndOutlivesOtherDescriptorsOfTheFile)
     sqlite3_close(db);
     // Another process finds the file locked, and SQLite's bytes free (from the lock byte page on).
     EXPECT_TRUE(lockedByAnotherProcess(path));
-    EXPECT_FALSE(lockedByAnotherProcess(path, 0x40000000, 65536)) << "SQLite's bytes are locked";
+    EXPECT_FALSE(lockedByAnotherProcess(path, files::sqlitelocks::pendingByte, 65536))
+        << "SQLite's bytes are locked";
 
     for (int i = 0; i < 2; ++i) {
         QFile other(path);
@@ -286,7 +288,7 @@ TEST(FileLock, WhoHoldsItIsToldByTheRangeTheSystemShows)
         EXPECT_EQ(lock.take(path), Outcome::Held);
     }
     // A lock on other bytes (SQLite's) is in nobody's way.
-    OtherProgramLock sqlites(path, F_WRLCK, 0x40000000, 512);
+    OtherProgramLock sqlites(path, F_WRLCK, files::sqlitelocks::pendingByte, files::sqlitelocks::length);
     ASSERT_TRUE(sqlites.held());
     files::FileLock lock;
     EXPECT_EQ(lock.take(path), Outcome::Held);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/Database.h"
+#include "files/SqliteLocks.h"
 #include "support/FullDisk.h"
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
@@ -498,7 +499,7 @@ TEST(HeldDatabase, AFileAnotherProgramHoldsIsWaitedForOncePerOperation)
     db->setBusyTimeout(wait);
     {
         // SQLite's own exclusive lock, as a program writing the file holds it.
-        OtherProgramLock other(path, F_WRLCK, 0x40000000, 512);
+        OtherProgramLock other(path, F_WRLCK, files::sqlitelocks::pendingByte, files::sqlitelocks::length);
         ASSERT_TRUE(other.held());
         QElapsedTimer timer;
         timer.start();

@@ -11,6 +11,7 @@
 
 #include "files/Database.h"
 #include "files/FileStamp.h"
+#include "files/SqliteLocks.h"
 #include "support/OtherProgramLock.h"
 
 // The ways an operation on the database fails while the file stays the program's own: another
@@ -95,7 +96,8 @@ private:
         switch (state.way) {
             case Way::Busy:
                 // SQLite's pending, reserved and shared bytes, as a writer about to write holds them.
-                state.other.emplace(state.path, F_WRLCK, 0x40000000, 512);
+                state.other.emplace(state.path, F_WRLCK, files::sqlitelocks::pendingByte,
+                                    files::sqlitelocks::length);
                 break;
             case Way::InputOutput:
                 break;
