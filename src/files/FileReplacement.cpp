@@ -14,34 +14,13 @@
 #include <optional>
 #include <utility>
 
+#include "files/FileWriting.h"
 #include "files/RealPath.h"
 #include "files/SameFile.h"
 
 namespace files {
 
 namespace {
-
-// Closes the descriptor it holds when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 // Where a write lands: an existing file by what it is, a free name by its folder and the name.
 struct Place {
@@ -182,23 +161,6 @@ bool beyondSizeLimit(qint64 length)
            rlim_t(length) > limit.rlim_cur;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    off_t offset = 0;
-    while (left > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(left), offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = ENOSPC;
-        if (written <= 0) return false;
-        data += written;
-        left -= written;
-        offset += written;
-    }
-    return true;
-}
-
 // A file of its own in the folder, under a short name so that the longest name beside it fits.
 int makeBeside(const Target& target, mode_t mode, QByteArray& name)
 {
@@ -238,74 +200,6 @@ WriteOutcome writeInPlace(const Target& target, const QByteArray& bytes)
     if (::ftruncate(fd, newLength) != 0 || ::fsync(fd) != 0)
         return WriteOutcome::failed(errno, OldFile::MaybeChanged);
     return WriteOutcome::written();
-}
-
-// An extended attribute of a file: its name and its value.
-struct Attribute {
-    QByteArray name;
-    QByteArray value;
-};
-
-const char* const accessList = "system.posix_acl_access";
-
-// Asks the size first, then reads; again if the value grew in between.
-template <typename Read>
-std::optional<QByteArray> readSized(Read read)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const ssize_t size = read(nullptr, 0);
-        if (size < 0) return std::nullopt;
-        QByteArray bytes(size, Qt::Uninitialized);
-        const ssize_t got = read(bytes.data(), size_t(bytes.size()));
-        if (got >= 0) return bytes.left(got);
-        if (errno != ERANGE) return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The attributes a replaced file keeps: its access list and those its users set (user.*). The
-// security modules' own (security.*) are the system's to give a new file, as a label, or to take
-// from a written one, as file capabilities; trusted.* are no user's. None when they cannot be read.
-std::optional<QList<Attribute>> keptAttributes(int fd)
-{
-    const auto names = readSized([fd](char* list, size_t size) { return ::flistxattr(fd, list, size); });
-    // A file system without attributes has none to keep.
-    if (!names) return errno == ENOTSUP ? std::optional<QList<Attribute>>(QList<Attribute>{}) : std::nullopt;
-    QList<Attribute> kept;
-    for (const QByteArray& name : names->split('\0')) {
-        if (name != accessList && !name.startsWith("user.")) continue;
-        const auto value = readSized(
-            [&](char* bytes, size_t size) { return ::fgetxattr(fd, name.constData(), bytes, size); });
-        if (value)
-            kept.append({name, *value});
-        else if (errno != ENODATA)
-            return std::nullopt;
-    }
-    return kept;
-}
-
-// Gives the new file the old one's attributes, and its access list exactly: none where it had none,
-// whatever the folder's default list gave the new file.
-bool giveAttributes(int fd, const QList<Attribute>& attributes)
-{
-    bool withAccessList = false;
-    for (const Attribute& a : attributes) {
-        if (::fsetxattr(fd, a.name.constData(), a.value.constData(), size_t(a.value.size()), 0) != 0)
-            return false;
-        withAccessList = withAccessList || a.name == accessList;
-    }
-    return withAccessList || ::fremovexattr(fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP;
-}
-
-// Gives the file `from` the name `to` in `folder` only where no file has it: refused by the system
-// when one has. A file system without such a rename (NFS) makes the link, which fails the same way.
-bool renameNoReplace(int folder, const char* from, const char* to)
-{
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    if (::linkat(folder, from, folder, to, 0) != 0) return false;
-    ::unlinkat(folder, from, 0);
-    return true;
 }
 
 // A new file beside the target takes its place once whole. It is made as private as the old file

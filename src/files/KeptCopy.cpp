@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +12,7 @@
 
 #include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
+#include "files/FileWriting.h"
 #include "files/SameFile.h"
 
 namespace files {
@@ -32,60 +32,6 @@ QString copyName(const QString& database, const QString& what, const QDateTime& 
     return QDir(file.path()).filePath(kept);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    off_t offset = 0;
-    while (left > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(left), offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = ENOSPC;
-        if (written <= 0) return false;
-        data += written;
-        left -= written;
-        offset += written;
-    }
-    return true;
-}
-
-const char* const accessList = "system.posix_acl_access";
-
-// The access list and the users' attributes (user.*) of the file at `from` given to `to`: none where
-// it had none, whatever the folder's default list gave the new file.
-void giveAttributesOf(int from, int to)
-{
-    bool withAccessList = false;
-    char names[4096];
-    const ssize_t length = ::flistxattr(from, names, sizeof names);
-    for (ssize_t at = 0; length > 0 && at < length;) {
-        const QByteArray name(names + at);
-        at += name.size() + 1;
-        if (name != accessList && !name.startsWith("user.")) continue;
-        char value[4096];
-        const ssize_t size = ::fgetxattr(from, name.constData(), value, sizeof value);
-        if (size >= 0 && ::fsetxattr(to, name.constData(), value, size_t(size), 0) == 0)
-            withAccessList = withAccessList || name == accessList;
-    }
-    if (!withAccessList) ::fremovexattr(to, accessList);
-}
-
 // Never more open than the file held: its owner and group where they can be given, its mode, with no
 // bit for a group that is not its.
 void likeHeld(int fd, int like)
@@ -98,21 +44,11 @@ void likeHeld(int fd, int like)
         if (::fchown(fd, held.st_uid, held.st_gid) != 0) (void)::fchown(fd, uid_t(-1), held.st_gid);
         ::fstat(fd, &mine);
     }
-    giveAttributesOf(like, fd);
+    // Attributes that cannot be read or given leave the mode alone to say who may read it.
+    if (const auto attributes = keptAttributes(like)) giveAttributes(fd, *attributes);
     mode_t mode = held.st_mode & 0777;
     if (mine.st_gid != held.st_gid) mode &= ~mode_t(070);
     ::fchmod(fd, mode);
-}
-
-// A file system without a rename that refuses to replace (NFS) makes the link, which fails the same
-// way.
-bool renameNoReplace(int folder, const char* from, const char* to)
-{
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    if (::linkat(folder, from, folder, to, 0) != 0) return false;
-    ::unlinkat(folder, from, 0);
-    return true;
 }
 
 // Where the file system makes no file without a name.
