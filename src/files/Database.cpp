@@ -295,10 +295,15 @@ bool Database::ready()
     return takeBackIfForgotten();
 }
 
+void Database::reopenIfPending()
+{
+    if (!db_ && reopenPending_ && !isRefused(state_)) reopen();
+}
+
 void Database::watchRound()
 {
     if (inTransaction()) return;
-    if (!db_ && reopenPending_ && !isRefused(state_)) reopen();
+    reopenIfPending();
     if (!lock_.held() || kept_.done()) return;
     if (!heldFileRemoved()) return;
     // Removed while nobody uses the program: kept now, and refused, said at the next operation.

@@ -79,10 +79,11 @@ public:
     // What became of the file held once it was no longer this connection's own, as decided: where it
     // went, where its content was kept. Asking writes nothing.
     const KeptCopy& keptCopy() const { return kept_; }
-    // The watch's round, between transactions: a file held with no name left is found, refused and
+    // A round of the watch's, between transactions: a file held with no name left is found, refused and
     // kept at once, with no statement; a connection a take-back closed and could not open again is
-    // opened again.
+    // opened again (reopenIfPending() alone).
     void watchRound();
+    void reopenIfPending();
     // Takes in what the server answered when asked for the lock again (FileLock::question()): once
     // it is lost, nothing more is read or written, and the next statement says so. A lock whose handle
     // the server forgot is taken back between two transactions (openAgain()). What the answer came to:

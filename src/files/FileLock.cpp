@@ -461,6 +461,13 @@ std::function<FileLock::Check()> FileLock::question() const
     };
 }
 
+std::function<HeldFileWhereabouts()> FileLock::whereabouts() const
+{
+    return [descriptor = descriptor_, path = path_] {
+        return descriptor ? whereaboutsOf(descriptor->fd, path) : HeldFileWhereabouts();
+    };
+}
+
 void FileLock::note(Check answer, unsigned taking)
 {
     if (answer == Check::Lost && taking == taking_ && fd_ >= 0) lost_ = true;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "files/HeldFile.h"
+
 namespace files {
 
 // A lock on a file itself, by whatever name, link or mount the file is reached, held from take()
@@ -97,6 +99,8 @@ public:
         Failed,      // the name could not be opened (error() says why): nothing changed
     };
     TakeBack takeBack(const std::function<void()>& closeOthers);
+    // Where the file held is now (HeldFile.h), asked like question() in any thread.
+    std::function<HeldFileWhereabouts()> whereabouts() const;
     // Takes in the answer to a question() made while holding the lock as taken `taking`.
     void note(Check answer, unsigned taking);
     // The number of this taking, never another's in this process: a question's answer is about the

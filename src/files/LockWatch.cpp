@@ -32,21 +32,27 @@ LockWatch::~LockWatch()
 
 void LockWatch::check()
 {
+    if (asking_) return;
     Database* database = database_ ? database_() : nullptr;
     if (!database || database->inTransaction()) return;
-    // The file held, looked at in this thread: a removal is kept now, not at the user's next action.
-    database->watchRound();
-    if (asking_) return;
+    database->reopenIfPending();
     const FileLock& lock = database->lock();
     if (!lock.held() || lock.lost()) return;
     asking_ = true;
     try {
-        std::thread([question = lock.question(), mailbox = mailbox_, database, taking = lock.taking()] {
+        // Where the file held is, looked at in the question's thread too: a share that does not answer
+        // holds up no window, and a removal is kept at once, not at the user's next action.
+        std::thread([question = lock.question(), where = lock.whereabouts(), mailbox = mailbox_, database,
+                     taking = lock.taking()] {
             const FileLock::Check answer = question();
+            const bool removed = where().kind == HeldFileWhereabouts::Kind::Removed;
             const std::lock_guard<std::mutex> guard(mailbox->mutex);
             if (LockWatch* watch = mailbox->watch) {
                 QMetaObject::invokeMethod(
-                    watch, [watch, database, taking, answer] { watch->take(database, taking, answer); },
+                    watch,
+                    [watch, database, taking, answer, removed] {
+                        watch->take(database, taking, answer, removed);
+                    },
                     Qt::QueuedConnection);
             }
         }).detach();
@@ -56,11 +62,14 @@ void LockWatch::check()
     }
 }
 
-void LockWatch::take(Database* asked, unsigned taking, FileLock::Check answer)
+void LockWatch::take(Database* asked, unsigned taking, FileLock::Check answer, bool removed)
 {
     asking_ = false;
     // The answer is about the lock asked: not another database's, nor a lock taken since.
-    if (database_ && database_() == asked) answer = asked->noteLockAnswer(answer, taking);
+    if (database_ && database_() == asked) {
+        answer = asked->noteLockAnswer(answer, taking);
+        if (removed && !asked->inTransaction()) asked->watchRound();
+    }
     emit answered(answer);
 }
 

@@ -16,8 +16,8 @@ class Database;
 // cut and made again, a lock manager's failover tell nothing, and a second copy would get in
 // meanwhile. The question runs in a thread of its own, so that a share that does not answer holds up
 // no window; one at a time, never started while a transaction is open. A lock found lost refuses the
-// next statement, which says so. Each round also looks, in this thread, whether the file held still
-// has a name (Database::watchRound()): one removed meanwhile is kept at once.
+// next statement, which says so. Each question also looks whether the file held still has a name: one
+// removed meanwhile is kept at once (Database::watchRound()).
 class LockWatch : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ signals:
     void answered(files::FileLock::Check answer);
 
 private:
-    void take(Database* asked, unsigned taking, FileLock::Check answer);
+    void take(Database* asked, unsigned taking, FileLock::Check answer, bool removed);
 
     struct Mailbox;
     std::function<Database*()> database_;
