@@ -99,7 +99,7 @@ must ip link set lo up
 # sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
 # keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
 # one after the other, as they share one server, which cases stop or make drop its locks. SMB's cases
-# are slow on a busy machine: they run in three parts, one after the other, each well within the limit.
+# are slow on a busy machine: they run in four parts, one after the other, each well within the limit.
 limit=${REALSHARE_SHARE_LIMIT:-300}
 all="RealShareHome.*:RealShareMounts.*"
 # Runs the cases of FILTER (REALSHARE_FILTER when given) on the share NAME, its mounts MINE and OTHER,
@@ -125,7 +125,13 @@ smbRuns() {
         run smb smb "" "$@"
         return
     fi
-    run smb smb "$all-RealShareHome.ALockTheServerLetGo*" "$@"
+    # Another machine replaces, moves or writes the file.
+    local replaced=RealShareHome.AFileRenamedOverTheDatabaseIsNeitherReadNorWritten
+    replaced+=:RealShareHome.ADatabaseMovedAsideIsNeitherReadNorWritten
+    replaced+=:RealShareHome.AWriteInPlaceWithinTheSecondOfASaveIsSeen
+    replaced+=:RealShareHome.AFileRemovedOrRenamedOverIsKeptWhole
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*" "$@"
+    run smb-replaced smb "$replaced" "$@"
     run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
     run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
 }
