@@ -1123,11 +1123,13 @@ TEST_F(Startup, APipeAsThePreferencesFileIsNotWaitedOn)
     ASSERT_TRUE(QFile::remove(home->preferencesFile()));
     const QByteArray pipe = QFile::encodeName(home->preferencesFile());
     ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
-    // A start that waits on the pipe is let go after a while, by a writer that opens and closes it.
+    // A start that waits on the pipe is let go after a while, by a writer that opens and closes it: a
+    // while longer than a start takes on a busy machine, as a writer let in only while the start reads
+    // the pipe without waiting would count as a wait.
     std::atomic<bool> started{false};
     bool waited = false;
     std::thread letGo([&] {
-        for (int i = 0; i < 500 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 3000 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (started) return;
         const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
         waited = fd >= 0;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -189,6 +190,38 @@ TEST(LockWatch, ALockTakenByAnotherCopyStopsTheDatabaseAndAFreeOneIsTakenBack)
         ASSERT_TRUE(look.connect(path));
         EXPECT_EQ(look.scalar("select count(*) from T").toInt(), anotherTakes ? 1 : 2);
     }
+}
+
+// Left alone, the watch asks by itself, again and again: a lock another copy took while the program
+// waits for the user is found, and the next statement refused, with nothing asked by hand.
+TEST(LockWatch, AsksByItselfOnItsTimer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    files::LockWatch watch([&] { return db.get(); }, 100);
+    QList<Check> answers;
+    QEventLoop loop;
+    QObject::connect(&watch, &files::LockWatch::answered, &loop, [&](Check answer) {
+        answers << answer;
+        if (answers.size() == 2 || answer == Check::Lost) loop.quit();
+    });
+    // A busy machine may be slow to run the watch's thread: a deadline well past its interval.
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(answers, (QList<Check>{Check::Held, Check::Held})) << "the watch did not ask twice by itself";
+    // Just after an answer no question is under way, and none starts before the loop runs again.
+    ASSERT_TRUE(dropAtTheServer(db->lock()));
+    files::FileLock other;
+    ASSERT_EQ(other.take(path), Outcome::Held);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(answers.value(2, Check::Unknown), Check::Lost) << "the lost lock was not found by the watch";
+    EXPECT_TRUE(db->lock().lost());
+    EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after the loss";
+    EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
+        << lostDatabaseMessage(*db, QString()).toStdString();
 }
 
 // The watch asks nothing while a transaction is open, nor of a closed database; an answer about a

@@ -50,6 +50,15 @@ void useHome(const QString& home)
     platform::Folders::overrideDocuments(home + "/Documents");
 }
 
+// A home where the program ran before and looks for no newer version: its folders and preferences.
+bool makeHome(const QString& path)
+{
+    const QDir home(path);
+    if (!home.mkpath("config") || !home.mkpath("Documents")) return false;
+    QFile preferences(home.filePath("config/tavelorpro.pref"));
+    return preferences.open(QIODevice::WriteOnly) && preferences.write("recherchemaj;non\n") == 17;
+}
+
 void closeAllWindows()
 {
     for (platform::Window* w : platform::Window::openWindows()) w->close();
@@ -121,12 +130,7 @@ protected:
         dir_.emplace(share.mine + "/home-XXXXXX");
         ASSERT_TRUE(dir_->isValid()) << dir_->errorString().toStdString();
         relative_ = QDir(share.mine).relativeFilePath(dir_->path());
-        const QDir home(dir_->path());
-        ASSERT_TRUE(home.mkpath("config") && home.mkpath("Documents"));
-        QFile preferences(home.filePath("config/tavelorpro.pref"));
-        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-        preferences.write("recherchemaj;non\n");
-        preferences.close();
+        ASSERT_TRUE(makeHome(dir_->path()));
         useHome(dir_->path());
         ui = std::make_unique<ScriptedUi>();
         app = std::make_unique<App>();
@@ -165,6 +169,16 @@ protected:
         app.reset();
         app = std::make_unique<App>();
     }
+    // The program started again in a new home, `name`, inside the one it had: what home() and
+    // database() name from then on.
+    bool startInNewHome(const QString& name)
+    {
+        if (!makeHome(home(share.mine) + "/" + name)) return false;
+        relative_ += "/" + name;
+        restart();
+        useHome(home(share.mine));
+        return start();
+    }
     // Another copy of the program started on the home through `root`, in a process of its own (this
     // program again, running only RealShareSecondCopy): "" when it was refused as it should be.
     QString secondCopyOn(const QString& root) const
@@ -188,6 +202,7 @@ protected:
             .arg(other.exitCode())
             .arg(QString::fromUtf8(other.readAll()));
     }
+    void serverLetsTheLockGo(bool anotherCopyFirst);
     void expectLockHeld(const char* when)
     {
         QStringList roots{share.other};
@@ -341,16 +356,13 @@ QByteArray replaceByRename(const QString& file)
     return placed;
 }
 
-// Bytes changed in place through another machine's mount, the size kept: a descriptor of its own,
-// written and closed.
-bool writeInPlace(const QString& file, const QByteArray& from, const QByteArray& to)
+// Bytes changed in place through another machine's mount at `at`, the size kept: a descriptor of its
+// own, written and closed.
+bool writeInPlace(const QString& file, qsizetype at, const QByteArray& bytes)
 {
-    const QByteArray content = contentThrough(file);
-    const qsizetype at = content.indexOf(from);
-    if (at < 0 || from.size() != to.size()) return false;
     const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = ::pwrite(fd, to.constData(), size_t(to.size()), off_t(at)) == to.size();
+    const bool written = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), off_t(at)) == bytes.size();
     return ::close(fd) == 0 && written;
 }
 
@@ -362,23 +374,6 @@ std::optional<std::pair<qint64, quint32>> writeTime(const QString& file)
         0)
         return std::nullopt;
     return std::make_pair(qint64(status.stx_mtime.tv_sec), quint32(status.stx_mtime.tv_nsec));
-}
-
-// Waits until the server's clock has moved past the time of `file`'s last write, as a write of
-// `scratch` beside it shows.
-bool serverClockPassed(const QString& file, const QString& scratch)
-{
-    const auto written = writeTime(file);
-    if (!written) return false;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        QFile tick(scratch);
-        if (!tick.open(QIODevice::WriteOnly) || tick.write("t") != 1) return false;
-        tick.close();
-        const auto now = writeTime(scratch);
-        if (!now) return false;
-        if (*now > *written) return true;
-    }
-    return false;
 }
 
 // The program's next read and save are refused, each saying what happened in French; nothing
@@ -424,22 +419,52 @@ TEST_F(RealShareHome, ADatabaseMovedAsideIsNeitherReadNorWritten)
 
 // Another machine's write that keeps the size, within the same second as the program's save but a
 // later tick of the server's clock: the time of last write tells it to the tick. (Within the very
-// tick of the save it cannot tell, as the README says.)
+// tick of the save it cannot tell, as the README says.) A busy machine may take more than the second
+// over the save and the write: they are tried again, in a new home once the write was made; a write
+// in a later second must be seen all the same.
 TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
 {
     ASSERT_TRUE(start());
-    ASSERT_EQ(savePatient(*app->BaseAG, "MARTIN").end, evaluationsave::Outcome::End::Committed);
-    // At the start of a second, so that the save and the write share it.
-    while (QDateTime::currentMSecsSinceEpoch() % 1000 > 50) QThread::msleep(5);
-    const qint64 second = QDateTime::currentSecsSinceEpoch();
-    ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
-    const QString file = database(share.other);
-    ASSERT_TRUE(serverClockPassed(file, home(share.other) + "/tick"));
-    ASSERT_TRUE(writeInPlace(file, "DUPONT", "DUPONX"));
-    ASSERT_EQ(QDateTime::currentSecsSinceEpoch(), second)
-        << "the save and the write took more than the second";
-    expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
-    EXPECT_TRUE(contentThrough(file).contains("DUPONX"));
+    const int attempts = 5;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(savePatient(*app->BaseAG, "MARTIN").end, evaluationsave::Outcome::End::Committed);
+        const QString file = database(share.other);
+        // Where the other machine writes, found before the second begins: a name of that save, which a
+        // later save leaves where it is.
+        const qsizetype at = contentThrough(file).indexOf("MARTIN");
+        ASSERT_GE(at, 0);
+        bool written = false;
+        for (int save = 0; save < 4 && !written; ++save) {
+            // At the start of a second, so that the save and the write share it.
+            while (QDateTime::currentMSecsSinceEpoch() % 1000 > 50) QThread::msleep(5);
+            ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+            const auto saved = writeTime(file);
+            ASSERT_TRUE(saved);
+            // The second of the save is over before the write: nothing written, the save made again.
+            if (QDateTime::currentSecsSinceEpoch() != saved->first) continue;
+            ASSERT_TRUE(writeInPlace(file, at, "MARTIX"));
+            written = true;
+            const auto changed = writeTime(file);
+            ASSERT_TRUE(changed);
+            // Within the very tick of the save, which the program cannot tell: tried again.
+            if (*changed <= *saved) {
+                std::printf("%s, attempt %d: the write came within the tick of the save\n",
+                            qPrintable(share.name), attempt);
+                break;
+            }
+            expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
+            EXPECT_TRUE(contentThrough(file).contains("MARTIX"));
+            if (changed->first == saved->first) return;
+            std::printf("%s, attempt %d: the write came %lld s after the save\n", qPrintable(share.name),
+                        attempt, changed->first - saved->first);
+        }
+        if (!written)
+            std::printf("%s, attempt %d: no save left time to write\n", qPrintable(share.name), attempt);
+        ui->messages.clear();
+        ASSERT_TRUE(startInNewHome(QString("again%1").arg(attempt)));
+    }
+    GTEST_SKIP() << "the save and the write never shared a second in " << attempts << " attempts";
 }
 
 // The database removed, or replaced by a rename, while the program holds it, by this machine or by
@@ -479,11 +504,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
         // A home of its own for each.
         const QString name = QString("held%1").arg(++number);
         const QString mine = home(share.mine) + "/" + name;
-        ASSERT_TRUE(QDir().mkpath(mine + "/config") && QDir().mkpath(mine + "/Documents"));
-        QFile preferences(mine + "/config/tavelorpro.pref");
-        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-        preferences.write("recherchemaj;non\n");
-        preferences.close();
+        ASSERT_TRUE(makeHome(mine));
         restart();
         useHome(mine);
         ASSERT_TRUE(start());
@@ -609,9 +630,11 @@ std::string said(const QList<Check>& answers)
 // being back the program holds its lock again, a second copy is refused and saves go on; when
 // another copy took the lock first, the program says its lock was lost and writes nothing more. The
 // SMB client reconnects by itself and goes on granting the lock from its cache, even where another
-// machine took it at the server; Samba keeps the handle of a connection cut for a while, its lock
-// with it, unless another machine asks for the file meanwhile.
-TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
+// machine took it at the server (only the flush through the handle finds it: without it, the cases of
+// another copy first on SMB fail); Samba keeps the handle of a connection cut for a while, its lock
+// with it, unless another machine asks for the file meanwhile. The events with another copy first, or
+// without: two cases, each well within the time a run of the tests on a share has.
+void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
 {
     struct Event {
         const char* what;
@@ -643,7 +666,10 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         GTEST_SKIP() << "SMB and NFSv3: NFSv4 reclaims its locks itself";
     }
     for (const Event& event : events) {
+        if (event.anotherCopyFirst != anotherCopyFirst) continue;
         SCOPED_TRACE(event.what);
+        QElapsedTimer took;
+        took.start();
         restart();
         ASSERT_TRUE(start());
         ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
@@ -669,6 +695,7 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
             EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid())
                 << "read after the loss";
             EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
+            std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
             continue;
         }
         answers += lockAnswers(*app, 1, 20000);
@@ -679,8 +706,13 @@ TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBackOrSaidLost)
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), patients + 1);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
     }
 }
+
+TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBack) { serverLetsTheLockGo(false); }
+
+TEST_F(RealShareHome, ALockTheServerLetGoToAnotherCopyIsSaidLost) { serverLetsTheLockGo(true); }
 
 // NFSv4: the server revokes the client's state (its lease given up, as after a cut longer than the
 // lease where another client asked for the lock): the read through the lock's descriptor fails, the

@@ -4,8 +4,8 @@
 # once a share. The guest's root is the machine's own, read only: the servers write to tmpfs, and
 # the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
 # Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
-# REALSHARE_FILTER (a gtest filter; by default the cases, without the second copy they start) and
-# REALSHARE_SHARE_LIMIT (the seconds each share's tests may take).
+# REALSHARE_FILTER (a gtest filter, each share's cases run once with it; by default the cases, without
+# the second copy they start) and REALSHARE_SHARE_LIMIT (the seconds each run of the tests may take).
 # Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
@@ -95,17 +95,21 @@ must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs veth
     rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
 must ip link set lo up
 
-# The test program once a share, each within its own limit: where it works, where another machine
+# The test program on each share, each run within its own limit: where it works, where another machine
 # sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
 # keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
-# one after the other, as they share one server, which cases stop or make drop its locks.
+# one after the other, as they share one server, which cases stop or make drop its locks. SMB's cases
+# are slow on a busy machine: they run in four parts, one after the other, each well within the limit.
 limit=${REALSHARE_SHARE_LIMIT:-300}
+all="RealShareHome.*:RealShareMounts.*"
+# Runs the cases of FILTER (REALSHARE_FILTER when given) on the share NAME, its mounts MINE and OTHER,
+# the server's folder SERVER; the run's log and status are under LABEL.
 run() {
-    local name=$1
-    say "share $name"
-    REALSHARE_NAME=$name REALSHARE_MINE=$2 REALSHARE_OTHER=$3 REALSHARE_SERVER=$4 \
+    local label=$1 name=$2 filter=${REALSHARE_FILTER:-$3} started=$SECONDS
+    say "share $name: $label"
+    REALSHARE_NAME=$name REALSHARE_MINE=$4 REALSHARE_OTHER=$5 REALSHARE_SERVER=$6 \
         timeout --kill-after=5 "$limit" "$REALSHARE_TEST" --gtest_color=no \
-        "--gtest_filter=${REALSHARE_FILTER:-RealShareHome.*:RealShareMounts.*}" >"$out/$name.log" 2>&1
+        "--gtest_filter=$filter" >"$out/$label.log" 2>&1
     local status=$?
     # timeout's own statuses: the program was ended at its limit.
     if ((status == 124 || status == 137)); then
@@ -113,8 +117,23 @@ run() {
     elif ((status != 0)); then
         status="status $status"
     fi
-    echo "$name $status" >>"$out/status"
-    say "share $name: $status"
+    echo "$label $status" >>"$out/status"
+    say "share $name: $label: $status in $((SECONDS - started))s"
+}
+smbRuns() {
+    if [[ -n $REALSHARE_FILTER ]]; then
+        run smb smb "" "$@"
+        return
+    fi
+    # Another machine replaces, moves or writes the file.
+    local replaced=RealShareHome.AFileRenamedOverTheDatabaseIsNeitherReadNorWritten
+    replaced+=:RealShareHome.ADatabaseMovedAsideIsNeitherReadNorWritten
+    replaced+=:RealShareHome.AWriteInPlaceWithinTheSecondOfASaveIsSeen
+    replaced+=:RealShareHome.AFileRemovedOrRenamedOverIsKeptWhole
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*" "$@"
+    run smb-replaced smb "$replaced" "$@"
+    run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
+    run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
 }
 
 # Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount
@@ -138,7 +157,7 @@ smbMount() {
     smbMountOnce -o "$smb" //127.0.0.1/share /mnt/smba
     smbMountOnce -o "$smb,nosharesock" //127.0.0.2/share /mnt/smbb
 }
-{ smbMount && run smb /mnt/smba /mnt/smbb ""; } &
+{ smbMount && smbRuns /mnt/smba /mnt/smbb ""; } &
 
 # Another machine: a network namespace of its own, reached over a veth pair, with a host name of its
 # own, of which an NFSv4 client's identity at the server is made. Its mounts are made from there into
@@ -205,8 +224,8 @@ show "NFS servers of this machine" cat /proc/fs/nfsfs/servers
 show "NFS servers of the other machine" other cat /proc/fs/nfsfs/servers
 show "SMB sessions" grep -E '^\s*[0-9]+\) Address:' /proc/fs/cifs/DebugData
 
-run nfs3 /mnt/nfs3a /mnt/nfs3b /srv/nfs
-run nfs4 /mnt/nfs4a /mnt/nfs4b /srv/nfs
+run nfs3 nfs3 "$all" /mnt/nfs3a /mnt/nfs3b /srv/nfs
+run nfs4 nfs4 "$all" /mnt/nfs4a /mnt/nfs4b /srv/nfs
 wait
 
 say "unmounting"

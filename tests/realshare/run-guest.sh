@@ -8,12 +8,12 @@ test=$(realpath "$1")
 work=$2
 filter=${3:-}
 init=$(realpath "$(dirname "$0")/guest-init.sh")
-# Each share's tests have their own limit in the guest, SMB's side by side with NFSv3's then NFSv4's;
-# the whole run, boot and set-up included, has room for a slow start (117 s seen under load) on top
-# of the two NFS ones, and is short of CTest's limit (tests/CMakeLists.txt), so the guest is ended
-# here.
+# Each run of the tests in the guest has its own limit: SMB's four one after the other, side by side
+# with NFSv3's then NFSv4's. The whole run, boot and set-up included, has room for a slow start (117 s
+# seen under load) on top of the four SMB ones, and is short of CTest's limit (tests/CMakeLists.txt),
+# so the guest is ended here.
 share_limit=${REALSHARE_SHARE_LIMIT:-300}
-limit=${REALSHARE_LIMIT:-$((2 * share_limit + 240))}
+limit=${REALSHARE_LIMIT:-$((4 * share_limit + 240))}
 
 command -v linux.uml >/dev/null || {
     echo "linux.uml is missing: scripts/install-deps.sh installs user-mode-linux and the servers"
@@ -80,6 +80,6 @@ if [[ -n "$failed" ]]; then
 fi
 grep -h '^realshare:' "$work/console.log"
 for log in "$work"/*.log; do
-    [[ "$log" == */console.log ]] || grep -hE '^\[  (PASSED|SKIPPED) |^locks served' "$log" | sed "s|^|$(basename "$log" .log): |"
+    [[ "$log" == */console.log ]] || grep -hE '^\[ +(OK|PASSED|SKIPPED) |^locks served' "$log" | sed "s|^|$(basename "$log" .log): |"
 done
 echo "passed in ${SECONDS}s"
