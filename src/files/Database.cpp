@@ -271,7 +271,10 @@ bool Database::reopen()
 
 bool Database::takeBackIfForgotten()
 {
-    if (!db_ || inTransaction() || isRefused(state_) || !lock_.held() || !lock_.forgotten()) return true;
+    // Not while the file is being opened: the opening is the take-back's own, or the first.
+    if (!db_ || inTransaction() || state_ == FileState::Opening || isRefused(state_) || !lock_.held() ||
+        !lock_.forgotten())
+        return true;
     const bool reopened = openAgain() == FileLock::Check::Held && db_;
     if (isRefused(state_)) {
         sayRefused();

@@ -43,9 +43,12 @@ void LockWatch::check()
         // Where the file held is, looked at in the question's thread too: a share that does not answer
         // holds up no window, and a removal is kept at once, not at the user's next action.
         std::thread([question = lock.question(), where = lock.whereabouts(), mailbox = mailbox_, database,
-                     taking = lock.taking()] {
+                     taking = lock.taking()]() mutable {
             const FileLock::Check answer = question();
             const bool removed = where().kind == HeldFileWhereabouts::Kind::Removed;
+            // The descriptor they hold goes before the answer is taken, which may take the lock again.
+            question = nullptr;
+            where = nullptr;
             const std::lock_guard<std::mutex> guard(mailbox->mutex);
             if (LockWatch* watch = mailbox->watch) {
                 QMetaObject::invokeMethod(

@@ -220,8 +220,8 @@ TEST(LockWatch, AsksByItselfOnItsTimer)
     EXPECT_EQ(answers.value(2, Check::Unknown), Check::Lost) << "the lost lock was not found by the watch";
     EXPECT_TRUE(db->lock().lost());
     EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after the loss";
-    EXPECT_TRUE(lostDatabaseMessage(*db, QString()).contains("a perdu le verrou"))
-        << lostDatabaseMessage(*db, QString()).toStdString();
+    EXPECT_TRUE(db->failedOnMovedFile());
+    EXPECT_EQ(db->fileState(), files::FileState::LockLost);
 }
 
 // The watch asks nothing while a transaction is open, nor of a closed database; an answer about a
@@ -576,4 +576,44 @@ TEST(LockWatch, AHandleForgottenDuringATransaction)
     files::Database look;
     ASSERT_TRUE(look.connect(path));
     EXPECT_EQ(look.scalar("select count(*) from T").toInt(), 2);
+}
+
+// The question's thread may end well after its answer was taken (a busy machine): the descriptor it
+// held must not stand in the way of the lock taken back.
+TEST(LockWatch, AHandleForgottenIsTakenBackWhileTheQuestionsThreadLingers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    auto db = heldDatabase(path);
+    ASSERT_TRUE(db);
+    files::LockWatch watch([&] { return db.get(); }, 3600000);
+    // The copy of the hook that the question's thread holds lingers at the thread's end.
+    struct Lingers {
+        std::thread::id main = std::this_thread::get_id();
+        ~Lingers()
+        {
+            if (std::this_thread::get_id() != main)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    };
+    const HookReset reset;
+    bool forgotten = true;
+    files::FileLock::failureHook() = [&forgotten, lingers = Lingers()](const char* call) {
+        return std::string(call) == "flush" && forgotten ? EBADF : 0;
+    };
+    const unsigned taking = db->lock().taking();
+    std::optional<Check> answer;
+    QEventLoop loop;
+    QObject::connect(&watch, &files::LockWatch::answered, &loop, [&](Check said) {
+        answer = said;
+        forgotten = false;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    watch.check();
+    loop.exec();
+    EXPECT_EQ(answer, Check::Held);
+    EXPECT_NE(db->lock().taking(), taking) << "not taken back";
+    EXPECT_TRUE(db->execute("insert into T (name) values ('b')") && db->commit())
+        << db->errorMessage().toStdString();
 }
