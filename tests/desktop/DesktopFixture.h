@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -30,6 +32,7 @@
 #include "support/AppFixture.h"
 #include "support/ModalAnswerer.h"
 #include "support/RealUi.h"
+#include "support/StoredEvaluation.h"
 
 namespace desktop {
 
@@ -122,6 +125,19 @@ inline std::string dashboardRoadTestName(const ::testing::TestParamInfo<Dashboar
     return dashboardRoadName(info.param);
 }
 
+// Answers the question by a click on its button `caption`, and waits until it is gone.
+inline void clickAnswer(QMessageBox* box, const QString& caption)
+{
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == caption) button = b;
+    }
+    ASSERT_NE(button, nullptr);
+    const QPointer<QMessageBox> open(box);
+    click(button);
+    EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+}
+
 // Orientation and Cohérence at C, all else at A: incoherent, so "Vérifier le codage" shows alerts.
 inline void codeIncoherently(Window1* w)
 {
@@ -146,15 +162,7 @@ protected:
         ASSERT_TRUE(app->BaseAG->execute(
             "insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
             "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85)"));
-        QString column = QStringLiteral("0");
-        for (int row = 1; row < 24; ++row) column += QStringLiteral(";0");
-        const QString ticked = QString(column).replace(QLatin1Char('0'), QLatin1Char('1'));
-        ASSERT_TRUE(
-            app->BaseAG->execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
-                                 "GIRLettre, nefaitpas, "
-                                 "spontanement, totalement, correctement, habituellement, aucunpb) "
-                                 "values (1, 1, 'Martin', '2024-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
-                                 {column, column, column, column, column, ticked}));
+        ASSERT_TRUE(storeEvaluation(*app->BaseAG, 1, 1, "Martin", "2024-01-02 00:00:00"));
         ASSERT_TRUE(app->BaseAG->commit());
         // As the program shows it at start-up.
         patients = RechercheW::Instance();

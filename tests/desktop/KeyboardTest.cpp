@@ -149,21 +149,12 @@ enum class Other {
     StoredByList,      // a double click on the patient's other evaluation
 };
 
+// Names the road in a test's name, in the order of the enumeration.
 std::string otherName(const ::testing::TestParamInfo<Other>& info)
 {
-    switch (info.param) {
-        case Other::NewPatientButton:
-            return "NewPatientButton";
-        case Other::NewGridButton:
-            return "NewGridButton";
-        case Other::NewGridByPatient:
-            return "NewGridByPatient";
-        case Other::StoredButton:
-            return "StoredButton";
-        case Other::StoredByList:
-            break;
-    }
-    return "StoredByList";
+    static const char* const names[] = {"NewPatientButton", "NewGridButton", "NewGridByPatient",
+                                        "StoredButton", "StoredByList"};
+    return names[static_cast<int>(info.param)];
 }
 
 // Counts the keys that reach the controls of a window.
@@ -195,15 +186,7 @@ protected:
     {
         DesktopFixture::SetUp();
         if (HasFatalFailure()) return;
-        QString column = QStringLiteral("0");
-        for (int row = 1; row < 24; ++row) column += QStringLiteral(";0");
-        const QString ticked = QString(column).replace(QLatin1Char('0'), QLatin1Char('1'));
-        ASSERT_TRUE(
-            app->BaseAG->execute("insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, "
-                                 "GIRLettre, nefaitpas, "
-                                 "spontanement, totalement, correctement, habituellement, aucunpb) "
-                                 "values (2, 1, 'Durand', '2023-05-06 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
-                                 {column, column, column, column, column, ticked}));
+        ASSERT_TRUE(storeEvaluation(*app->BaseAG, 2, 1, "Durand", "2023-05-06 00:00:00"));
         ASSERT_TRUE(app->BaseAG->commit());
         selectStored(true);
         if (HasFatalFailure()) return;
@@ -300,14 +283,7 @@ TEST_P(KeptEvaluation, TheKeyboardFollowsItToTheFrontAfterTheQuestion)
         ASSERT_TRUE(desktop::isShown(box));
         ASSERT_TRUE(desktop::becomesActive(box));
         question = box->windowHandle();
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            if (b->text() == QLatin1String("Non")) no = b;
-        }
-        ASSERT_NE(no, nullptr);
-        const QPointer<QMessageBox> open(box);
-        desktop::click(no);
-        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+        desktop::clickAnswer(box, QStringLiteral("Non"));
     });
     ASSERT_NO_FATAL_FAILURE(askForAnother());
     ASSERT_TRUE(waitFor([&] { return answer.answered() == 1 && !platform::Ui::blocking(); }))

@@ -111,14 +111,7 @@ void askToDeletePatient(Modal& t, const std::function<void(QWidget*, QWidget*)>&
     if (::testing::Test::HasFatalFailure()) return;
     ModalAnswerer<QMessageBox> question([&](QMessageBox* box) {
         check(box, t.patients);
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            if (b->text() == QLatin1String("Non")) no = b;
-        }
-        ASSERT_NE(no, nullptr);
-        const QPointer<QMessageBox> open(box);
-        desktop::click(no);
-        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+        desktop::clickAnswer(box, QStringLiteral("Non"));
     });
     desktop::click(t.patients->DelPatientPB());
     EXPECT_TRUE(waitFor([&] { return question.answered() == 1 && !platform::Ui::blocking(); }));

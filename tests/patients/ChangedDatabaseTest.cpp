@@ -26,9 +26,12 @@
 #include "stats/Courbe.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/Coding.h"
 #include "support/HardLink.h"
+#include "support/ListedPatients.h"
 #include "support/Mouse.h"
 #include "support/OtherPrograms.h"
+#include "support/StoredEvaluation.h"
 #include "support/TestFiles.h"
 
 // Another program changes the database file while the program runs (a backup put back, a
@@ -40,59 +43,19 @@ namespace {
 
 using Change = std::function<void()>;
 
-// Every row "aucun problème": a coding the window must keep.
-storedcolumns::SixChaines aCoding()
-{
-    storedcolumns::SixChaines boxes;
-    boxes.fill(storedcolumns::blank());
-    boxes[5] = QStringList(24, "1").join(';');
-    return boxes;
-}
-
-storedcolumns::SixChaines boxesOf(Window1* e)
-{
-    return storedcolumns::encode([e](ColonneCase c, int row) { return e->box(c, row)->value(); });
-}
-
-// A click as the user makes it.
-void pressOn(QWidget* control)
-{
-    mouse(control, QEvent::MouseButtonPress, control->rect().center());
-    mouse(control, QEvent::MouseButtonRelease, control->rect().center());
-}
-
 void deleteClosedWindows()
 {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
 
-class ChangedDatabase : public AppFixture {
+class ChangedDatabase : public ListedPatients {
 protected:
-    // DUPONT (id 1) and DURAND (id 2) in the file, listed; their backup holds MARTIN and MOREAU under
-    // the same ids.
+    // The patients listed; their backup holds MARTIN and MOREAU under the same ids.
     void start()
     {
-        freshStart();
-        platform::overrideToday(QDate(2024, 6, 15));
-        ASSERT_TRUE(startApp());
-        files::Database& db = *app->BaseAG;
-        ASSERT_TRUE(
-            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
-                       "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
-                       " (2, 'DURAND', 'Marie', '3 place du Marché', 'B200', '', 0)"));
-        for (const auto& [id, patient] : {std::pair{11, 1}, {12, 1}, {21, 2}}) {
-            QVariantList values{id, patient};
-            for (const QString& t : aCoding()) values << t;
-            ASSERT_TRUE(db.execute(
-                "insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, GIRLettre, "
-                "nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb) "
-                "values (?, ?, 'Martin', '2014-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
-                values));
-        }
-        ASSERT_TRUE(db.commit());
+        ASSERT_NO_FATAL_FAILURE(storePatients());
 
-        database = home->databaseFile();
         backup = home->path() + "/backup.rsd";
         opened = home->path() + "/opened.rsd";
         ASSERT_TRUE(QFile::copy(database, backup));
@@ -105,25 +68,7 @@ protected:
         // The file opened stays reachable by a name of its own, whatever the change.
         ASSERT_TRUE(hardLink(database, opened));
 
-        w = RechercheW::Instance();
-        w->RecherchePB()->push();
-        ASSERT_EQ(w->Listbox1()->rowCount(), 2);
-        ASSERT_TRUE(ui->messages.isEmpty());
-    }
-
-    void selectPatient(const QString& nom) { clickRowWith(w->Listbox1(), patientlist::Nom, nom); }
-    void clickEvaluation(int id)
-    {
-        clickRowWith(w->Listbox2(), evaluationlist::IDGrille, QString::number(id));
-    }
-
-    // Ticks the boxes as a user would, the three-adverb question aside.
-    void code(Window1* e)
-    {
-        app->stopcontrol = true;
-        storedcolumns::decode(aCoding(),
-                              [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
-        app->stopcontrol = false;
+        listPatients();
     }
 
     QStringList said(const QString& lost) const
@@ -155,10 +100,9 @@ protected:
     };
     std::vector<Road> roads();
 
-    QString database, backup, opened;
+    QString backup, opened;
     // Where the file went, for a move the system can tell.
     QString movedTo;
-    RechercheW* w = nullptr;
 };
 
 std::vector<ChangedDatabase::Road> ChangedDatabase::roads()
@@ -187,7 +131,7 @@ std::vector<ChangedDatabase::Road> ChangedDatabase::roads()
              selectPatient("DURAND");
              change();
              ui->answer("Oui");
-             pressOn(w->DelPatientPB());
+             click(w->DelPatientPB());
              EXPECT_EQ(ui->messages, said(moveddatabase::nothingDeleted));
              EXPECT_GE(w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"), 0);
          }},
@@ -197,7 +141,7 @@ std::vector<ChangedDatabase::Road> ChangedDatabase::roads()
              clickEvaluation(11);
              change();
              ui->answer("Oui");
-             pressOn(w->DelGrillePB());
+             click(w->DelGrillePB());
              EXPECT_EQ(ui->messages, said(moveddatabase::nothingDeleted));
              EXPECT_GE(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), 0);
          }},
@@ -365,7 +309,7 @@ TEST_F(ChangedDatabase, TheProgramsOwnWritesAndAnUnchangedFileLetEveryRoadWork)
     w->PushButton2()->push();
     selectPatient("DURAND");
     ui->answer("Oui");
-    pressOn(w->DelPatientPB());
+    click(w->DelPatientPB());
     w->RecherchePB()->push();
     EXPECT_EQ(w->Listbox1()->rowCount(), 2);
     selectPatient("DUPONT");
@@ -463,7 +407,7 @@ TEST_F(ChangedDatabase, AWriteByAnotherProgramDuringTheCommitIsNeverTakenAsTheSa
         clickEvaluation(11);
         landCopy();
         ui->answer("Oui");
-        pressOn(patient ? w->DelPatientPB() : w->DelGrillePB());
+        click(patient ? w->DelPatientPB() : w->DelGrillePB());
         files::Database::commitHook() = nullptr;
         EXPECT_FALSE(placed.isEmpty()) << "the copy landed";
         EXPECT_EQ(ui->messages,
@@ -493,15 +437,8 @@ public:
                 db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, "
                            "Age) values (?, ?, 'Jean', '', '', '', 0)",
                            {patient, QString("PATIENT%1").arg(patient)}));
-            for (int grid = 0; grid < 2; ++grid) {
-                QVariantList values{patient * 10 + grid, patient};
-                for (const QString& t : aCoding()) values << t;
-                ASSERT_TRUE(db.execute(
-                    "insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, GIRLettre, "
-                    "nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb) "
-                    "values (?, ?, 'Martin', '2014-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
-                    values));
-            }
+            for (int grid = 0; grid < 2; ++grid)
+                ASSERT_TRUE(storeEvaluation(db, patient * 10 + grid, patient));
         }
         ASSERT_TRUE(db.commit());
         database = home->databaseFile();
@@ -544,10 +481,7 @@ public:
             auto* e = qobject_cast<Window1*>(window);
             ASSERT_NE(e, nullptr);
             e->NomEF()->setText("LEROY");
-            app->stopcontrol = true;
-            storedcolumns::decode(aCoding(),
-                                  [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
-            app->stopcontrol = false;
+            code(e);
             change();
             e->EnregistrerPB()->push();
             EXPECT_FALSE(e->isHidden()) << "refused";

@@ -8,16 +8,15 @@
 #include "form/Window1.h"
 #include "patients/ListColumns.h"
 #include "patients/RechercheW.h"
-#include "patients/StoredColumns.h"
 #include "platform/Canvas.h"
-#include "platform/CheckBox.h"
 #include "platform/ListBox.h"
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
-#include "platform/TextUtil.h"
 #include "stats/Courbe.h"
-#include "support/AppFixture.h"
+#include "support/Coding.h"
 #include "support/DatabaseFailures.h"
+#include "support/ListColumn.h"
+#include "support/ListedPatients.h"
 #include "support/Mouse.h"
 #include "support/TestFiles.h"
 
@@ -30,33 +29,6 @@ namespace {
 
 using databasefailures::FailingFrom;
 using databasefailures::Failure;
-
-// Every row "aucun problème": a coding the window must keep.
-storedcolumns::SixChaines aCoding()
-{
-    storedcolumns::SixChaines boxes;
-    boxes.fill(storedcolumns::blank());
-    boxes[5] = QStringList(24, "1").join(';');
-    return boxes;
-}
-
-storedcolumns::SixChaines boxesOf(Window1* e)
-{
-    return storedcolumns::encode([e](ColonneCase c, int row) { return e->box(c, row)->value(); });
-}
-
-void pressOn(QWidget* control)
-{
-    mouse(control, QEvent::MouseButtonPress, control->rect().center());
-    mouse(control, QEvent::MouseButtonRelease, control->rect().center());
-}
-
-QStringList column(platform::ListBox* list, int c)
-{
-    QStringList texts;
-    for (int r = 0; r < list->rowCount(); ++r) texts << list->cell(r, c);
-    return texts;
-}
 
 // What failed, then why.
 QString said(const QString& what, const QString& cause, const QString& fate = QString())
@@ -71,52 +43,15 @@ const QString notDeleted = QStringLiteral("La suppression n'a pas pu être faite
 const QString notSaved = QStringLiteral("L'évaluation n'a pas été enregistrée");
 const QString keptOpen = QStringLiteral("Elle reste ouverte avec son codage, et peut encore être imprimée.");
 
-class FailedDatabase : public AppFixture {
+class FailedDatabase : public ListedPatients {
 protected:
-    // DUPONT (id 1, two evaluations) and DURAND (id 2, one), listed.
-    void start()
-    {
-        freshStart();
-        platform::overrideToday(QDate(2024, 6, 15));
-        ASSERT_TRUE(startApp());
-        files::Database& db = *app->BaseAG;
-        ASSERT_TRUE(
-            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
-                       "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
-                       " (2, 'DURAND', 'Marie', '3 place du Marché', 'B200', '', 0)"));
-        for (const auto& [id, patient] : {std::pair{11, 1}, {12, 1}, {21, 2}}) {
-            QVariantList values{id, patient};
-            for (const QString& t : aCoding()) values << t;
-            ASSERT_TRUE(db.execute(
-                "insert into Grilles (IDGrille, IDPatient, Evaluateur, DateEvaluation, GIR, GIRLettre, "
-                "nefaitpas, spontanement, totalement, correctement, habituellement, aucunpb) "
-                "values (?, ?, 'Martin', '2014-01-02 00:00:00', 6, '', ?, ?, ?, ?, ?, ?)",
-                values));
-        }
-        ASSERT_TRUE(db.commit());
-        database = home->databaseFile();
-        w = RechercheW::Instance();
-        w->RecherchePB()->push();
-        ASSERT_EQ(w->Listbox1()->rowCount(), 2);
-        ASSERT_TRUE(ui->messages.isEmpty());
-    }
-
-    void selectPatient(const QString& nom) { clickRowWith(w->Listbox1(), patientlist::Nom, nom); }
-    void clickEvaluation(int id)
-    {
-        clickRowWith(w->Listbox2(), evaluationlist::IDGrille, QString::number(id));
-    }
-
     // An evaluation window's save once the failure is in place: refused, the window open with its
     // coding; the same again at a second try.
     void saveRefused(Window1* e, const std::function<void()>& fail, const QString& message)
     {
         ASSERT_NE(e, nullptr);
         e->NomEF()->setText("LEROY");
-        app->stopcontrol = true;
-        storedcolumns::decode(aCoding(),
-                              [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
-        app->stopcontrol = false;
+        code(e);
         fail();
         e->EnregistrerPB()->push();
         EXPECT_EQ(ui->messages, QStringList{message});
@@ -135,14 +70,33 @@ protected:
         std::function<void(const std::function<void()>& fail, const QString& cause)> run;
     };
     std::vector<Road> roads();
-
-    QString database;
-    RechercheW* w = nullptr;
 };
 
 std::vector<FailedDatabase::Road> FailedDatabase::roads()
 {
     using Fail = std::function<void()>;
+    // The roads that fail the same way whichever of their statements the failure meets first.
+    const auto selecting = [&](const Fail& fail, const QString& cause) {
+        fail();
+        selectPatient("DUPONT");
+        EXPECT_EQ(ui->messages, QStringList{said(evaluationsUnread, cause, evaluationsFate)});
+        EXPECT_EQ(w->Listbox2()->rowCount(), 0);
+        EXPECT_FALSE(w->VoirCourbePB()->isEnabled()) << "no curve drawn from a list that is no answer";
+    };
+    const auto openingStored = [&](const Fail& fail, const QString& cause) {
+        selectPatient("DUPONT");
+        clickEvaluation(11);
+        fail();
+        w->VisugrillePatientPB()->push();
+        EXPECT_EQ(ui->messages, QStringList{said("L'évaluation n'a pas pu être ouverte", cause)});
+        EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
+    };
+    const auto savingStored = [&](const Fail& fail, const QString& cause) {
+        selectPatient("DUPONT");
+        clickEvaluation(11);
+        w->VisugrillePatientPB()->push();
+        saveRefused(platform::Window::findOpen<Window1>(), fail, said(notSaved, cause, keptOpen));
+    };
     return {
         {"searching",
          {},
@@ -165,23 +119,8 @@ std::vector<FailedDatabase::Road> FailedDatabase::roads()
              EXPECT_EQ(column(w->Listbox1(), patientlist::NbGrilles), QStringList(2, QString()))
                  << "no count rather than a wrong one";
          }},
-        {"selecting a patient",
-         {},
-         [&](const Fail& fail, const QString& cause) {
-             fail();
-             selectPatient("DUPONT");
-             EXPECT_EQ(ui->messages, QStringList{said(evaluationsUnread, cause, evaluationsFate)});
-             EXPECT_EQ(w->Listbox2()->rowCount(), 0);
-             EXPECT_FALSE(w->VoirCourbePB()->isEnabled()) << "no curve drawn from a list that is no answer";
-         }},
-        {"selecting a patient, the evaluations failing", "from Grilles",
-         [&](const Fail& fail, const QString& cause) {
-             fail();
-             selectPatient("DUPONT");
-             EXPECT_EQ(ui->messages, QStringList{said(evaluationsUnread, cause, evaluationsFate)});
-             EXPECT_EQ(w->Listbox2()->rowCount(), 0);
-             EXPECT_FALSE(w->VoirCourbePB()->isEnabled());
-         }},
+        {"selecting a patient", {}, selecting},
+        {"selecting a patient, the evaluations failing", "from Grilles", selecting},
         {"opening a new evaluation",
          {},
          [&](const Fail& fail, const QString& cause) {
@@ -192,25 +131,8 @@ std::vector<FailedDatabase::Road> FailedDatabase::roads()
                        QStringList{said("La nouvelle évaluation n'a pas pu être ouverte", cause)});
              EXPECT_TRUE(ui->modalWindows.isEmpty());
          }},
-        {"opening a stored evaluation",
-         {},
-         [&](const Fail& fail, const QString& cause) {
-             selectPatient("DUPONT");
-             clickEvaluation(11);
-             fail();
-             w->VisugrillePatientPB()->push();
-             EXPECT_EQ(ui->messages, QStringList{said("L'évaluation n'a pas pu être ouverte", cause)});
-             EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
-         }},
-        {"opening a stored evaluation, its row failing", "from Grilles",
-         [&](const Fail& fail, const QString& cause) {
-             selectPatient("DUPONT");
-             clickEvaluation(11);
-             fail();
-             w->VisugrillePatientPB()->push();
-             EXPECT_EQ(ui->messages, QStringList{said("L'évaluation n'a pas pu être ouverte", cause)});
-             EXPECT_EQ(platform::Window::findOpen<Window1>(), nullptr);
-         }},
+        {"opening a stored evaluation", {}, openingStored},
+        {"opening a stored evaluation, its row failing", "from Grilles", openingStored},
         {"showing the curve",
          {},
          [&](const Fail& fail, const QString& cause) {
@@ -226,7 +148,7 @@ std::vector<FailedDatabase::Road> FailedDatabase::roads()
              selectPatient("DURAND");
              fail();
              ui->answer("Oui");
-             pressOn(w->DelPatientPB());
+             click(w->DelPatientPB());
              EXPECT_EQ(ui->messages, QStringList{said(notDeleted, cause, "Rien n'a été supprimé.")});
              EXPECT_GE(w->Listbox1()->rowWithCell(patientlist::Nom, "DURAND"), 0);
              EXPECT_EQ(w->Listbox2()->rowCount(), 1);
@@ -238,7 +160,7 @@ std::vector<FailedDatabase::Road> FailedDatabase::roads()
              clickEvaluation(11);
              fail();
              ui->answer("Oui");
-             pressOn(w->DelGrillePB());
+             click(w->DelGrillePB());
              EXPECT_EQ(ui->messages, QStringList{said(notDeleted, cause, "Rien n'a été supprimé.")});
              EXPECT_GE(w->Listbox2()->rowWithCell(evaluationlist::IDGrille, "11"), 0);
              EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), patientlist::NbGrilles), "2");
@@ -260,21 +182,8 @@ std::vector<FailedDatabase::Road> FailedDatabase::roads()
              });
              w->NewgrillePatientPB()->push();
          }},
-        {"saving a stored evaluation",
-         {},
-         [&](const Fail& fail, const QString& cause) {
-             selectPatient("DUPONT");
-             clickEvaluation(11);
-             w->VisugrillePatientPB()->push();
-             saveRefused(platform::Window::findOpen<Window1>(), fail, said(notSaved, cause, keptOpen));
-         }},
-        {"saving a stored evaluation, its writing failing", "update Patients",
-         [&](const Fail& fail, const QString& cause) {
-             selectPatient("DUPONT");
-             clickEvaluation(11);
-             w->VisugrillePatientPB()->push();
-             saveRefused(platform::Window::findOpen<Window1>(), fail, said(notSaved, cause, keptOpen));
-         }},
+        {"saving a stored evaluation", {}, savingStored},
+        {"saving a stored evaluation, its writing failing", "update Patients", savingStored},
     };
 }
 

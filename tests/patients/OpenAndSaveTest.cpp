@@ -20,11 +20,13 @@
 #include "platform/TextField.h"
 #include "platform/TextUtil.h"
 #include "support/AppFixture.h"
+#include "support/Coding.h"
 #include "support/FullDisk.h"
 #include "support/HardLink.h"
 #include "support/Mouse.h"
 #include "support/ProcessState.h"
 #include "support/RefusedExclusiveLock.h"
+#include "support/TwoPatients.h"
 
 using storedcolumns::SixChaines;
 
@@ -66,11 +68,6 @@ SixChaines blankGrid()
     return t;
 }
 
-SixChaines boxesOf(Window1* w)
-{
-    return storedcolumns::encode([w](ColonneCase c, int row) { return w->box(c, row)->value(); });
-}
-
 std::string show(const SixChaines& t) { return QStringList(t.begin(), t.end()).join(" / ").toStdString(); }
 
 QStringList rowCells(platform::ListBox* list, int row)
@@ -93,10 +90,7 @@ protected:
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
         files::Database& db = *app->BaseAG;
-        ASSERT_TRUE(
-            db.execute("insert into Patients (IDPat, Nom, Prenom, Adresse, Dossier, DateNaissance, Age) "
-                       "values (1, 'DUPONT', 'Jean', '12 rue des Lilas', 'A100', '1935-02-03 00:00:00', 85),"
-                       " (2, 'DURAND', 'Marie', '3 place du Marché', 'B200', '', 0)"));
+        ASSERT_TRUE(insertTwoPatients(db));
         storeGrille(11, 1, "Martin", "2014-01-02 00:00:00", coding(0));
         storeGrille(12, 1, "Dupont", "2015-12-01 00:00:00", coding(5));
         storeGrille(21, 2, "Roux", "2019-03-12 00:00:00", coding(9));
@@ -130,14 +124,6 @@ protected:
         clickEvaluation(id);
         w->VisugrillePatientPB()->push();
         return platform::Window::findOpen<Window1>();
-    }
-
-    // Ticks boxes as a user would, the three-adverb question aside.
-    void code(Window1* e, const SixChaines& boxes)
-    {
-        app->stopcontrol = true;
-        storedcolumns::decode(boxes, [e](ColonneCase c, int row, bool t) { e->box(c, row)->setValue(t); });
-        app->stopcontrol = false;
     }
 
     // One row of a table, its columns in order, as text.

@@ -18,6 +18,7 @@
 #include "platform/TextUtil.h"
 #include "stats/Stat_W.h"
 #include "support/AppFixture.h"
+#include "support/ListColumn.h"
 #include "support/Mouse.h"
 #include "support/ProcessState.h"
 
@@ -41,20 +42,6 @@ const struct {
     {13, 1, "Dupont", "2015-12-01 00:00:00"},
     {21, 2, "Leroy", "2019-03-12 00:00:00"},
 };
-
-// A click as the user makes it, which a disabled control never receives.
-void pressOn(QWidget* control)
-{
-    mouse(control, QEvent::MouseButtonPress, control->rect().center());
-    mouse(control, QEvent::MouseButtonRelease, control->rect().center());
-}
-
-QStringList column(platform::ListBox* list, int c)
-{
-    QStringList texts;
-    for (int r = 0; r < list->rowCount(); ++r) texts << list->cell(r, c);
-    return texts;
-}
 
 // What a deletion may change: the file, both lists, the ids in hand and the five controls.
 struct State {
@@ -167,7 +154,7 @@ TEST_F(PatientFileSide, DeletingAPatientRemovesItAndAllItsEvaluationsInOneCommit
     selectPatient("DUPONT");
     clickEvaluation(12);
     ui->answer("Oui");
-    pressOn(w->DelPatientPB());
+    click(w->DelPatientPB());
 
     ASSERT_EQ(ui->questions.size(), 1);
     expectQuestion(ui->questions[0], patientQuestion + "DUPONT Jean ?", patientExplanation);
@@ -180,7 +167,7 @@ TEST_F(PatientFileSide, DeletingAPatientRemovesItAndAllItsEvaluationsInOneCommit
     // The next patient can be selected and deleted in turn.
     selectPatient("LEDUC");
     ui->answer("Oui");
-    pressOn(w->DelPatientPB());
+    click(w->DelPatientPB());
     EXPECT_EQ(ids("select IDGrille from Grilles"), QStringList());
     EXPECT_EQ(column(w->Listbox1(), 0), QStringList{"MARTIN"});
 }
@@ -208,7 +195,7 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
         ui->messages.clear();
         app->BaseAG->failureHook = c.hook;
         ui->answer("Oui");
-        pressOn(w->DelPatientPB());
+        click(w->DelPatientPB());
         app->BaseAG->failureHook = nullptr;
         EXPECT_EQ(ui->messages, QStringList{c.message}) << "what failed and why";
         EXPECT_FALSE(app->BaseAG->inTransaction()) << "rolled back";
@@ -216,7 +203,7 @@ TEST_F(PatientFileSide, APatientDeletionThatFailsLeavesEverythingAsItWas)
     }
     // The user can try again.
     ui->answer("Oui");
-    pressOn(w->DelPatientPB());
+    click(w->DelPatientPB());
     EXPECT_EQ(ids("select IDPat from Patients"), (QStringList{"2", "3"}));
 }
 
@@ -234,9 +221,9 @@ TEST_F(PatientFileSide, ADeletionWhoseCommitFailsIsRolledBackAndReported)
     clickEvaluation(11);
     const State before = state();
     ui->answer("Oui");
-    pressOn(w->DelGrillePB());
+    click(w->DelGrillePB());
     ui->answer("Oui");
-    pressOn(w->DelPatientPB());
+    click(w->DelPatientPB());
     EXPECT_EQ(ui->messages.size(), 2);
     EXPECT_FALSE(app->BaseAG->inTransaction());
     reader.rollback();
@@ -266,7 +253,7 @@ TEST_F(PatientFileSide, ADeletionAfterTheDatabaseWasReplacedSaysSoAndDeletesNoth
         SCOPED_TRACE(icon->objectName().toStdString());
         ui->messages.clear();
         ui->answer("Oui");
-        pressOn(icon);
+        click(icon);
         // The file held has no name left: its content is kept beside the one now in place.
         ASSERT_EQ(ui->messages.size(), 1);
         const QString& said = ui->messages.first();
@@ -289,7 +276,7 @@ TEST_F(PatientFileSide, DeletingAnEvaluationRemovesItsRowAndLowersThePatientsCou
     selectPatient("DUPONT");
     clickEvaluation(12);
     ui->answer("Oui");
-    pressOn(w->DelGrillePB());
+    click(w->DelGrillePB());
 
     ASSERT_EQ(ui->questions.size(), 1);
     expectQuestion(ui->questions[0], grilleQuestion + "DUPONT Jean ?", grilleExplanation);
@@ -315,7 +302,7 @@ TEST_F(PatientFileSide, DeletingAnEvaluationRemovesItsRowAndLowersThePatientsCou
     selectPatient("LEDUC");
     clickEvaluation(21);
     ui->answer("Oui");
-    pressOn(w->DelGrillePB());
+    click(w->DelGrillePB());
     EXPECT_EQ(w->Listbox1()->cell(w->Listbox1()->listIndex(), patientlist::NbGrilles), "0");
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_TRUE(w->DelPatientPB()->isEnabled());
@@ -335,7 +322,7 @@ TEST_F(PatientFileSide, TheRowRemovedIsTheDeletedEvaluationsWhereverTheSelection
     ASSERT_EQ(app->IDGrilleEnCours, 11);
 
     ui->answer("Oui");
-    pressOn(w->DelGrillePB());
+    click(w->DelGrillePB());
     EXPECT_EQ(column(w->Listbox2(), 3), (QStringList{"13", "12"})) << "listed by date text";
     EXPECT_EQ(ids("select IDGrille from Grilles where IDPatient = 1"), (QStringList{"12", "13"}));
 }
@@ -347,7 +334,7 @@ TEST_F(PatientFileSide, AnEvaluationDeletionThatFailsLeavesEverythingAsItWas)
     const State before = state();
     app->BaseAG->failureHook = [](const QString& sql) { return sql.startsWith("delete") ? 5 : 0; };
     ui->answer("Oui");
-    pressOn(w->DelGrillePB());
+    click(w->DelGrillePB());
     app->BaseAG->failureHook = nullptr;
     EXPECT_EQ(ui->messages,
               QStringList{"La suppression n'a pas pu être faite\rCause : un autre programme tient "
@@ -371,7 +358,7 @@ TEST_F(PatientFileSide, AnythingButOuiDeletesNothing)
         for (platform::Canvas* icon : {w->DelPatientPB(), w->DelGrillePB()}) {
             SCOPED_TRACE(answer.toStdString() + " on " + icon->objectName().toStdString());
             ui->answer(answer);
-            pressOn(icon);
+            click(icon);
             EXPECT_EQ(state(), before);
         }
     }
@@ -384,8 +371,8 @@ TEST_F(PatientFileSide, AnythingButOuiDeletesNothing)
 TEST_F(PatientFileSide, WithNoPatientSelectedTheIconsDoNothing)
 {
     const State before = state();
-    pressOn(w->DelPatientPB());
-    pressOn(w->DelGrillePB());
+    click(w->DelPatientPB());
+    click(w->DelGrillePB());
     // Even called straight, not through a click on the disabled icon.
     EXPECT_FALSE(w->DelPatientPB_MouseDown(w->DelPatientPB(), 0, 0));
     EXPECT_FALSE(w->DelGrillePB_MouseDown(w->DelGrillePB(), 0, 0));
@@ -422,7 +409,7 @@ TEST_F(PatientFileSide, AnOpenEvaluationWindowForgetsDeletedIds)
         selectPatient("DUPONT");
         clickEvaluation(12);
         ui->answer("Oui");
-        pressOn(c.deletePatient ? w->DelPatientPB() : w->DelGrillePB());
+        click(c.deletePatient ? w->DelPatientPB() : w->DelGrillePB());
         ASSERT_EQ(platform::Window::findOpen<Window1>(), evaluation) << "the window stays open";
         EXPECT_EQ(evaluation->ownPatientId, c.expectedPatient);
         EXPECT_EQ(evaluation->ownGrilleId, c.expectedGrille);

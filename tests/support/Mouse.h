@@ -8,7 +8,8 @@
 
 #include "platform/ListBox.h"
 
-// A press and release of the left button in the middle of the control, as the user clicks.
+// A press and release of the left button in the middle of the control, as the user clicks: a disabled
+// control never receives it.
 inline void click(QWidget* control)
 {
     const QPointF p = control->rect().center();
