@@ -144,6 +144,7 @@ FileLock::Outcome Database::hold(const QString& path)
 {
     close();
     kept_ = KeptCopy();
+    nameGone_ = false;
     state_ = FileState::Opening;
     const FileLock::Outcome outcome = lock_.take(path);
     if (outcome == FileLock::Outcome::Held) {
@@ -211,6 +212,10 @@ FileLock::Check Database::openAgain()
                             lock_.error();
             outside_ = true;
             return Check::Unknown;
+        case TakeBack::NoFile:
+            // A name that holds nothing any more is a removal, whatever the share shows of the file held.
+            nameGone_ = true;
+            [[fallthrough]];
         case TakeBack::NotTheFile:
             // Still held by the old descriptors, whatever now stands under its name.
             decide(FileState::Changed);
@@ -495,6 +500,8 @@ void Database::keepIfRemoved()
     // meant it, and the start refuses it.
     if (!lock_.held() || kept_.done() || state_ == FileState::Opening) return;
     kept_.where = whereaboutsOf(lock_.descriptor(), path_);
+    if (nameGone_ && kept_.where.kind == HeldFileWhereabouts::Kind::Unknown)
+        kept_.where.kind = HeldFileWhereabouts::Kind::Removed;
     if (inTransaction()) return;
     if (!kept_.removed()) return;
     QString problem;

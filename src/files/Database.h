@@ -286,6 +286,8 @@ private:
     // Where a copy of a file held with no name left goes besides its own folder, and what became of it.
     QStringList keepFolders_;
     KeptCopy kept_;
+    // A take-back found no file under the name: the file held was removed, whatever the share shows.
+    bool nameGone_ = false;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -404,8 +404,7 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
     if (fd < 0) {
         const int error = errno;
         error_ = qt_error_string(error);
-        return error == ENOENT || error == ENOTDIR || error == ESTALE ? TakeBack::NotTheFile
-                                                                      : TakeBack::Failed;
+        return error == ENOENT || error == ENOTDIR || error == ESTALE ? TakeBack::NoFile : TakeBack::Failed;
     }
     struct stat held {};
     struct stat named {};

@@ -95,7 +95,8 @@ public:
     enum class TakeBack {
         Held,        // the server holds it for this program
         Lost,        // another copy holds it, or only the client's cache answers: let go
-        NotTheFile,  // the name leads to another file, or to none: the file held is still held
+        NotTheFile,  // the name leads to another file: the file held is still held
+        NoFile,      // the name leads to no file any more: the file held is still held
         Failed,      // the name could not be opened (error() says why): nothing changed
     };
     TakeBack takeBack(const std::function<void()>& closeOthers);

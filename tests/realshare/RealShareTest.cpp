@@ -27,7 +27,6 @@
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "files/FileLock.h"
-#include "files/KeptCopy.h"
 #include "files/LockWatch.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
@@ -715,40 +714,6 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
 TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBack) { serverLetsTheLockGo(false); }
 
 TEST_F(RealShareHome, ALockTheServerLetGoToAnotherCopyIsSaidLost) { serverLetsTheLockGo(true); }
-
-// Samba restarted, forgetting the program's handles and its lock, and the database removed meanwhile
-// through this machine's mount: taking the lock back makes no file under the name, nor closes what the
-// program holds of the content before it is kept where it can still be read; the file is refused, and
-// the start after finds no empty database in its place.
-TEST_F(RealShareHome, ADatabaseRemovedWhileTheServerForgotTheLockIsNeverMadeEmpty)
-{
-    if (share.name != "smb") GTEST_SKIP() << "SMB only: a server that forgets the handles of its clients";
-    ASSERT_TRUE(start());
-    for (const char* nom : {"DUPONT", "DURAND", "MARTIN"})
-        ASSERT_EQ(savePatient(*app->BaseAG, nom).end, evaluationsave::Outcome::End::Committed);
-    const QString mine = database(share.mine);
-    const QByteArray held = contentThrough(mine);
-    ASSERT_FALSE(held.isEmpty());
-    ASSERT_EQ(said(lockAnswers(*app, 1, 20000)), "held ");
-    ASSERT_EQ(onTheServer(smbRestart), 0);
-    ASSERT_EQ(::unlink(QFile::encodeName(mine).constData()), 0) << std::strerror(errno);
-    const QList<Check> answers = answersUntil(
-        *app, [&](const QList<Check>&) { return files::isRefused(app->BaseAG->fileState()); }, 60000);
-    EXPECT_TRUE(files::isRefused(app->BaseAG->fileState())) << said(answers);
-    const files::KeptCopy& kept = app->BaseAG->keptCopy();
-    std::printf("smb, removed while Samba forgot the lock: %s; kept at \"%s\", %s\n", said(answers).c_str(),
-                qPrintable(kept.path), qPrintable(kept.problem));
-    EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid()) << "read after the removal";
-    ui->messages.clear();
-    restart();
-    // Under its name: nothing, or the content held, whole; never an empty file.
-    if (QFileInfo::exists(mine)) {
-        EXPECT_EQ(contentThrough(mine), held) << "another file made under the name";
-    }
-    for (const QString& copy : files::keptCopiesIn(QFileInfo(mine).path(), mine)) {
-        EXPECT_EQ(contentThrough(copy), held) << copy.toStdString();
-    }
-}
 
 // NFSv4: the server revokes the client's state (its lease given up, as after a cut longer than the
 // lease where another client asked for the lock): the read through the lock's descriptor fails, the

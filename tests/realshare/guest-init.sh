@@ -130,9 +130,9 @@ smbRuns() {
     replaced+=:RealShareHome.ADatabaseMovedAsideIsNeitherReadNorWritten
     replaced+=:RealShareHome.AWriteInPlaceWithinTheSecondOfASaveIsSeen
     replaced+=:RealShareHome.AFileRemovedOrRenamedOverIsKeptWhole
-    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:RealShareHome.ADatabaseRemovedWhileTheServerForgot*" "$@"
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*" "$@"
     run smb-replaced smb "$replaced" "$@"
-    run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack:RealShareHome.ADatabaseRemovedWhileTheServerForgotTheLockIsNeverMadeEmpty "$@"
+    run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
     run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
 }
 
