@@ -397,10 +397,9 @@ bool App::mayMakeNewDatabase()
     QStringList kept;
     QStringList unfinished;
     for (const QString& folder : folders) {
-        for (const QString& copy : files::keptCopiesIn(folder, databaseFile_)) {
-            const bool whole = !QFileInfo(copy).fileName().contains(QStringLiteral("(copie inachevée"));
-            (whole ? kept : unfinished) << named(copy);
-        }
+        const files::KeptCopiesFound found = files::keptCopiesIn(folder, databaseFile_);
+        for (const QString& copy : found.whole) kept << named(copy);
+        for (const QString& copy : found.unfinished) unfinished << named(copy);
     }
     if (!kept.isEmpty())
         q.explanation += QStringLiteral(
@@ -544,7 +543,7 @@ void App::Event_Close()
 void App::EndOfSession()
 {
     endingSession_ = true;
-    if (BaseAG && !BaseAG->inTransaction()) BaseAG->watchRound();
+    if (BaseAG) BaseAG->watchRound();
     platform::Ui::current().quit();
 }
 

@@ -277,10 +277,10 @@ private:
     bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
-    // Closed by a take-back, and not opened again yet: opened before the next statement and at the watch's
-    // round, with the flags it had.
     // The journal SQLite keeps beside the file, by SQLite's own name for it.
     QString journal_;
+    // Closed by a take-back, and not opened again yet: opened before the next statement and at the watch's
+    // round, with the flags it had.
     bool reopenPending_ = false;
     int reopenFlags_ = 0;
     // Where a copy of a file held with no name left goes besides its own folder, and what became of it.

@@ -17,9 +17,10 @@ namespace {
 thread_local bool playbackAllowed = false;
 thread_local QString refused;
 
+// Guards the journals made and their judges, asked from any thread that opens a database.
+std::mutex journalsMutex;
 // The journals this process made, by name, as the system knew them when made: a journal of the
 // process's own transaction is found again by its device and inode.
-std::mutex madeMutex;
 std::map<std::string, std::pair<dev_t, ino_t>>& made()
 {
     static std::map<std::string, std::pair<dev_t, ino_t>> journals;
@@ -30,7 +31,7 @@ void noteMade(const char* name)
 {
     struct stat status {};
     if (::stat(name, &status) != 0) return;
-    const std::lock_guard<std::mutex> guard(madeMutex);
+    const std::lock_guard<std::mutex> guard(journalsMutex);
     made()[name] = {status.st_dev, status.st_ino};
 }
 
@@ -38,14 +39,14 @@ bool madeHere(const char* name)
 {
     struct stat status {};
     if (::stat(name, &status) != 0) return false;
-    const std::lock_guard<std::mutex> guard(madeMutex);
+    const std::lock_guard<std::mutex> guard(journalsMutex);
     const auto found = made().find(name);
     return found != made().end() && found->second == std::pair{status.st_dev, status.st_ino};
 }
 
 void forget(const char* name)
 {
-    const std::lock_guard<std::mutex> guard(madeMutex);
+    const std::lock_guard<std::mutex> guard(journalsMutex);
     made().erase(name);
 }
 
@@ -60,7 +61,7 @@ bool refusedByJudge(const char* name)
 {
     std::function<bool()> harmless;
     {
-        const std::lock_guard<std::mutex> guard(madeMutex);
+        const std::lock_guard<std::mutex> guard(journalsMutex);
         const auto found = judges().find(name);
         if (found == judges().end()) return false;
         harmless = found->second;
@@ -194,7 +195,7 @@ PlaybackAllowed::~PlaybackAllowed() { playbackAllowed = before_; }
 void judgeBy(const QString& journal, std::function<bool()> harmless)
 {
     const std::string name = journal.toStdString();
-    const std::lock_guard<std::mutex> guard(madeMutex);
+    const std::lock_guard<std::mutex> guard(journalsMutex);
     if (harmless)
         judges()[name] = std::move(harmless);
     else

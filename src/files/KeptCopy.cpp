@@ -19,6 +19,10 @@ namespace files {
 
 namespace {
 
+// What a copy's name says it is, after the database's own name.
+const QString keptWhat = QStringLiteral("conservé le ");
+const QString unfinishedWhat = QStringLiteral("copie inachevée du ");
+
 QString copyName(const QString& database, const QString& what, const QDateTime& when, int rank)
 {
     const QFileInfo file(database);
@@ -61,27 +65,28 @@ bool noUnnamedFiles(int error)
 
 QString keptCopyName(const QString& database, const QDateTime& when, int rank)
 {
-    return copyName(database, QStringLiteral("conservé le "), when, rank);
+    return copyName(database, keptWhat, when, rank);
 }
 
 QString unfinishedCopyName(const QString& database, const QDateTime& when, int rank)
 {
-    return copyName(database, QStringLiteral("copie inachevée du "), when, rank);
+    return copyName(database, unfinishedWhat, when, rank);
 }
 
-QStringList keptCopiesIn(const QString& folder, const QString& database)
+KeptCopiesFound keptCopiesIn(const QString& folder, const QString& database)
 {
     const QString base = QFileInfo(database).completeBaseName();
     const QString suffix = QFileInfo(database).suffix();
     const QString tail = suffix.isEmpty() ? QStringLiteral(")") : QStringLiteral(").") + suffix;
-    QStringList found;
     const QDir dir(folder);
-    for (const char* what : {" (conservé le *", " (copie inachevée du *"}) {
-        for (const QString& name :
-             dir.entryList({base + QString::fromUtf8(what) + tail}, QDir::Files, QDir::Name))
+    const auto named = [&](const QString& what) {
+        QStringList found;
+        for (const QString& name : dir.entryList(
+                 {base + QStringLiteral(" (") + what + QLatin1Char('*') + tail}, QDir::Files, QDir::Name))
             found << dir.filePath(name);
-    }
-    return found;
+        return found;
+    };
+    return {named(keptWhat), named(unfinishedWhat)};
 }
 
 WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, int like,

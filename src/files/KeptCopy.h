@@ -39,8 +39,13 @@ QString keptCopyName(const QString& database, const QDateTime& when, int rank = 
 // The name under which such a copy is written, where the file system cannot make it whole before it
 // has a name (a network share), until it is whole and takes its own: what a crash in between leaves.
 QString unfinishedCopyName(const QString& database, const QDateTime& when, int rank = 1);
-// The copies of `database` kept in `folder` (by the names above, the unfinished ones last).
-QStringList keptCopiesIn(const QString& folder, const QString& database);
+// The copies of `database` kept in `folder`, by the names above: those made whole, and those a crash
+// may have left part written.
+struct KeptCopiesFound {
+    QStringList whole;
+    QStringList unfinished;
+};
+KeptCopiesFound keptCopiesIn(const QString& folder, const QString& database);
 
 // Keeps `content`, the database held at `held` (its lock's descriptor), as a new file: at the
 // database's own name where none stands there, else beside it under a name that says when; in the

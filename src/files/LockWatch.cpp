@@ -71,7 +71,7 @@ void LockWatch::take(Database* asked, unsigned taking, FileLock::Check answer, b
     // The answer is about the lock asked: not another database's, nor a lock taken since.
     if (database_ && database_() == asked) {
         answer = asked->noteLockAnswer(answer, taking);
-        if (removed && !asked->inTransaction()) asked->watchRound();
+        if (removed) asked->watchRound();
     }
     emit answered(answer);
 }

@@ -12,6 +12,7 @@
 #include "platform/PushButton.h"
 #include "support/AppFixture.h"
 #include "support/ModalAnswerer.h"
+#include "support/NativeControls.h"
 #include "support/ProgramWindows.h"
 #include "support/RealUi.h"
 
@@ -22,15 +23,7 @@ protected:
     // Each control that is a native window of its own, with the moment it was found.
     void look(const QString& when)
     {
-        for (QWidget* w : QApplication::allWidgets()) {
-            // A window has a handle of its own anyway; marked native, it would make its parent's
-            // controls native too, and its own if it ever got a parent.
-            const bool native =
-                w->testAttribute(Qt::WA_NativeWindow) || (!w->isWindow() && w->internalWinId());
-            if (!native) continue;
-            const QString name = QStringLiteral("%1 (%2) in %3")
-                                     .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
-                                          w->window()->windowTitle());
+        for (const QString& name : nativeControls()) {
             if (seen.contains(name)) continue;
             seen << name;
             found << when + QStringLiteral(": ") + name;

@@ -24,6 +24,7 @@
 #include "printing/PrintWindow.h"
 #include "stats/Stat_W.h"
 #include "support/ModalAnswerer.h"
+#include "support/NativeControls.h"
 
 using desktop::Road;
 
@@ -307,6 +308,8 @@ TEST_P(KeptEvaluation, TheKeyboardFollowsItToTheFrontAfterTheQuestion)
     EXPECT_EQ(intoPatients.count, 0) << "keys typed into the patient file";
     EXPECT_EQ(desktop::activeWindow(), desktop::xWindow(evaluation));
     EXPECT_TRUE(desktop::isAbove(evaluation, patients));
+    // Handed over through the window system's own handle of the window, which makes no control native.
+    EXPECT_EQ(nativeControls(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, KeptEvaluation,
