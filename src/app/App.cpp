@@ -642,12 +642,13 @@ void App::Event_Close()
 {
     lockWatch_.reset();
     if (!BaseAG) return;
+    const bool held = BaseAG->lock().held();
     // The close keeps the content of a file removed meanwhile before its last descriptors go.
     BaseAG->close();
     const QString kept = endingSession_ ? QString() : closingDatabaseMessage(*this);
     // Said by this run: the next start names it no more.
     const files::KeptCopy& copy = BaseAG->keptCopy();
-    if (copy.removed() && (lostDatabaseSaid || !kept.isEmpty())) {
+    if (held && copy.removed() && (lostDatabaseSaid || !kept.isEmpty())) {
         runRecordFile().update([&](files::RunRecord& record) {
             const qsizetype before = record.copies.size();
             record.copies.removeIf([&](const files::RecordedCopy& c) {

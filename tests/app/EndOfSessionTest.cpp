@@ -9,7 +9,9 @@
 #include <string>
 
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
+#include "files/FileReplacement.h"
 #include "support/AppFixture.h"
 #include "support/RunningProgram.h"
 #include "support/TestFiles.h"
@@ -268,5 +270,40 @@ TEST_F(EndOfSession, ACopyKeptAsTheSessionEndsIsNamedAtTheNextStart)
             }
             EXPECT_EQ(contentOf(copy), held) << "the copy was changed";
         }
+    }
+}
+
+// A removal the program could not keep (no copy could be written anywhere), the session ending before
+// any action: what it learnt and could not say is told by the next start, once.
+TEST_F(EndOfSession, ADatabaseThatCouldNotBeKeptIsToldAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(saved());
+    freshApp();
+    ASSERT_TRUE(app->Event_Open());
+    const QString record = app->runRecordFile().path();
+    ASSERT_TRUE(QFile::remove(database));
+    files::FileReplacement::failureHook() = [record](const QString& path) { return path != record; };
+    app->EndOfSession();
+    app->Event_Close();
+    files::FileReplacement::failureHook() = nullptr;
+    EXPECT_TRUE(ui->messages.isEmpty()) << "said as the session ends";
+    ASSERT_GT(ui->quitRequests, 0);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the start after" : "the next start");
+        freshApp();
+        ui->messages.clear();
+        ui->questions.clear();
+        ui->answer("Quitter");
+        EXPECT_FALSE(app->Event_Open());
+        EXPECT_EQ(ui->questions.size(), 1) << "an empty database made unasked";
+        if (again) {
+            EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("« " + database + " »") &&
+                    ui->messages.first().contains("n'a pas pu en conserver le contenu") &&
+                    ui->messages.first().contains(files::writeFailureCause(EIO)))
+            << ui->messages.first().toStdString();
     }
 }
