@@ -4,6 +4,7 @@
 
 #include "files/CrashJournal.h"
 #include "files/FileLock.h"
+#include "files/RealPath.h"
 #include "files/RunRecord.h"
 #include "files/TextFile.h"
 
@@ -26,7 +27,8 @@ QString journalNamed(const QString& journal)
 std::optional<QString> refusedJournalProblem(const files::FileLock& lock, const QString& databaseFile,
                                              const files::RunRecord& record)
 {
-    const QString journal = files::CrashJournal::look(lock, databaseFile).journal;
+    // Where SQLite looks for it, as CrashJournal names it.
+    const QString journal = files::realPath(databaseFile) + QStringLiteral("-journal");
     const auto found = files::journalBeside(journal, lock.descriptor());
     if (!found) return std::nullopt;
     for (const files::RecordedJournal& refused : record.journals) {
