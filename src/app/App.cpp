@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <algorithm>
 
 #include "app/About_W.h"
 #include "app/CheckVersionCL.h"
@@ -22,6 +23,7 @@
 #include "files/KeptCopy.h"
 #include "files/LockWatch.h"
 #include "files/RealPath.h"
+#include "files/RunRecord.h"
 #include "files/SameFile.h"
 #include "files/TextFile.h"
 #include "patients/RechercheW.h"
@@ -36,6 +38,15 @@ App* current = nullptr;
 
 // Enough for any first line the program writes; a huge one-line file must not slow the start.
 constexpr qint64 preferencesLineBytes = 4096;
+
+// The lock watch's interval, in milliseconds. Tests of the whole program lengthen it, so that what they
+// force at the end of a session meets no round of the watch first.
+int watchInterval()
+{
+    bool set = false;
+    const int interval = qEnvironmentVariableIntValue("TAVELORPRO_WATCH_INTERVAL_MS", &set);
+    return set && interval > 0 ? interval : files::LockWatch::intervalMs;
+}
 }  // namespace
 
 App::App()
@@ -72,13 +83,16 @@ bool App::Event_Open()
 
     if (majauto == QLatin1String("oui")) StartUpdateCheck();
 
+    // Whatever stands at the database's name now: a copy may be all that is left of it.
+    tellWhatEarlierRunsKept();
     if (!openDatabase()) return false;
     rememberDatabase();
     // A database whose folder is gone is kept where the preferences are.
     BaseAG->keepIn({QFileInfo(preferencesFile_).absolutePath()});
+    BaseAG->recordIn(runRecordFile());
     // A lock the share lets go is seen within seconds, taken again when no other copy took it, and
     // said as lost at the next action when one did: told then, with what that action did not do.
-    lockWatch_ = std::make_unique<files::LockWatch>([this] { return BaseAG.get(); });
+    lockWatch_ = std::make_unique<files::LockWatch>([this] { return BaseAG.get(); }, watchInterval());
 
     stopcontrol = false;
     return true;
@@ -90,6 +104,7 @@ bool App::readPreferences()
     if (!folder) return fatal(preferencesmessages::noFolder);
     preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
     lastDatabaseFile_ = QDir(*folder).filePath(constants::lastDatabaseFileName);
+    runRecordFile_ = QDir(*folder).filePath(constants::runRecordFileName);
     if (files::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
@@ -236,6 +251,11 @@ bool App::openDatabase()
 
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
+    // A journal refused while the program ran is refused again, whatever it would do to the file now.
+    if (const auto record = files::RunRecord::read(runRecordFile_)) {
+        if (const auto problem = refusedJournalProblem(BaseAG->lock(), databaseFile_, *record))
+            return refuseDatabase(*problem);
+    }
     // A crash's journal is played into whatever file is under the name: a backup put back since is kept.
     if (const auto problem = foreignJournalProblem(BaseAG->lock(), databaseFile_))
         return refuseDatabase(*problem);
@@ -391,16 +411,10 @@ bool App::mayMakeNewDatabase()
         q.explanation = putBack + made;
     }
     // Copies the program kept of a database removed under it are named: one may be all that is left.
-    QStringList folders{QFileInfo(databaseFile_).absolutePath(), QFileInfo(preferencesFile_).absolutePath()};
-    if (remembered) folders << QFileInfo(memory.path).absolutePath();
-    folders.removeDuplicates();
     QStringList kept;
+    for (const QString& copy : copiesStanding(false)) kept << named(copy);
     QStringList unfinished;
-    for (const QString& folder : folders) {
-        const files::KeptCopiesFound found = files::keptCopiesIn(folder, databaseFile_);
-        for (const QString& copy : found.whole) kept << named(copy);
-        for (const QString& copy : found.unfinished) unfinished << named(copy);
-    }
+    for (const QString& copy : copiesStanding(true)) unfinished << named(copy);
     if (!kept.isEmpty())
         q.explanation += QStringLiteral(
                              " Tavelor Pro a conservé une copie d'une base supprimée pendant qu'il "
@@ -419,6 +433,101 @@ bool App::mayMakeNewDatabase()
     q.cancelCaption = QStringLiteral("Quitter");
     q.defaultCaption = QStringLiteral("Quitter");
     return platform::Ui::current().ask(q) == q.actionCaption;
+}
+
+QStringList App::copiesStanding(bool unfinished) const
+{
+    QStringList found;
+    const auto record = files::RunRecord::read(runRecordFile_);
+    if (!record) return found;
+    for (const files::RecordedCopy& copy : record->copies) {
+        const files::CopyNow now = files::copyNow(copy);
+        if (now == files::CopyNow::Whole && !unfinished) found << copy.path;
+        if (now == files::CopyNow::Unfinished && unfinished) found << copy.unfinished;
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+namespace {
+
+// What the user is told of a database an earlier run held when it lost its name, and did not say.
+QString earlierCopyMessage(const files::RecordedCopy& copy, files::CopyNow now)
+{
+    const QString head = QStringLiteral("Lors d'une session précédente, le fichier de la base de données ") +
+                         named(copy.from) +
+                         QStringLiteral(
+                             " a été supprimé ou remplacé par un autre fichier pendant que Tavelor Pro "
+                             "l'utilisait, et Tavelor Pro n'a pas pu le dire avant de se fermer. ");
+    if (!copy.kept())
+        return head + QStringLiteral("Tavelor Pro n'a pas pu en conserver le contenu : ") + copy.problem +
+               QStringLiteral(".");
+    if (now == files::CopyNow::Unfinished)
+        return head +
+               QStringLiteral(
+                   "Tavelor Pro s'est arrêté pendant qu'il en écrivait une copie, qui peut être "
+                   "incomplète : ") +
+               named(copy.unfinished) + QStringLiteral(".");
+    if (copy.path == copy.from)
+        return head +
+               QStringLiteral(
+                   "Tavelor Pro en tenait encore le contenu, tel qu'il l'avait laissé : il l'a vérifié "
+                   "et réécrit à sa place, sous le même nom.");
+    return head +
+           QStringLiteral(
+               "Tavelor Pro en tenait encore le contenu, tel qu'il l'avait laissé : il l'a vérifié et "
+               "enregistré dans le fichier ") +
+           named(copy.path) +
+           QStringLiteral(
+               ". Pour travailler sur ce contenu, quittez Tavelor Pro, mettez de côté le fichier qui se "
+               "trouve peut-être à la place de l'ancien, placez le fichier conservé dans « ") +
+           QDir::toNativeSeparators(QFileInfo(copy.from).absolutePath()) +
+           QStringLiteral(" » sous le nom « ") + QFileInfo(copy.from).fileName() +
+           QStringLiteral(" », puis relancez Tavelor Pro.");
+}
+
+}  // namespace
+
+void App::tellWhatEarlierRunsKept()
+{
+    const auto record = files::RunRecord::read(runRecordFile_);
+    if (!record) return;
+    QStringList told;
+    QList<files::RecordedCopy> said;
+    for (const files::RecordedCopy& copy : record->copies) {
+        const files::CopyNow now = files::copyNow(copy);
+        if (copy.shown || (copy.kept() && now == files::CopyNow::Gone)) continue;
+        told << earlierCopyMessage(copy, now);
+        said << copy;
+    }
+    const QString eol = files::TextFile::lineEnd();
+    if (!told.isEmpty()) platform::Ui::current().message(told.join(eol + eol));
+    // Marked once said: a start that ends in the middle names it again. A copy gone (moved, removed,
+    // replaced by the user) is nothing more to name, nor a content lost once said.
+    runRecordFile().update([&](files::RunRecord& now) {
+        const auto before = now.bytes();
+        QList<files::RecordedCopy> left;
+        for (files::RecordedCopy copy : now.copies) {
+            if (copy.kept() && files::copyNow(copy) == files::CopyNow::Gone) continue;
+            const bool saidNow = std::any_of(said.cbegin(), said.cend(), [&](const files::RecordedCopy& c) {
+                return c.from == copy.from && c.path == copy.path && c.inode == copy.inode &&
+                       c.device == copy.device && c.problem == copy.problem;
+            });
+            if (saidNow) copy.shown = true;
+            if (copy.kept() || !copy.shown) left << copy;
+        }
+        now.copies = left;
+        now.journals.removeIf(
+            [](const files::RecordedJournal& journal) { return !files::mayExist(journal.journal); });
+        return now.bytes() != before;
+    });
+}
+
+files::RunRecordFile App::runRecordFile() const
+{
+    QList<files::KeptFile> kept;
+    for (const Kept& k : keptFiles(Target::RunRecord)) kept.append(k.file);
+    return files::RunRecordFile(runRecordFile_, kept);
 }
 
 void App::rememberDatabase()
@@ -533,17 +642,36 @@ void App::Event_Close()
 {
     lockWatch_.reset();
     if (!BaseAG) return;
+    const bool held = BaseAG->lock().held();
     // The close keeps the content of a file removed meanwhile before its last descriptors go.
     BaseAG->close();
     const QString kept = endingSession_ ? QString() : closingDatabaseMessage(*this);
+    // Said by this run: the next start names it no more.
+    const files::KeptCopy& copy = BaseAG->keptCopy();
+    if (held && copy.removed() && (lostDatabaseSaid || !kept.isEmpty())) {
+        runRecordFile().update([&](files::RunRecord& record) {
+            const qsizetype before = record.copies.size();
+            record.copies.removeIf([&](const files::RecordedCopy& c) {
+                return c.from == BaseAG->path() && !c.kept() && !c.shown;
+            });
+            bool changed = record.copies.size() != before;
+            for (files::RecordedCopy& c : record.copies) {
+                if (c.from == BaseAG->path() && c.kept() && c.path == copy.path && !c.shown) {
+                    c.shown = true;
+                    changed = true;
+                }
+            }
+            return changed;
+        });
+    }
     lostDatabaseSaid = true;
     if (!kept.isEmpty()) platform::Ui::current().message(kept);
 }
 
 void App::EndOfSession()
 {
+    // Nothing kept here: the end of the program keeps what it holds, as at "Quitter" (Event_Close).
     endingSession_ = true;
-    if (BaseAG) BaseAG->watchRound();
     platform::Ui::current().quit();
 }
 
@@ -582,6 +710,9 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (target != Target::LastDatabase && !lastDatabaseFile_.isEmpty())
         kept.append({{lastDatabaseFile_, false},
                      QString::fromUtf8(" est le fichier où Tavelor Pro note sa base de données")});
+    if (target != Target::RunRecord && !runRecordFile_.isEmpty())
+        kept.append({{runRecordFile_, false},
+                     QString::fromUtf8(" est le fichier où Tavelor Pro note les copies qu'il a conservées")});
     return kept;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "files/FileReplacement.h"
+#include "files/RunRecord.h"
 #include "files/WriteOutcome.h"
 
 class CheckVersionCL;
@@ -86,11 +87,15 @@ public:
     const files::LockWatch* lockWatch() const { return lockWatch_.get(); }
     // Where the program notes the database it last opened, beside the preferences file.
     QString lastDatabaseFilePath() const { return lastDatabaseFile_; }
+    // Where the program notes, beside it, the copies it kept and the journals it refused
+    // (files::RunRecord).
+    files::RunRecordFile runRecordFile() const;
     // What a file the program replaces is: one the user chose, who may choose another, the
     // preferences file, or the note of the database last opened.
     // A copy of the database kept by the program once the file it held had no name left: written as
     // a new file only, at the database's own name when none stands there.
-    enum class Target { Chosen, Preferences, LastDatabase, KeptCopy };
+    // What runs kept or refused, for the starts after them (runRecordFile()).
+    enum class Target { Chosen, Preferences, LastDatabase, KeptCopy, RunRecord };
     // The road by which the program writes the files the user chooses and the preferences,
     // decided at the moment of writing on what is there: never over a file the program keeps (see
     // keptFiles), by whatever name, nor over what is no regular file (a device, a pipe, a folder).
@@ -138,6 +143,10 @@ private:
     bool openDatabase();
     bool chooseDatabase();
     bool mayMakeNewDatabase();
+    // Names what earlier runs kept or could not keep and never said, before anything is opened.
+    void tellWhatEarlierRunsKept();
+    // The copies kept that still stand, whether or not they were said.
+    QStringList copiesStanding(bool unfinished) const;
     void rememberDatabase();
     bool lockDatabase();
     bool openedTheLockedFile();
@@ -149,6 +158,7 @@ private:
     QString preferencesFile_;
     QString databaseFile_;
     QString lastDatabaseFile_;
+    QString runRecordFile_;
     // The preferences file stood when this start began: the program has run here before.
     bool ranHereBefore_ = false;
     int updateChecksStarted_ = 0;

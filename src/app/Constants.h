@@ -17,5 +17,8 @@ inline const QString databaseFileName = QStringLiteral("TavelorProDB.rsd");
 // The path of the database last opened, so that a start that finds none there asks before
 // making an empty one.
 inline const QString lastDatabaseFileName = QStringLiteral("tavelorpro.base");
+// What a run kept (copies of a database removed under it) or refused (a crash's journal), for the
+// starts after it.
+inline const QString runRecordFileName = QStringLiteral("tavelorpro.garde");
 
 }  // namespace constants

@@ -3,7 +3,46 @@
 #include <QDir>
 
 #include "files/CrashJournal.h"
+#include "files/FileLock.h"
+#include "files/RealPath.h"
+#include "files/RunRecord.h"
 #include "files/TextFile.h"
+
+namespace {
+
+const QString leftAsTheyAre = QStringLiteral("Rien n'a été modifié, ni le fichier ni le journal.");
+const QString moveTheJournal = QStringLiteral(
+    "Pour ouvrir le fichier tel qu'il est, déplacez le journal dans un autre dossier, puis relancez "
+    "Tavelor Pro.");
+
+QString journalNamed(const QString& journal)
+{
+    return QStringLiteral("À côté du fichier se trouve le journal « ") + QDir::toNativeSeparators(journal) +
+           QStringLiteral(
+               " », laissé par un enregistrement interrompu (un arrêt brutal, une coupure de courant). ");
+}
+
+}  // namespace
+
+std::optional<QString> refusedJournalProblem(const files::FileLock& lock, const QString& databaseFile,
+                                             const files::RunRecord& record)
+{
+    // Where SQLite looks for it, as CrashJournal names it.
+    const QString journal = files::realPath(databaseFile) + QStringLiteral("-journal");
+    const auto found = files::journalBeside(journal, lock.descriptor());
+    if (!found) return std::nullopt;
+    for (const files::RecordedJournal& refused : record.journals) {
+        if (!files::sameJournal(refused, *found)) continue;
+        const QString eol = files::TextFile::lineEnd();
+        return journalNamed(journal) +
+               QStringLiteral(
+                   "Il est apparu à côté du fichier pendant que Tavelor Pro l'utilisait (une sauvegarde ou "
+                   "une synchronisation qui remet en place un ancien journal, par exemple), et Tavelor Pro "
+                   "l'a refusé alors : rejoué, il remplacerait des patients enregistrés depuis. ") +
+               leftAsTheyAre + eol + eol + moveTheJournal;
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const QString& databaseFile)
 {
@@ -23,18 +62,13 @@ std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const 
             return std::nullopt;
     }
     const QString eol = files::TextFile::lineEnd();
-    return QStringLiteral("À côté du fichier se trouve le journal « ") +
-           QDir::toNativeSeparators(found.journal) +
-           QStringLiteral(
-               " », laissé par un enregistrement interrompu (un arrêt brutal, une coupure de courant). ") +
-           whose +
+    return journalNamed(found.journal) + whose +
            QStringLiteral(
                " (une sauvegarde remise en place depuis, par exemple) : rejoué, il en remplacerait le "
-               "contenu. Rien n'a été modifié, ni le fichier ni le journal.") +
-           eol + eol +
+               "contenu. ") +
+           leftAsTheyAre + eol + eol + moveTheJournal +
            QStringLiteral(
-               "Pour ouvrir le fichier tel qu'il est, déplacez le journal dans un autre dossier, puis "
-               "relancez Tavelor Pro. Pour retrouver plutôt le fichier qui était là lors de "
-               "l'interruption, remettez-le à sa place, à côté du journal, puis relancez Tavelor Pro : "
-               "l'enregistrement interrompu y sera annulé.");
+               " Pour retrouver plutôt le fichier qui était là lors de l'interruption, remettez-le à sa "
+               "place, à côté du journal, puis relancez Tavelor Pro : l'enregistrement interrompu y sera "
+               "annulé.");
 }

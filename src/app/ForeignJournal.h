@@ -5,9 +5,15 @@
 
 namespace files {
 class FileLock;
+struct RunRecord;
 }  // namespace files
 
 // What the start says of a journal a crash left beside the database when it is not that file's (a
 // backup put back since): SQLite would play it into the file. None when SQLite may play it: no
 // journal, the file's own, one that never reached any file.
 std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const QString& databaseFile);
+
+// The same for a journal an earlier run refused beside this very file (`record`): refused again,
+// whatever it holds. None when no such journal stands beside it.
+std::optional<QString> refusedJournalProblem(const files::FileLock& lock, const QString& databaseFile,
+                                             const files::RunRecord& record);

@@ -427,6 +427,8 @@ void Database::close()
     // close: nothing else holds its content.
     if (inTransaction()) rollback();
     keepIfRemoved();
+    // Its content goes with the last descriptors: the next start tells it.
+    if (kept_.removed() && !kept_.done() && lock_.held()) record_.noteLost(path_, kept_.problem);
     reopenPending_ = false;
     // In this order: closing the lock's descriptor drops SQLite's locks on the file.
     closeConnection();
@@ -468,6 +470,7 @@ std::optional<bool> Database::committedByAnother(bool sayBusy)
         // The file could not be read for it: a journal that appeared beside it was refused, or another
         // program holds it past the wait. Any other failure says nothing of the file.
         if (foreignJournal(journalguard::takeRefused())) {
+            recordRefusedJournal();
             decide(FileState::Changed);
             return std::nullopt;
         }
@@ -486,6 +489,15 @@ std::optional<bool> Database::committedByAnother(bool sayBusy)
 bool Database::foreignJournal(const QString& refused) const
 {
     return !refused.isEmpty() && refused == journal_;
+}
+
+void Database::recordRefusedJournal()
+{
+    if (!lock_.held()) return;
+    if (auto journal = journalBeside(journal_, lock_.descriptor())) {
+        journal->database = path_;
+        record_.noteJournal(*journal);
+    }
 }
 
 void Database::decide(FileState state)
@@ -511,9 +523,13 @@ void Database::keepIfRemoved()
     if (!content) {
         kept_.problem = problem;
         kept_.unreadable = true;
+        record_.noteLost(path_, problem);
         return;
     }
-    keepHeldContent(kept_, *content, lock_.descriptor(), path_, keepFolders_);
+    keepHeldContent(kept_, *content, lock_.descriptor(), path_, keepFolders_,
+                    [this](const QString& path, const QString& unfinished, int fd) {
+                        record_.noteCopy(path_, path, unfinished, fd);
+                    });
 }
 
 FileState Database::look()
@@ -744,6 +760,7 @@ void Database::takeError(int code)
     // SQLite refuses by itself to write a file that is no longer under its name; a journal that appeared
     // beside the file is never played into it.
     const bool refusedJournal = foreignJournal(journalguard::takeRefused());
+    if (refusedJournal) recordRefusedJournal();
     if (db_ && (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED || refusedJournal)) {
         decide(FileState::Changed);
         sayRefused();

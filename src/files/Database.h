@@ -12,6 +12,7 @@
 #include "files/FileStamp.h"
 #include "files/HeldFile.h"
 #include "files/KeptCopy.h"
+#include "files/RunRecord.h"
 #include "files/WritesByOthers.h"
 
 struct sqlite3;
@@ -76,6 +77,9 @@ public:
     // Where the content of a file held with no name left is kept when its own folder cannot take it
     // (gone, refused), in this order.
     void keepIn(const QStringList& fallbacks) { keepFolders_ = fallbacks; }
+    // Where a copy kept, a file that could not be kept and a journal refused are noted the moment they
+    // are, for the next start.
+    void recordIn(RunRecordFile record) { record_ = std::move(record); }
     // What became of the file held once it was no longer this connection's own, as decided: where it
     // went, where its content was kept. Asking writes nothing.
     const KeptCopy& keptCopy() const { return kept_; }
@@ -244,6 +248,8 @@ private:
     std::optional<bool> committedByAnother(bool sayBusy);
     // Whether the journal the guard refused (journalguard::takeRefused()) is this connection's file's.
     bool foreignJournal(const QString& refused) const;
+    // Notes the journal refused beside the file held, so that no later start plays it either.
+    void recordRefusedJournal();
     // A database held at the end of the process (an exit the toolkit makes when the display goes) keeps
     // what it holds first.
     static void keepAllAtExit();
@@ -286,6 +292,7 @@ private:
     // Where a copy of a file held with no name left goes besides its own folder, and what became of it.
     QStringList keepFolders_;
     KeptCopy kept_;
+    RunRecordFile record_;
     // A take-back found no file under the name: the file held was removed, whatever the share shows.
     bool nameGone_ = false;
 };

@@ -73,24 +73,8 @@ QString unfinishedCopyName(const QString& database, const QDateTime& when, int r
     return copyName(database, unfinishedWhat, when, rank);
 }
 
-KeptCopiesFound keptCopiesIn(const QString& folder, const QString& database)
-{
-    const QString base = QFileInfo(database).completeBaseName();
-    const QString suffix = QFileInfo(database).suffix();
-    const QString tail = suffix.isEmpty() ? QStringLiteral(")") : QStringLiteral(").") + suffix;
-    const QDir dir(folder);
-    const auto named = [&](const QString& what) {
-        QStringList found;
-        for (const QString& name : dir.entryList(
-                 {base + QStringLiteral(" (") + what + QLatin1Char('*') + tail}, QDir::Files, QDir::Name))
-            found << dir.filePath(name);
-        return found;
-    };
-    return {named(keptWhat), named(unfinishedWhat)};
-}
-
 WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, int like,
-                          const QString& unfinished)
+                          const QString& unfinished, const CopyNaming& naming)
 {
     using OldFile = WriteOutcome::OldFile;
     const QString target = QDir(folder).filePath(name);
@@ -110,6 +94,8 @@ WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByt
     }
     if (fd < 0) return WriteOutcome::failed(errno, OldFile::None);
     const Descriptor file(fd);
+    // Before any byte: a crash from here on may leave it under its unfinished name.
+    if (naming) naming(target, temporary.isEmpty() ? QString() : QDir(folder).filePath(unfinished), fd);
     auto fail = [&] {
         const int error = errno;
         if (!temporary.isEmpty()) ::unlinkat(dir.get(), temporary.constData(), 0);
@@ -148,7 +134,7 @@ std::function<void(const char* moment)>& newFileHook()
 }
 
 void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const QString& database,
-                     const QStringList& fallbacks)
+                     const QStringList& fallbacks, const CopyNaming& naming)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString own = QFileInfo(database).absolutePath();
@@ -167,7 +153,7 @@ void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const 
             const QString target = rank == 0 ? here : keptCopyName(here, now, rank);
             const WriteOutcome written =
                 writeNewFile(folder, QFileInfo(target).fileName(), content, held,
-                             QFileInfo(unfinishedCopyName(here, now, rank + 1)).fileName());
+                             QFileInfo(unfinishedCopyName(here, now, rank + 1)).fileName(), naming);
             if (written.isWritten()) {
                 kept.path = target;
                 kept.elsewhere = folder != own;

@@ -39,13 +39,9 @@ QString keptCopyName(const QString& database, const QDateTime& when, int rank = 
 // The name under which such a copy is written, where the file system cannot make it whole before it
 // has a name (a network share), until it is whole and takes its own: what a crash in between leaves.
 QString unfinishedCopyName(const QString& database, const QDateTime& when, int rank = 1);
-// The copies of `database` kept in `folder`, by the names above: those made whole, and those a crash
-// may have left part written.
-struct KeptCopiesFound {
-    QStringList whole;
-    QStringList unfinished;
-};
-KeptCopiesFound keptCopiesIn(const QString& folder, const QString& database);
+// Told of a copy before a crash can leave it under a name: `path` its name once whole, `unfinished` the
+// name it has until then (empty where it has none), `fd` the copy itself.
+using CopyNaming = std::function<void(const QString& path, const QString& unfinished, int fd)>;
 
 // Keeps `content`, the database held at `held` (its lock's descriptor), as a new file: at the
 // database's own name where none stands there, else beside it under a name that says when; in the
@@ -53,15 +49,15 @@ KeptCopiesFound keptCopiesIn(const QString& folder, const QString& database);
 // over a file, never more open than the file held (its mode, its owner and group where they can be
 // given, its access list and user attributes), and made whole before it has a name, so that a crash
 // leaves either no copy or a whole one (where the file system cannot, a copy under its unfinished
-// name). `kept` says what became of it.
+// name). `kept` says what became of it; `naming` is told of each copy before it has a name.
 void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const QString& database,
-                     const QStringList& fallbacks);
+                     const QStringList& fallbacks, const CopyNaming& naming = {});
 
 // Writes `bytes` as a new file `name` in `folder`, as keepHeldContent() does; refused (Exists) where
 // a file stands under that name. `unfinished` is the name it has until whole where the file system
-// makes no file without a name.
+// makes no file without a name; `naming` is told of it before it has either name.
 WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, int like,
-                          const QString& unfinished);
+                          const QString& unfinished, const CopyNaming& naming = {});
 
 // Tests end the program here while a copy is written: at "written" (whole and flushed, before it has
 // its name) and at "named".

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -8,7 +9,9 @@
 #include <string>
 
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
+#include "files/FileReplacement.h"
 #include "support/AppFixture.h"
 #include "support/RunningProgram.h"
 #include "support/TestFiles.h"
@@ -57,6 +60,27 @@ private:
     QString name_;
 };
 
+// The watch's rounds so far apart that none comes within a test: what the test forces right after a
+// change to the database's name meets the end of the program, never a round of the watch first.
+QProcessEnvironment noWatchRound()
+{
+    QProcessEnvironment environment;
+    environment.insert("TAVELORPRO_WATCH_INTERVAL_MS", "3600000");
+    return environment;
+}
+
+// What ends a session.
+struct End {
+    const char* name;
+    int signal;  // 0: the display goes away
+};
+const End ends[] = {
+    {"SIGTERM (a logout, a shutdown)", SIGTERM},
+    {"SIGHUP (the terminal gone)", SIGHUP},
+    {"SIGINT (an interrupt)", SIGINT},
+    {"the display gone", 0},
+};
+
 class EndOfSession : public AppFixture {
 protected:
     // A database of two patients, left by an earlier start; `held` is its content.
@@ -80,6 +104,44 @@ protected:
         return next.take(database) == files::FileLock::Outcome::Held;
     }
 
+    // Runs the real program, makes `change` while it waits for the user, and ends the session at once.
+    void endRightAfter(const End& end, const std::function<void()>& change)
+    {
+        QProcessEnvironment environment = noWatchRound();
+        std::unique_ptr<OwnDisplay> display;
+        if (!end.signal) {
+            display = std::make_unique<OwnDisplay>();
+            // Installed by scripts/install-deps.sh: a test that cannot run is a failure, not a pass.
+            ASSERT_FALSE(display->name().isEmpty()) << "no X server could be started here (Xvfb)";
+            environment.insert("DISPLAY", display->name());
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
+        RunningProgram program(*home, environment);
+        ASSERT_TRUE(program.waitForTheUser());
+        change();
+        if (end.signal) {
+            ASSERT_EQ(::kill(pid_t(program.pid()), end.signal), 0);
+        } else {
+            display->end();
+        }
+        ASSERT_TRUE(program.waitForEnd(30000)) << "still running";
+        if (end.signal) {
+            EXPECT_EQ(program.exitStatus(), 0);
+        }
+        EXPECT_TRUE(letGo());
+    }
+    // The files in Documents, other than the database, that hold what the program held.
+    QStringList copiesOfHeld() const
+    {
+        QStringList found;
+        const QDir documents(home->documents());
+        for (const QString& name : documents.entryList(QDir::Files)) {
+            const QString path = documents.filePath(name);
+            if (path != database && contentOf(path) == held) found << path;
+        }
+        return found;
+    }
+
     QString database;
     QByteArray held;
 };
@@ -98,7 +160,7 @@ TEST_F(EndOfSession, ADatabaseRemovedWhileTheProgramWaitsIsKeptWithNoAction)
     EXPECT_TRUE(program.running());
 }
 
-// The session ends a second after a removal, before the watch's round: a logout or a shutdown
+// The session ends right after a removal, the watch's round far off: a logout or a shutdown
 // (SIGTERM), the terminal gone (SIGHUP), an interrupt (SIGINT). The program keeps the content first,
 // and ends as when the user quits, its lock let go.
 TEST_F(EndOfSession, ASessionEndingRightAfterARemovalKeepsTheDatabase)
@@ -107,10 +169,9 @@ TEST_F(EndOfSession, ASessionEndingRightAfterARemovalKeepsTheDatabase)
         SCOPED_TRACE(strsignal(signal));
         freshStart();
         ASSERT_NO_FATAL_FAILURE(saved());
-        RunningProgram program(*home);
+        RunningProgram program(*home, noWatchRound());
         ASSERT_TRUE(program.waitForTheUser());
         ASSERT_TRUE(QFile::remove(database));
-        QThread::msleep(1000);
         ASSERT_EQ(::kill(pid_t(program.pid()), signal), 0);
         ASSERT_TRUE(program.waitForEnd(30000)) << "still running";
         EXPECT_EQ(program.exitStatus(), 0);
@@ -125,8 +186,9 @@ TEST_F(EndOfSession, ADisplayGoneRightAfterARemovalKeepsTheDatabase)
 {
     ASSERT_NO_FATAL_FAILURE(saved());
     OwnDisplay display;
-    if (display.name().isEmpty()) GTEST_SKIP() << "no X server could be started here (Xvfb)";
-    QProcessEnvironment environment;
+    // Installed by scripts/install-deps.sh: a test that cannot run is a failure, not a pass.
+    ASSERT_FALSE(display.name().isEmpty()) << "no X server could be started here (Xvfb)";
+    QProcessEnvironment environment = noWatchRound();
     environment.insert("DISPLAY", display.name());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     RunningProgram program(*home, environment);
@@ -136,4 +198,112 @@ TEST_F(EndOfSession, ADisplayGoneRightAfterARemovalKeepsTheDatabase)
     ASSERT_TRUE(program.waitForEnd(30000)) << "still running";
     EXPECT_TRUE(keptWhole()) << "not kept";
     EXPECT_TRUE(letGo());
+}
+
+// A sync or restore tool renames an older copy over the database while the program is idle, and the
+// session ends at once: the program keeps what it held beside it, and cannot say so. The next start
+// names that copy before it opens anything, whatever then stands at the name, and only once.
+TEST_F(EndOfSession, ACopyKeptAsTheSessionEndsIsNamedAtTheNextStart)
+{
+    enum class AtTheName { File, Folder, Nothing };
+    const struct {
+        const char* name;
+        AtTheName at;
+    } nexts[] = {{"the older file", AtTheName::File},
+                 {"a folder", AtTheName::Folder},
+                 {"nothing", AtTheName::Nothing}};
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        freshStart();
+        ASSERT_NO_FATAL_FAILURE(saved());
+        // The older copy the tool brings back: the database before its two patients.
+        const QString older = home->documents() + "/.TavelorProDB.rsd.sync";
+        ASSERT_TRUE(QFile::copy(database, older));
+        {
+            files::Database db;
+            ASSERT_TRUE(db.connect(older) && db.execute("delete from Patients") && db.commit());
+        }
+        const QByteArray olderContent = contentOf(older);
+        ASSERT_NO_FATAL_FAILURE(endRightAfter(
+            end, [&] { ASSERT_EQ(::rename(QFile::encodeName(older), QFile::encodeName(database)), 0); }));
+        ASSERT_EQ(contentOf(database), olderContent) << "the file put in its place was changed";
+        const QStringList copies = copiesOfHeld();
+        ASSERT_EQ(copies.size(), 1) << "not kept, or kept twice: " << copies.join(", ").toStdString();
+        const QString copy = copies.first();
+        const QString record = home->preferences() + "/tavelorpro.garde";
+        const QByteArray recorded = contentOf(record);
+
+        for (const auto& next : nexts) {
+            SCOPED_TRACE(next.name);
+            ASSERT_TRUE(QFile::remove(database) || QDir(database).removeRecursively() ||
+                        !QFile::exists(database));
+            if (next.at == AtTheName::File) {
+                ASSERT_NO_FATAL_FAILURE(write(database, olderContent, 0600));
+            } else if (next.at == AtTheName::Folder) {
+                ASSERT_TRUE(QDir().mkpath(database));
+            }
+            ASSERT_NO_FATAL_FAILURE(write(record, recorded, 0600));
+            for (const bool again : {false, true}) {
+                SCOPED_TRACE(again ? "the start after" : "the next start");
+                freshApp();
+                ui->messages.clear();
+                ui->questions.clear();
+                if (next.at == AtTheName::Nothing) ui->answer("Quitter");
+                EXPECT_EQ(app->Event_Open(), next.at == AtTheName::File)
+                    << ui->messages.join('|').toStdString();
+                const QString named = "« " + copy + " »";
+                if (!again) {
+                    ASSERT_FALSE(ui->messages.isEmpty());
+                    EXPECT_TRUE(ui->messages.first().contains(named) &&
+                                ui->messages.first().contains("supprimé ou remplacé"))
+                        << ui->messages.first().toStdString();
+                } else {
+                    for (const QString& message : ui->messages)
+                        EXPECT_FALSE(message.contains(named)) << "named again: " << message.toStdString();
+                }
+                // Missing, the database is not made before the user agrees; the copy is named there too.
+                if (next.at == AtTheName::Nothing) {
+                    ASSERT_EQ(ui->questions.size(), 1);
+                    EXPECT_TRUE(ui->questions.first().explanation.contains(named));
+                    EXPECT_FALSE(QFile::exists(database));
+                }
+            }
+            EXPECT_EQ(contentOf(copy), held) << "the copy was changed";
+        }
+    }
+}
+
+// A removal the program could not keep (no copy could be written anywhere), the session ending before
+// any action: what it learnt and could not say is told by the next start, once.
+TEST_F(EndOfSession, ADatabaseThatCouldNotBeKeptIsToldAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(saved());
+    freshApp();
+    ASSERT_TRUE(app->Event_Open());
+    const QString record = app->runRecordFile().path();
+    ASSERT_TRUE(QFile::remove(database));
+    files::FileReplacement::failureHook() = [record](const QString& path) { return path != record; };
+    app->EndOfSession();
+    app->Event_Close();
+    files::FileReplacement::failureHook() = nullptr;
+    EXPECT_TRUE(ui->messages.isEmpty()) << "said as the session ends";
+    ASSERT_GT(ui->quitRequests, 0);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the start after" : "the next start");
+        freshApp();
+        ui->messages.clear();
+        ui->questions.clear();
+        ui->answer("Quitter");
+        EXPECT_FALSE(app->Event_Open());
+        EXPECT_EQ(ui->questions.size(), 1) << "an empty database made unasked";
+        if (again) {
+            EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("« " + database + " »") &&
+                    ui->messages.first().contains("n'a pas pu en conserver le contenu") &&
+                    ui->messages.first().contains(files::writeFailureCause(EIO)))
+            << ui->messages.first().toStdString();
+    }
 }

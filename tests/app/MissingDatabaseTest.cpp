@@ -12,6 +12,7 @@
 #include "app/DatabaseSchema.h"
 #include "files/Database.h"
 #include "files/FileReplacement.h"
+#include "files/RunRecord.h"
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
@@ -539,22 +540,49 @@ TEST_F(MissingDatabase, TheMemoryIsAFileTheProgramKeeps)
 
 // A start that misses its database names the copies the program kept of one removed under it, whole or
 // left unfinished by a crash, beside the database or with the preferences: one may be all that is left.
+// It knows them from its own record, never by their names: the user's own files named like them are
+// not named.
 TEST_F(MissingDatabase, TheCopiesKeptOfADatabaseRemovedAreNamed)
 {
     ASSERT_TRUE(startApp());
-    app->Event_Close();
     const QString database = home->databaseFile();
-    const QString whole = home->documents() + "/TavelorProDB (conservé le 2026-12-01 à 10 h 30).rsd";
+    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT')"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    // Another file renamed over it: what the program holds is kept beside, and said at the close.
+    const QString other = home->documents() + "/autre.rsd";
+    ASSERT_TRUE(QFile::copy(database, other));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(database).constData()), 0);
+    app->BaseAG->watchRound();
+    const QString whole = app->BaseAG->keptCopy().path;
+    ASSERT_TRUE(whole.startsWith(home->documents() + "/TavelorProDB (conservé le ")) << whole.toStdString();
+    app->Event_Close();
+    ASSERT_EQ(ui->messages.size(), 1);
+    ui->messages.clear();
+    ASSERT_TRUE(QFile::remove(database));
+    // A copy on a share, noted before its first byte, and a crash before it had its name.
     const QString unfinished =
         home->preferences() + "/TavelorProDB (copie inachevée du 2026-12-02 à 11 h 00).rsd";
-    ASSERT_TRUE(QFile::rename(database, whole));
     {
         QFile file(unfinished);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files::RunRecordFile(app->runRecordFile().path(), {})
+            .noteCopy(database, home->preferences() + "/TavelorProDB.rsd", unfinished, file.handle());
+    }
+    // The user's own files, named like copies the program keeps.
+    const QString lookAlike = home->documents() + "/TavelorProDB (conservé le 2026-12-01 à 10 h 30).rsd";
+    const QString unfinishedLookAlike =
+        home->preferences() + "/TavelorProDB (copie inachevée du 2026-12-01 à 10 h 30).rsd";
+    for (const QString& path : {lookAlike, unfinishedLookAlike}) {
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     freshApp();
     ui->answer("Quitter");
     EXPECT_FALSE(app->Event_Open());
+    // The unfinished copy was never said: named first, on its own.
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("peut être incomplète : « " + unfinished + " »"))
+        << ui->messages.first().toStdString();
     ASSERT_EQ(ui->questions.size(), 1);
     const QString explanation = ui->questions.first().explanation;
     EXPECT_TRUE(explanation.contains("a conservé une copie") && explanation.contains("« " + whole + " »") &&
@@ -562,5 +590,9 @@ TEST_F(MissingDatabase, TheCopiesKeptOfADatabaseRemovedAreNamed)
         << explanation.toStdString();
     EXPECT_TRUE(explanation.contains("peut être incomplète : « " + unfinished + " »"))
         << explanation.toStdString();
+    for (const QString& path : {lookAlike, unfinishedLookAlike}) {
+        for (const QString& said : ui->messages + QStringList{explanation})
+            EXPECT_FALSE(said.contains(path)) << "named: " << said.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(database)) << "made";
 }

@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/DatabaseSchema.h"
+#include "files/CrashJournal.h"
 #include "files/Database.h"
 #include "files/FileReplacement.h"
 #include "files/RealPath.h"
@@ -27,6 +28,7 @@
 #include "support/AppFixture.h"
 #include "support/AsTheUser.h"
 #include "support/DatabaseInLog.h"
+#include "support/HotJournal.h"
 #include "support/LockProbe.h"
 #include "support/OtherProgramLock.h"
 #include "support/RefusedExclusiveLock.h"
@@ -1244,4 +1246,43 @@ TEST_F(Startup, FilesMadeBeforeTheIndexGetItOnceAndKeepTheirTablesAndRows)
     ASSERT_TRUE(startApp());
     EXPECT_TRUE(usesIndex());
     EXPECT_TRUE(contents().contains(index));
+}
+
+// A crash's journal of an older copy brought back beside the database while the program runs (a
+// restore, a synchronisation) is refused, both files left as they are. Its first page's change counter
+// is the file's: a start that judged it alone would play it and take the patients back. The next start
+// refuses the file again, says why, and leaves both byte for byte as they were.
+TEST_F(Startup, AJournalRefusedWhileTheProgramRanIsRefusedAtTheNextStart)
+{
+    ASSERT_TRUE(startApp());
+    const QString database = home->databaseFile();
+    ASSERT_TRUE(app->BaseAG->execute("insert into Patients (Nom) values ('DUPONT'), ('DURAND')"));
+    ASSERT_TRUE(app->BaseAG->commit());
+    // The older copy, as the file is now, and a transaction on it cut short.
+    const QString older = home->path() + "/older.rsd";
+    ASSERT_TRUE(QFile::copy(database, older));
+    ASSERT_TRUE(hotjournal::killedInATransaction(older, "delete from Patients"));
+    ASSERT_TRUE(QFile::copy(older + "-journal", database + "-journal"));
+    ASSERT_EQ(files::CrashJournal::look(app->BaseAG->lock(), database).verdict,
+              files::CrashJournal::Verdict::Belongs)
+        << "a journal a start would play";
+    EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid()) << "read through it";
+    EXPECT_TRUE(app->BaseAG->failedOnMovedFile());
+    app->Event_Close();
+    const QByteArray file = fileContent(database);
+    const QByteArray journal = fileContent(database + "-journal");
+    ASSERT_FALSE(journal.isEmpty());
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the next start" : "the start after");
+        freshApp();
+        ui->messages.clear();
+        EXPECT_FALSE(app->Event_Open());
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("« " + files::realPath(database) + "-journal »") &&
+                    ui->messages.first().contains("pendant que Tavelor Pro l'utilisait"))
+            << ui->messages.first().toStdString();
+        EXPECT_EQ(fileContent(database), file) << "the file was changed";
+        EXPECT_EQ(fileContent(database + "-journal"), journal) << "the journal was played or changed";
+    }
 }
