@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "files/Database.h"
 #include "files/FailedWrite.h"
@@ -58,16 +58,15 @@ std::optional<QByteArray> checked(const QByteArray& bytes, QString& problem)
 {
     const auto size = sqlite3_int64(bytes.size());
     sqlite3* copy = nullptr;
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(size)));
-    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || !image) {
-        sqlite3_free(image);
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(copy);
         problem = databaseMessage(SQLITE_NOMEM, QString());
         return std::nullopt;
     }
-    std::memcpy(image, bytes.constData(), size_t(size));
-    int rc = sqlite3_deserialize(copy, "main", image, size, size,
-                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    // Read where they lie, never copied: SQLite allocates nothing of 2 GiB or more, and a read-only
+    // image is never written. The bytes outlive the connection.
+    auto* image = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()));
+    int rc = sqlite3_deserialize(copy, "main", image, size, size, SQLITE_DESERIALIZE_READONLY);
     sqlite3_stmt* check = nullptr;
     QStringList answers;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &check, nullptr);
@@ -113,8 +112,14 @@ std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
     sqlite3_int64 size = 0;
     if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) return failed(rc);
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (const int rc = file->pMethods->xRead(file, bytes.data(), int(size), 0); rc != SQLITE_OK)
-        return failed(rc);
+    // SQLite reads at most an int's worth at a time: a file of 2 GiB or more takes several.
+    constexpr sqlite3_int64 most = sqlite3_int64(1) << 30;
+    for (sqlite3_int64 done = 0; done < size;) {
+        const int amount = int(std::min(most, size - done));
+        if (const int rc = file->pMethods->xRead(file, bytes.data() + done, amount, done); rc != SQLITE_OK)
+            return failed(rc);
+        done += amount;
+    }
     return checked(bytes, problem);
 }
 

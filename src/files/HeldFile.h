@@ -29,8 +29,8 @@ HeldFileWhereabouts whereaboutsOf(int fd, const QString& path);
 bool hiddenNameOfRemovedFile(int fd, const QString& path);
 
 // The main database file of an open connection, its bytes read whole through the connection's own
-// descriptor (a file removed under it still reads there) and checked by SQLite itself on a copy in
-// memory: the bytes of a database whose integrity check answers "ok". Call it with no transaction
+// descriptor (a file removed under it still reads there), whatever its size, and checked by SQLite
+// itself in memory: the bytes of a database whose integrity check answers "ok". Call it with no transaction
 // open. None, with `problem` set in the system's or SQLite's words, when it cannot be read whole or
 // is not sound.
 std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem);

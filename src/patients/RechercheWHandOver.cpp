@@ -19,7 +19,10 @@
 namespace {
 
 // Whether the open evaluation window, if any, may give way: true when it has nothing unsaved
-// or the user agrees to drop it. Kept, it comes to the front with what it holds.
+// or the user agrees to drop it. Kept, it comes to the front with what it holds. The question leaves
+// the file time to be removed, replaced or written by another program: once answered, what the road
+// read before it is handed over only if the file is still the program's, and a file refused meanwhile
+// opens nothing, which is said.
 bool openEvaluationMayClose()
 {
     Window1* open = platform::Window::findOpen<Window1>();
@@ -40,7 +43,9 @@ bool openEvaluationMayClose()
     q.defaultCaption = QStringLiteral("Non");
     q.front = open;
     q.frontCaption = QStringLiteral("Non");
-    return platform::Ui::current().ask(q) == QLatin1String("Oui");
+    if (platform::Ui::current().ask(q) != QLatin1String("Oui")) return false;
+    files::Database& db = *App::Instance()->BaseAG;
+    return db.checkFile() || !reportLostDatabase(db, moveddatabase::nothingShown);
 }
 
 void closeOpenEvaluation()

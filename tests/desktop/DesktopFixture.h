@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -145,6 +146,21 @@ inline void codeIncoherently(Window1* w)
         const grid::VariableRows& rows = grid::kVariables[v];
         for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r)
             (v == 15 || v == 16 ? w->nefaitpascb(r) : w->aucunpbcb(r))->setValue(true);
+    }
+}
+
+// Each variable at its level in `levels` ('B' by one adverb, 'C' by "NE FAIT PAS"), every other at A;
+// each row starts again from "Aucun adverbe ne pose pb", which clears its other boxes.
+inline void codeLevels(Window1* w, const std::map<int, char>& levels)
+{
+    for (int v = 0; v < grid::kVariableCount; ++v) {
+        const char level = levels.count(v) ? levels.at(v) : 'A';
+        const grid::VariableRows& rows = grid::kVariables[v];
+        for (int r = rows.firstRow; r < rows.firstRow + rows.rowCount; ++r) {
+            w->aucunpbcb(r)->setValue(true);
+            if (level == 'B') w->spontanementcb(r)->setValue(true);
+            if (level == 'C') w->nefaitpascb(r)->setValue(true);
+        }
     }
 }
 

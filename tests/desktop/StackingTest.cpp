@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <functional>
 
 #include "app/HelpFlottant_W.h"
@@ -91,6 +94,25 @@ void expectInTheLayer(QWidget* window, bool in)
         << (platform::SideWindows::keepsAbove(window) ? "in" : "out");
 }
 
+// "Imprimer", its dialog answered by its print button or its cancel button, as the user does.
+void printThrough(Window1* w, bool print)
+{
+    ModalAnswerer<QPrintDialog> dialog([&](QPrintDialog* d) {
+        ASSERT_TRUE(desktop::isShown(d));
+        desktop::settle();
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* button = buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        ASSERT_NE(button, nullptr);
+        const QPointer<QPrintDialog> open(d);
+        desktop::click(button);
+        EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+    });
+    desktop::uncover(w->PrintPB());
+    desktop::click(w->PrintPB());
+    EXPECT_TRUE(waitFor([&] { return dialog.answered() == 1 && !platform::Ui::blocking(); }));
+}
+
 // Waits until the window manager no longer shows the X window `id`.
 bool leavesTheScreen(unsigned long id)
 {
@@ -101,7 +123,8 @@ bool leavesTheScreen(unsigned long id)
 
 // The floating guide stays above the evaluation window through what the user does beside it: a
 // click in a field of the evaluation window, on the patient file's title, inside the guide then in
-// "Prénom", and an alert of "Vérifier le codage", on each road to the evaluation window.
+// "Prénom", the alerts of "Vérifier le codage", and the print dialog left by either of its buttons,
+// on each road to the evaluation window.
 TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
 {
     inEvaluation(GetParam(), [this](Window1* w) {
@@ -137,15 +160,47 @@ TEST_P(Stacking, TheFloatingGuideStaysAboveTheEvaluationWindow)
                      EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
                  });
                  ModalAnswerer<QMessageBox> message([](QMessageBox* box) { box->accept(); });
+                 desktop::uncover(w->VerifCodagePB());
                  desktop::click(w->VerifCodagePB());
                  EXPECT_TRUE(waitFor([&] { return seen && !platform::Ui::blocking(); }, 30000));
              }},
+            {"after the fourth alert, closed by Fermer",
+             [&] {
+                 desktop::codeLevels(w, {{2, 'B'}, {3, 'B'}, {4, 'B'}, {6, 'C'}});
+                 ModalAnswerer<AlerteWindow> alert([&](AlerteWindow* a) {
+                     const QPointer<AlerteWindow> open(a);
+                     ASSERT_TRUE(desktop::isShown(a));
+                     desktop::settle();
+                     desktop::click(a->PushButton1());
+                     EXPECT_TRUE(waitFor([&] { return !open || open->isHidden(); }));
+                 });
+                 desktop::uncover(w->VerifCodagePB());
+                 desktop::click(w->VerifCodagePB());
+                 EXPECT_TRUE(waitFor([&] { return alert.answered() == 1 && !platform::Ui::blocking(); }));
+             }},
+            {"after the message that nothing is incoherent",
+             [&] {
+                 desktop::codeLevels(w, {});
+                 ModalAnswerer<QMessageBox> message([&](QMessageBox* box) {
+                     ASSERT_NO_FATAL_FAILURE(desktop::clickAnswer(box, QStringLiteral("OK")));
+                 });
+                 desktop::uncover(w->VerifCodagePB());
+                 desktop::click(w->VerifCodagePB());
+                 EXPECT_TRUE(waitFor([&] { return message.answered() == 1 && !platform::Ui::blocking(); }));
+             }},
+            {"after the print dialog, printed", [&] { printThrough(w, true); }},
+            {"after the print dialog, cancelled", [&] { printThrough(w, false); }},
         };
         const QPointer<HelpFlottant_W> open(guide);
         for (const auto& step : steps) {
             SCOPED_TRACE(step.click);
             step.run();
             ASSERT_TRUE(open && !open->isHidden()) << "the guide closed";
+            expectAbove(guide, w);
+            // A window manager may restack the guide below on the next click in its window (openbox):
+            // it stays above through it.
+            desktop::uncover(w->NomEF());
+            desktop::click(w->NomEF());
             expectAbove(guide, w);
         }
     });

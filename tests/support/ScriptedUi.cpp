@@ -19,8 +19,8 @@ ScriptedUi::~ScriptedUi()
 
 void ScriptedUi::expectAllUsed()
 {
-    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size()
-                                  << ", first: " << (answers_.empty() ? "" : answers_.front().toStdString());
+    EXPECT_TRUE(answers_.empty()) << "unused answers: " << answers_.size() << ", first: "
+                                  << (answers_.empty() ? "" : answers_.front().caption.toStdString());
     EXPECT_TRUE(modalScripts_.empty()) << "unused modal scripts: " << modalScripts_.size();
     EXPECT_TRUE(files_.empty()) << "unused file answers: " << files_.size();
     EXPECT_TRUE(dialogs_.empty()) << "unused dialog answers: " << dialogs_.size();
@@ -39,8 +39,10 @@ QString ScriptedUi::ask(const platform::Question& question)
         ADD_FAILURE() << "question with no answer queued: " << question.message.toStdString();
         return QString();
     }
-    QString a = answers_.front();
+    const Answer next = answers_.front();
     answers_.pop_front();
+    if (next.meanwhile) next.meanwhile();
+    const QString& a = next.caption;
     if (question.front && !question.frontCaption.isEmpty() && a == question.frontCaption)
         question.front->showWindow();
     return a;

@@ -15,7 +15,12 @@ public:
     ~ScriptedUi() override;
 
     // Queue answers, used in order.
-    void answer(const QString& caption) { answers_.push_back(caption); }
+    void answer(const QString& caption) { answers_.push_back({caption, {}}); }
+    // The same, `meanwhile` run first, as what happens while the question shows.
+    void answer(const QString& caption, std::function<void()> meanwhile)
+    {
+        answers_.push_back({caption, std::move(meanwhile)});
+    }
     void onModal(std::function<void(QWidget*)> script) { modalScripts_.push_back(std::move(script)); }
     void chooseFile(const QString& path) { files_.push_back(path); }
     void acceptDialog(bool accepted) { dialogs_.push_back(accepted); }
@@ -45,7 +50,11 @@ public:
     void expectAllUsed();
 
 private:
-    std::deque<QString> answers_;
+    struct Answer {
+        QString caption;
+        std::function<void()> meanwhile;
+    };
+    std::deque<Answer> answers_;
     std::deque<std::function<void(QWidget*)>> modalScripts_;
     std::deque<QString> files_;
     std::deque<bool> dialogs_;
