@@ -409,9 +409,13 @@ ServerLock lockAtServer(const FileLock::Descriptor& taken, short type, const QBy
             refusedAgain = errno;
         }
     }
-    // Only the client's cache answers, whatever the server holds: let go.
+    // Only the client's cache answers: through a handle the server forgot (it restarted again since
+    // the opening), to be opened again; while the client reconnects, asked again; through a handle the
+    // server knows, whatever the server holds: let go.
     if (!refusedAgain) {
-        answer.check = Check::Lost;
+        const int flushed = flushError(taken.fd, hook);
+        answer.forgotten = flushed == EBADF;
+        answer.check = answer.forgotten || reconnecting(flushed) ? Check::Unknown : Check::Lost;
         return answer;
     }
     if (!refusedForAnother(refusedAgain)) return refused(refusedAgain);
@@ -654,7 +658,15 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
             deadline, [name, access, held = taken, hook] { return openNamed(name, access, *held, hook); });
         if (!again) break;
         if (again->opened && again->same) {
+            // What the client may have taken again through the old handle at its reconnection is let go
+            // first, and the handle closed, so that the server sees one open of the program's.
             taken->released = true;
+            byDeadline<int>(deadline, [old = std::move(taken), hook]() mutable {
+                struct flock none = lockByte(F_UNLCK);
+                lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
+                old.reset();
+                return 0;
+            });
             taken = again->opened;
         }
     }
@@ -730,7 +742,7 @@ bool FileLock::stillNamed() const
 
 std::chrono::milliseconds& FileLock::shareDeadline()
 {
-    static std::chrono::milliseconds deadline(30000);
+    static std::chrono::milliseconds deadline(60000);
     return deadline;
 }
 

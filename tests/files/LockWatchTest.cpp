@@ -75,8 +75,9 @@ struct HookReset {
     {
         files::FileLock::failureHook() = nullptr;
         files::Database::globalFailureHook() = nullptr;
-        files::FileLock::shareDeadline() = std::chrono::milliseconds(30000);
+        files::FileLock::shareDeadline() = deadline;
     }
+    const std::chrono::milliseconds deadline = files::FileLock::shareDeadline();
 };
 
 }  // namespace
