@@ -410,11 +410,11 @@ ServerLock lockAtServer(const FileLock::Descriptor& taken, short type, const QBy
         }
     }
     // Only the client's cache answers: through a handle the server forgot (it restarted again since
-    // the opening), to be opened again; while the client reconnects, asked again; through a handle the
-    // server knows, whatever the server holds: let go.
+    // the opening) or that failed to come back with the client, to be opened again; while the client
+    // reconnects, asked again; through a handle the server knows, whatever the server holds: let go.
     if (!refusedAgain) {
         const int flushed = flushError(taken.fd, hook);
-        answer.forgotten = flushed == EBADF;
+        answer.forgotten = flushed == EBADF || flushed == EIO;
         answer.check = answer.forgotten || reconnecting(flushed) ? Check::Unknown : Check::Lost;
         return answer;
     }
