@@ -11,9 +11,14 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "files/FileSystem.h"
 #include "files/RealPath.h"
@@ -66,6 +71,43 @@ int openOrMake(const QString& path, bool& made, bool& missing)
 }
 
 using Hook = std::function<int(const char* call)>;
+
+using Clock = std::chrono::steady_clock;
+
+// Between two tries of a take-back that the server did not answer.
+constexpr std::chrono::milliseconds retryPause(250);
+
+// Runs `work` in a thread of its own and waits for its answer until `deadline`: a share whose server
+// does not answer holds up the window's thread no longer than that. A call that outlives the deadline
+// ends on its own, keeping open what it holds until then, and its answer goes nowhere; one that
+// answers in time lets go of what it holds first, in the caller's thread. Without a thread to be had,
+// it runs here.
+template <typename T>
+std::optional<T> byDeadline(Clock::time_point deadline, std::function<T()> work)
+{
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable given;
+        std::optional<T> value;
+    };
+    auto task = std::make_shared<std::function<T()>>(std::move(work));
+    auto answer = std::make_shared<Answer>();
+    try {
+        std::thread([task, answer]() mutable {
+            T value = (*task)();
+            task.reset();
+            const std::lock_guard<std::mutex> guard(answer->mutex);
+            answer->value = std::move(value);
+            answer->given.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return (*task)();
+    }
+    std::unique_lock<std::mutex> waiting(answer->mutex);
+    if (!answer->given.wait_until(waiting, deadline, [&] { return answer->value.has_value(); }))
+        return std::nullopt;
+    return std::move(answer->value);
+}
 
 // A lock call through the descriptor, again when a signal interrupts it (a share's server may be
 // slow to answer). `call` names it to the tests' hook.
@@ -170,20 +212,32 @@ struct flock lockByte(short type)
 // The error of a read through the descriptor that reaches the server, 0 when none: past the page
 // cache, as a read served from memory would say nothing. A file system without direct reads (tmpfs)
 // is local, where no lock is ever lost. The descriptor is the lock's own, which nothing else reads
-// through; it is left as it was found.
-int readFromServer(int fd, const Hook& hook = FileLock::failureHook())
+// through; it is left as it was found. Direct reads are a flag of the open file description, which
+// the watch's thread and the window's share: one look at a time, or one would put the flags back
+// while the other reads from the page cache. A descriptor of its own for the look is no way out:
+// closing it would drop SQLite's locks in this process, and on SMB the lock itself.
+int readFromServer(const FileLock::Descriptor& descriptor, const Hook& hook = FileLock::failureHook())
 {
     if (hook) {
         if (const int forced = hook("probe")) return forced;
     }
+    std::unique_lock<std::mutex> one(descriptor.look, std::try_to_lock);
+    if (!one.owns_lock()) {
+        if (hook) hook("probe waits");
+        one.lock();
+    }
+    const int fd = descriptor.fd;
     const int flags = ::fcntl(fd, F_GETFL);
     const bool direct = flags >= 0 && !(flags & O_DIRECT) && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
-    alignas(4096) char page[4096];
-    ssize_t read;
-    do {
-        read = ::pread(fd, page, sizeof page, 0);
-    } while (read < 0 && errno == EINTR);
-    const int error = read < 0 ? errno : 0;
+    int error = hook ? hook("direct read") : 0;
+    if (!error) {
+        alignas(4096) char page[4096];
+        ssize_t read;
+        do {
+            read = ::pread(fd, page, sizeof page, 0);
+        } while (read < 0 && errno == EINTR);
+        error = read < 0 ? errno : 0;
+    }
     if (direct) ::fcntl(fd, F_SETFL, flags);
     return error;
 }
@@ -241,6 +295,22 @@ int relock(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
     return rc;
 }
 
+// Whether another holder of the lock's byte is seen, asked through a descriptor that holds none of it:
+// a refusal while the client reconnects to its server (EAGAIN) is no holder.
+bool anotherHolderSeen(int fd, short type, const Hook& hook)
+{
+    struct flock holder = lockByte(type);
+    return lockCall(fd, F_OFD_GETLK, &holder, "holder", hook) == 0 && holder.l_type != F_UNLCK;
+}
+
+// What a refusal of the lock says: lost when another holder is seen, else nothing yet.
+FileLock::Check refusal(int error, const FileLock::Descriptor& descriptor, short type, const Hook& hook)
+{
+    return refusedForAnother(error) && anotherHolderSeen(descriptor.fd, type, hook)
+               ? FileLock::Check::Lost
+               : FileLock::Check::Unknown;
+}
+
 // An SMB server refuses a second lock on a range the same open holds, as it refuses another open's:
 // let go and asked for at once, it is refused again only for another open's. Letting go of what the
 // server no longer holds fails (EIO on SMB), which says nothing.
@@ -249,7 +319,7 @@ FileLock::Check letGoAndAskAgain(const FileLock::Descriptor& descriptor, short t
     struct flock none = lockByte(F_UNLCK);
     lockCall(descriptor.fd, F_OFD_SETLK, &none, "unlock", hook);
     if (relock(descriptor, type, hook) == 0) return FileLock::Check::Held;
-    return refusedForAnother(errno) ? FileLock::Check::Lost : FileLock::Check::Unknown;
+    return refusal(errno, descriptor, type, hook);
 }
 
 // Run in another thread than the tests that set the hook: it is given the hook as it was asked.
@@ -257,7 +327,7 @@ FileLock::Check askAgain(const FileLock::Descriptor& descriptor, short type, con
 {
     const int fd = descriptor.fd;
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
-    if (readFromServer(fd, hook) == EIO) return FileLock::Check::Lost;
+    if (readFromServer(descriptor, hook) == EIO) return FileLock::Check::Lost;
     const int flushed = flushError(fd, hook);
     if (flushed == EBADF) return FileLock::Check::Forgotten;
     if (reconnecting(flushed)) return FileLock::Check::Unknown;
@@ -265,6 +335,133 @@ FileLock::Check askAgain(const FileLock::Descriptor& descriptor, short type, con
     if (relock(descriptor, type, hook) == 0) return FileLock::Check::Held;
     if (!refusedForAnother(errno)) return FileLock::Check::Unknown;
     return letGoAndAskAgain(descriptor, type, hook);
+}
+
+// What a take-back finds under the name: the file opened anew, and whether it is the file held.
+struct Named {
+    std::shared_ptr<FileLock::Descriptor> opened;  // none when the name could not be opened (error)
+    int error = 0;
+    bool same = false;
+};
+
+Named openNamed(const QByteArray& name, int access, const FileLock::Descriptor& held, const Hook& hook)
+{
+    Named named;
+    const int forced = hook ? hook("open") : 0;
+    errno = forced;
+    const int fd = forced ? -1 : openAgain(name.constData(), access | openFlags);
+    if (fd < 0) {
+        named.error = errno;
+        return named;
+    }
+    struct stat old {};
+    struct stat now {};
+    if (::fstat(held.fd, &old) != 0 || ::fstat(fd, &now) != 0) {
+        named.error = errno;
+        ::close(fd);
+        return named;
+    }
+    named.opened = std::make_shared<FileLock::Descriptor>(fd);
+    named.same = sameFile(old, now);
+    return named;
+}
+
+// The answer of a lock asked of the server through a descriptor opened anew.
+struct ServerLock {
+    FileLock::Check check = FileLock::Check::Unknown;
+    std::optional<unsigned long long> serverId;  // the server's number of the file, on SMB
+    bool forgotten = false;                      // the server knows the handle no more (EBADF)
+};
+
+// Takes the lock through a descriptor opened anew and makes sure the server holds it, not only the
+// client's cache: held, lost to another holder seen, or unknown while the server does not say (a
+// client reconnecting answers EAGAIN, EBADF, EIO, ENOTCONN...), to be asked again.
+ServerLock lockAtServer(const FileLock::Descriptor& taken, short type, const QByteArray& name, bool smb,
+                        const Hook& hook)
+{
+    using Check = FileLock::Check;
+    ServerLock answer;
+    auto refused = [&](int error) {
+        answer.check = refusal(error, taken, type, hook);
+        answer.forgotten = error == EBADF && !taken.released;
+        return answer;
+    };
+    if (taken.released) return answer;
+    struct flock wanted = lockByte(type);
+    if (lockCall(taken.fd, F_OFD_SETLK, &wanted, "lock", hook) != 0) return refused(errno);
+    if (!smb) {
+        answer.check = Check::Held;
+        return answer;
+    }
+    // A server started anew may give the client a lease that lets it write, though another machine
+    // holds the lock: the client then grants the lock from its cache. A look at the file's extended
+    // attributes by its name opens it at the server without that lease, so the server takes the lease
+    // back: the client hands the server its locks before it lets the lease go, and asks the server
+    // from then on.
+    ::getxattr(name.constData(), "user.tavelorpro", nullptr, 0);
+    // The server refuses a second lock on a range this open holds, where the client's cache grants it;
+    // the lease goes back a moment later where the server does not wait for it.
+    int refusedAgain = 0;
+    for (int attempt = 0; attempt < 20 && !refusedAgain; ++attempt) {
+        if (relock(taken, type, hook) == 0) {
+            ::usleep(50000);
+        } else {
+            refusedAgain = errno;
+        }
+    }
+    // Only the client's cache answers: through a handle the server forgot (it restarted again since
+    // the opening) or that failed to come back with the client, to be opened again; while the client
+    // reconnects, asked again; through a handle the server knows, whatever the server holds: let go.
+    if (!refusedAgain) {
+        const int flushed = flushError(taken.fd, hook);
+        answer.forgotten = flushed == EBADF || flushed == EIO;
+        answer.check = answer.forgotten || reconnecting(flushed) ? Check::Unknown : Check::Lost;
+        return answer;
+    }
+    if (!refusedForAnother(refusedAgain)) return refused(refusedAgain);
+    // Let go and asked for at once: refused again only for another open's.
+    struct flock none = lockByte(F_UNLCK);
+    lockCall(taken.fd, F_OFD_SETLK, &none, "unlock", hook);
+    if (relock(taken, type, hook) != 0) return refused(errno);
+    answer.check = Check::Held;
+    const ServerName id = smbNameAtServer(taken.fd);
+    if (id.found) answer.serverId = id.id;
+    return answer;
+}
+
+// Whether the name still leads to the file held, and why it could not be told (0 when it could).
+struct NameAnswer {
+    bool named = false;
+    int error = 0;
+};
+
+NameAnswer nameAnswer(int fd, const QString& path, std::optional<unsigned long long> serverId,
+                      const Hook& hook)
+{
+    NameAnswer answer;
+    // No file under the name, or none the server knows any more, is an answer; any other failure to
+    // look is not, and says nothing of the name.
+    auto failed = [&](int error) {
+        answer.named = !(error == ENOENT || error == ENOTDIR || error == ESTALE);
+        if (answer.named) answer.error = error;
+        return answer;
+    };
+    if (serverId) {
+        const ServerName name = smbNameAtServer(fd);
+        if (name.asked && (!name.found || name.id != *serverId)) return answer;
+    }
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(fd, &locked) != 0) return failed(errno);
+    if (onNfs(fd)) {
+        // Where the name leads, links followed: a link is listed as itself.
+        const auto listed = listedAtServer(realPath(path), locked.st_ino);
+        if (listed && !*listed) return answer;
+    }
+    if (const int forced = hook ? hook("name") : 0) return failed(forced);
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0) return failed(errno);
+    answer.named = sameFile(named, locked);
+    return answer;
 }
 
 }  // namespace
@@ -387,61 +584,95 @@ bool FileLock::openElsewhereHere() const
 bool FileLock::stillHeld()
 {
     if (fd_ < 0 || lost_) return false;
-    lost_ = readFromServer(fd_) == EIO;
+    lost_ = readFromServer(*descriptor_) == EIO;
     return !lost_;
 }
 
-bool FileLock::forgotten() const { return fd_ >= 0 && handleForgotten(fd_, failureHook()); }
+bool FileLock::forgotten() const
+{
+    if (fd_ < 0) return false;
+    // A flush that does not come back by the deadline says nothing.
+    const auto flushed = byDeadline<bool>(
+        Clock::now() + shareDeadline(),
+        [held = descriptor_, hook = failureHook()] { return handleForgotten(held->fd, hook); });
+    return flushed.value_or(false);
+}
 
 FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
 {
     if (fd_ < 0) return TakeBack::Failed;
+    // Every call into the share is made in a thread of its own, within one deadline: a server that
+    // restarts again meanwhile, or stays away, holds up the window no longer.
+    const Clock::time_point deadline = Clock::now() + shareDeadline();
+    const Hook hook = failureHook();
     // The file under the name, opened as the one held was, never made: a name that holds nothing any
     // more is a removal, which the old descriptor still holds the content of.
     const QByteArray name = QFile::encodeName(path_);
     const int access = type_ == F_RDLCK ? O_RDONLY : O_RDWR;
-    const int fd = openAgain(name.constData(), access | openFlags);
-    if (fd < 0) {
-        const int error = errno;
-        error_ = qt_error_string(error);
-        return error == ENOENT || error == ENOTDIR || error == ESTALE ? TakeBack::NoFile : TakeBack::Failed;
-    }
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd_, &held) != 0 || ::fstat(fd, &named) != 0) {
-        error_ = qt_error_string(errno);
-        ::close(fd);
+    const auto named = byDeadline<Named>(
+        deadline, [name, access, held = descriptor_, hook] { return openNamed(name, access, *held, hook); });
+    if (!named) {
+        error_ = qt_error_string(ETIMEDOUT);
         return TakeBack::Failed;
     }
-    if (!sameFile(held, named)) {
-        ::close(fd);
-        return TakeBack::NotTheFile;
+    if (!named->opened) {
+        error_ = qt_error_string(named->error);
+        return named->error == ENOENT || named->error == ENOTDIR || named->error == ESTALE ? TakeBack::NoFile
+                                                                                           : TakeBack::Failed;
     }
+    if (!named->same) return TakeBack::NotTheFile;
     // Every other descriptor of the file goes first: the SMB client hands its locks to the server
     // through whichever handle of the file it picks.
     if (closeOthers) closeOthers();
-    release();
-    if (lockOpened(fd) != Outcome::Held) return TakeBack::Lost;
-    if (!onSmb(fd_)) return TakeBack::Held;
-    // A server started anew may give the client a lease that lets it write, though another machine
-    // holds the lock: the client then grants the lock from its cache. A look at the file's extended
-    // attributes by its name opens it at the server without that lease, so the server takes the lease
-    // back: the client hands the server its locks before it lets the lease go, and asks the server
-    // from then on.
-    ::getxattr(name.constData(), "user.tavelorpro", nullptr, 0);
-    // The server refuses a second lock on a range this open holds, where the client's cache grants it;
-    // the lease goes back a moment later where the server does not wait for it.
-    int refusal = 0;
-    for (int attempt = 0; attempt < 20 && !refusal; ++attempt) {
-        if (relock(*descriptor_, type_, failureHook()) == 0) {
-            ::usleep(50000);
-        } else {
-            refusal = errno;
+    // The old lock let go, and its descriptor closed, in a thread of their own too.
+    descriptor_->released = true;
+    fd_ = -1;
+    byDeadline<int>(deadline, [old = std::move(descriptor_), hook]() mutable {
+        struct flock none = lockByte(F_UNLCK);
+        lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
+        old.reset();
+        return 0;
+    });
+    // Asked again while the server does not say (the client reconnecting, a restart under way), until
+    // the deadline; lost only when another holder is seen, or the server's own answer never comes.
+    std::shared_ptr<Descriptor> taken = named->opened;
+    const short type = type_;
+    const bool smb = onSmb(taken->fd);
+    for (;;) {
+        const auto answer = byDeadline<ServerLock>(
+            deadline, [taken, type, name, smb, hook] { return lockAtServer(*taken, type, name, smb, hook); });
+        if (answer && answer->check == Check::Held) {
+            descriptor_ = taken;
+            fd_ = taken->fd;
+            taking_ = ++takings;
+            lost_ = false;
+            serverId_ = answer->serverId;
+            return TakeBack::Held;
+        }
+        if (!answer || answer->check == Check::Lost || Clock::now() + retryPause >= deadline) break;
+        std::this_thread::sleep_for(retryPause);
+        if (!answer->forgotten) continue;
+        // The server restarted again and forgot the new handle too: the file opened once more, if the
+        // name still leads to it; otherwise asked again through the one there is.
+        const auto again = byDeadline<Named>(
+            deadline, [name, access, held = taken, hook] { return openNamed(name, access, *held, hook); });
+        if (!again) break;
+        if (again->opened && again->same) {
+            // What the client may have taken again through the old handle at its reconnection is let go
+            // first, and the handle closed, so that the server sees one open of the program's.
+            taken->released = true;
+            byDeadline<int>(deadline, [old = std::move(taken), hook]() mutable {
+                struct flock none = lockByte(F_UNLCK);
+                lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
+                old.reset();
+                return 0;
+            });
+            taken = again->opened;
         }
     }
-    if (refusedForAnother(refusal) && letGoAndAskAgain(*descriptor_, type_, failureHook()) == Check::Held)
-        return TakeBack::Held;
-    release();
+    // A call still under way takes nothing; the descriptor closes with its last user.
+    taken->released = true;
+    error_ = qt_error_string(ETIMEDOUT);
     return TakeBack::Lost;
 }
 
@@ -500,29 +731,19 @@ bool FileLock::stillNamed() const
 {
     nameError_ = 0;
     if (fd_ < 0) return false;
-    // No file under the name, or none the server knows any more, is an answer; any other failure to
-    // look is not, and says nothing of the name.
-    auto failed = [this](int error) {
-        if (error == ENOENT || error == ENOTDIR || error == ESTALE) return false;
-        nameError_ = error;
-        return true;
-    };
-    if (serverId_) {
-        const ServerName name = smbNameAtServer(fd_);
-        if (name.asked && (!name.found || name.id != *serverId_)) return false;
-    }
-    struct stat locked {};
-    struct stat named {};
-    if (::fstat(fd_, &locked) != 0) return failed(errno);
-    if (onNfs(fd_)) {
-        // Where the name leads, links followed: a link is listed as itself.
-        const auto listed = listedAtServer(realPath(path_), locked.st_ino);
-        if (listed && !*listed) return false;
-    }
-    const auto& hook = failureHook();
-    if (const int forced = hook ? hook("name") : 0) return failed(forced);
-    if (::stat(QFile::encodeName(path_).constData(), &named) != 0) return failed(errno);
-    return sameFile(named, locked);
+    const auto answer =
+        byDeadline<NameAnswer>(Clock::now() + shareDeadline(),
+                               [held = descriptor_, path = path_, serverId = serverId_,
+                                hook = failureHook()] { return nameAnswer(held->fd, path, serverId, hook); });
+    // A server that does not answer by the deadline says nothing of the name.
+    nameError_ = answer ? answer->error : ETIMEDOUT;
+    return answer ? answer->named : true;
+}
+
+std::chrono::milliseconds& FileLock::shareDeadline()
+{
+    static std::chrono::milliseconds deadline(60000);
+    return deadline;
 }
 
 bool FileLock::refusesRaisingLocks() const

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "files/HeldFile.h"
@@ -91,10 +93,11 @@ public:
     // Takes the lock again by a new descriptor of the file under its name, once the server forgot the
     // old one. Nothing is made, closed or let go unless the name still leads to the file held: then
     // `closeOthers` closes every other descriptor of the file in this process first, the old one is let
-    // go, and the lock is asked of the new one.
+    // go, and the lock is asked of the new one, again while the server does not answer (a restart, a
+    // reconnection), until shareDeadline(): lost when another holder is seen, or at the deadline.
     enum class TakeBack {
         Held,        // the server holds it for this program
-        Lost,        // another copy holds it, or only the client's cache answers: let go
+        Lost,        // another copy holds it, only the client's cache answers, or no answer came: let go
         NotTheFile,  // the name leads to another file: the file held is still held
         NoFile,      // the name leads to no file any more: the file held is still held
         Failed,      // the name could not be opened (error() says why): nothing changed
@@ -119,10 +122,17 @@ public:
     QString error() const { return error_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
-    // "probe", the read of stillHeld() and confirm(); "flush", the flush of forgotten() and confirm(),
-    // on any file system; "relock", confirm()'s asking again; "unlock", its letting go before asking
-    // again; "name", the look by name of stillNamed()) fail with it, before it is made.
+    // "probe", the read of stillHeld() and confirm(); "direct read", that read once direct reads are on;
+    // "flush", the flush of forgotten() and confirm(), on any file system; "relock", confirm()'s and
+    // takeBack()'s asking again; "unlock", their letting go before asking again; "holder", the question
+    // who holds the byte after a refusal; "open", takeBack()'s opening of the name; "name", the look by
+    // name of stillNamed()) fail with it, before it is made. "probe waits" says a look waits for another
+    // one under way; its answer is not used.
     static std::function<int(const char* call)>& failureHook();
+    // How long the window's thread waits for a call into the share on the way of a take-back (the
+    // opening, the lock asked of the server again and again while it reconnects, the name, the flush):
+    // past it, nothing is known, and a take-back is given up as lost. Tests shorten it.
+    static std::chrono::milliseconds& shareDeadline();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
     static constexpr long long offset = 1LL << 62;
@@ -139,6 +149,8 @@ public:
         const int fd;
         // Set once the lock is let go: a question still under way takes nothing again.
         std::atomic<bool> released{false};
+        // Held by a look at the server (stillHeld(), the question), which turns direct reads on and off.
+        mutable std::mutex look;
     };
 
 private:

@@ -29,9 +29,12 @@ HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
     using Kind = HeldFileWhereabouts::Kind;
     struct stat held {};
     if (fd < 0) return {};
-    // An NFSv3 server that removed the file for another machine no longer knows it at all.
+    // An NFSv3 server that removed the file for another machine no longer knows it at all; nor does an
+    // SMB server the file was removed from once it had forgotten the program's handles (a restart, a
+    // connection cut), where the client asks for the file held by its name.
     if (::fstat(fd, &held) != 0)
-        return errno == ESTALE ? HeldFileWhereabouts{Kind::Removed, {}} : HeldFileWhereabouts{};
+        return errno == ESTALE || errno == ENOENT ? HeldFileWhereabouts{Kind::Removed, {}}
+                                                  : HeldFileWhereabouts{};
     if (held.st_nlink == 0) return {Kind::Removed, {}};
     struct stat named {};
     if (::stat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(named, held))

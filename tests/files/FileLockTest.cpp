@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "files/FileLock.h"
 #include "files/SqliteLocks.h"
@@ -356,6 +360,70 @@ TEST(FileLock, ALockTheShareHasLostIsSeenAndStaysLost)
     EXPECT_TRUE(lock.lost());
     EXPECT_FALSE(lock.stillHeld()) << "a lock lost once is taken back without a word";
     EXPECT_EQ(QFile(path).size(), 10000);
+}
+
+// The look at the server turns direct reads on for the lock's open file description, which the watch's
+// thread and the window's share: a look that starts while another has them on must not read once the
+// other has put them back, from the page cache, where a lost lock goes unseen. The window's look is held
+// with direct reads on while the watch's starts; the watch's read must find them on.
+TEST(FileLock, TwoLooksAtTheServerNeverShareTheirDirectReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.rsd");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10000, 'p'));
+    }
+    files::FileLock lock;
+    ASSERT_EQ(lock.take(path), Outcome::Held);
+    const int fd = lock.descriptor();
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool watchWaits = false;  // the watch's look waits for the window's
+    bool watchReads = false;  // the watch's look is at its read
+    bool windowDone = false;  // the window's look ended
+    bool directAtTheRead = false;
+    std::thread watch;
+    const std::thread::id window = std::this_thread::get_id();
+    auto until = [&](std::unique_lock<std::mutex>& held, const std::function<bool()>& done) {
+        return changed.wait_for(held, std::chrono::seconds(10), done);
+    };
+    files::FileLock::failureHook() = [&](const char* call) {
+        const std::string name = call;
+        std::unique_lock<std::mutex> held(mutex);
+        if (std::this_thread::get_id() == window) {
+            if (name != "direct read") return 0;
+            // The window's look, direct reads on: the watch's starts now.
+            held.unlock();
+            watch = std::thread([question = lock.question()] { question(); });
+            held.lock();
+            EXPECT_TRUE(until(held, [&] { return watchWaits || watchReads; }));
+            return 0;
+        }
+        if (name == "probe waits") watchWaits = true;
+        if (name == "direct read") {
+            watchReads = true;
+            changed.notify_all();
+            // Read once the window's look is over, as a busy machine may have it.
+            EXPECT_TRUE(until(held, [&] { return windowDone; }));
+            directAtTheRead = (::fcntl(fd, F_GETFL) & O_DIRECT) != 0;
+        }
+        changed.notify_all();
+        return 0;
+    };
+    EXPECT_TRUE(lock.stillHeld());
+    {
+        const std::lock_guard<std::mutex> held(mutex);
+        windowDone = true;
+        changed.notify_all();
+    }
+    watch.join();
+    files::FileLock::failureHook() = nullptr;
+    EXPECT_TRUE(watchReads);
+    EXPECT_TRUE(directAtTheRead) << "the watch's read went through the page cache";
+    EXPECT_EQ(::fcntl(fd, F_GETFL), flags) << "direct reads left on";
 }
 
 // Patients' files are their owner's alone: a file the lock makes is read and written by its owner only,

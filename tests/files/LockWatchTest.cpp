@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -74,7 +75,9 @@ struct HookReset {
     {
         files::FileLock::failureHook() = nullptr;
         files::Database::globalFailureHook() = nullptr;
+        files::FileLock::shareDeadline() = deadline;
     }
+    const std::chrono::milliseconds deadline = files::FileLock::shareDeadline();
 };
 
 }  // namespace
@@ -112,6 +115,9 @@ TEST(LockConfirm, TheServersAnswerDecides)
         {"the server forgot the handle", false, false, 0, 0, 0, Check::Forgotten, true, 0, EBADF},
         {"the client reconnecting", false, false, 0, 0, 0, Check::Unknown, true, 0, EAGAIN},
         {"another flush failure", false, false, 0, 0, 0, Check::Held, true, 0, EIO},
+        // A client reconnecting to its server refuses with no holder in the way: nothing is known yet,
+        // and the lock, let go to be asked again, is asked for at the next question.
+        {"refused while the client reconnects", false, false, 0, EAGAIN, 0, Check::Unknown, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -616,4 +622,109 @@ TEST(LockWatch, AHandleForgottenIsTakenBackWhileTheQuestionsThreadLingers)
     EXPECT_NE(db->lock().taking(), taking) << "not taken back";
     EXPECT_TRUE(db->execute("insert into T (name) values ('b')") && db->commit())
         << db->errorMessage().toStdString();
+}
+
+// A take-back that meets the server's own reconnection (Samba restarted again, or away a while, at the
+// take-back's calls) asks again until the deadline: the lock is held again once the server answers, and
+// said lost only when another holder is seen or the deadline passes. A call that does not come back
+// holds up the window's thread no longer than the deadline, and the next statement tries again.
+TEST(LockWatch, ATakeBackThatMeetsTheServersReconnectionTriesAgainUntilItsDeadline)
+{
+    enum class Then { Held, Lost, Unreadable };
+    struct Case {
+        const char* what;
+        const char* call;  // the call that answers `error` `times` times (-1: always), or blocks
+        int error;
+        int times;
+        bool anotherCopy;  // another copy takes the lock as the server forgets it
+        Then then;
+    };
+    const Case cases[] = {
+        {"the lock refused while reconnecting", "lock", EAGAIN, 3, false, Then::Held},
+        {"the lock on a handle not yet known", "lock", EBADF, 3, false, Then::Held},
+        {"the lock failing with an input-output error", "lock", EIO, 3, false, Then::Held},
+        {"the lock with the connection down", "lock", ENOTCONN, 3, false, Then::Held},
+        {"the lock with the server away", "lock", EHOSTDOWN, 3, false, Then::Held},
+        {"another copy took it", "lock", 0, 0, true, Then::Lost},
+        {"the server away past the deadline", "lock", EHOSTDOWN, -1, false, Then::Lost},
+        {"the lock does not come back", "lock", 0, -1, false, Then::Lost},
+        {"the opening does not come back", "open", 0, -1, false, Then::Unreadable},
+        {"the name check does not come back", "name", 0, -1, false, Then::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        const unsigned taking = db->lock().taking();
+        files::FileLock other;
+        if (c.anotherCopy) {
+            // The server forgot the program's lock, and another copy took it at the server.
+            ASSERT_TRUE(dropAtTheServer(db->lock()));
+            ASSERT_EQ(other.take(path), Outcome::Held);
+        }
+        const HookReset reset;
+        constexpr int deadline = 3000;
+        files::FileLock::shareDeadline() = std::chrono::milliseconds(deadline);
+        // A call that does not come back is let go once the test is over with it; its thread outlives
+        // the case.
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable letGo;
+            bool over = false;
+        };
+        const auto gate = std::make_shared<Gate>();
+        std::atomic<bool> openedAgain{false};
+        std::atomic<int> answered{0};
+        files::FileLock::failureHook() = [&, gate](const char* call) {
+            const std::string name = call;
+            if (name == "open") openedAgain = true;
+            if (name == "flush") return openedAgain ? 0 : EBADF;
+            if (name != c.call || !openedAgain) return 0;
+            if (c.error == 0 && c.times < 0) {
+                std::unique_lock<std::mutex> held(gate->mutex);
+                gate->letGo.wait_for(held, std::chrono::seconds(30), [&] { return gate->over; });
+                return 0;
+            }
+            return c.times < 0 || answered++ < c.times ? c.error : 0;
+        };
+        QElapsedTimer took;
+        took.start();
+        const QVariant count = db->scalar("select count(*) from T");
+        const qint64 elapsed = took.elapsed();
+        {
+            const std::lock_guard<std::mutex> held(gate->mutex);
+            gate->over = true;
+            gate->letGo.notify_all();
+        }
+        EXPECT_TRUE(openedAgain) << "not taken back";
+        // The deadline, and room for a busy machine's threads.
+        EXPECT_LT(elapsed, deadline + 5000) << "the window's thread waited past the deadline";
+        switch (c.then) {
+            case Then::Held:
+                EXPECT_EQ(count.toInt(), 1) << db->errorMessage().toStdString();
+                EXPECT_EQ(db->fileState(), files::FileState::Ours);
+                EXPECT_NE(db->lock().taking(), taking) << "not taken again";
+                EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock is not held again";
+                EXPECT_TRUE(db->execute("insert into T (name) values ('b')") && db->commit())
+                    << db->errorMessage().toStdString();
+                break;
+            case Then::Lost:
+                EXPECT_FALSE(count.isValid());
+                EXPECT_EQ(db->fileState(), files::FileState::LockLost);
+                EXPECT_FALSE(db->lock().held());
+                break;
+            case Then::Unreadable:
+                // Nothing known: nothing lost, and the next statement tries again.
+                EXPECT_FALSE(count.isValid());
+                EXPECT_FALSE(files::isRefused(db->fileState()));
+                files::FileLock::failureHook() = nullptr;
+                EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1)
+                    << db->errorMessage().toStdString();
+                EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock is not held";
+                break;
+        }
+        db->close();
+    }
 }

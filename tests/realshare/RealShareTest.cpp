@@ -15,18 +15,25 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/App.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
 #include "files/FileLock.h"
+#include "files/KeptCopy.h"
 #include "files/LockWatch.h"
 #include "patients/EvaluationSave.h"
 #include "patients/StoredColumns.h"
@@ -620,6 +627,90 @@ const char* const smbRestart =
     "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done; smbd -D; "
     "until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
 
+// Samba away for 15 s: every smbd ended, and started again in the background.
+const char* const smbStop =
+    "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done; (sleep 15; smbd -D) >/dev/null 2>&1 "
+    "&";
+
+// Only this machine's connection, the one to 127.0.0.1, ended at the server (a network's drop, a
+// laptop's sleep): the smbd serving it.
+const char* const smbCut =
+    "kill $(ss -Htnp state established '( sport = :445 )' | "
+    "awk '$3 == \"127.0.0.1:445\"' | grep -o 'pid=[0-9]*' | cut -d= -f2)";
+
+// A command run on the server from any thread, as the program's calls into the share are made in
+// threads of their own: its status.
+int onTheServerFromAnyThread(const QString& command)
+{
+    QString quoted = command;
+    quoted.replace("'", "'\\''");
+    const int status = std::system(QString("bash -c '%1'").arg(quoted).toLocal8Bit().constData());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The watch's question held in its thread before its first call into the share, until let go: what
+// the test does meanwhile comes before the program asks the server anything by itself. The calls into
+// the share are noted by name. A thread may outlive the object with a copy of the hook: what the hook
+// touches outlives it too.
+class HeldQuestion {
+public:
+    HeldQuestion() : state_(std::make_shared<State>())
+    {
+        files::FileLock::failureHook() = [state = state_,
+                                          test = std::this_thread::get_id()](const char* call) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->calls += std::string(call) + " ";
+            if (std::string(call) != "probe" || std::this_thread::get_id() == test) return 0;
+            state->asked = true;
+            state->changed.wait(lock, [&] { return state->let; });
+            return 0;
+        };
+    }
+    ~HeldQuestion()
+    {
+        letGo();
+        files::FileLock::failureHook() = nullptr;
+    }
+    HeldQuestion(const HeldQuestion&) = delete;
+    HeldQuestion& operator=(const HeldQuestion&) = delete;
+    // The program's events run until its watch asks, or 30 s.
+    bool waitAsked()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000) {
+            {
+                const std::lock_guard<std::mutex> lock(state_->mutex);
+                if (state_->asked) return true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+        return false;
+    }
+    void letGo()
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->let = true;
+        state_->changed.notify_all();
+    }
+    // The calls into the share made so far, by name, and forgotten.
+    std::string calls()
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        return std::exchange(state_->calls, std::string());
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::string calls;
+        bool asked = false;
+        bool let = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
 std::string said(const QList<Check>& answers)
 {
     std::string text;
@@ -648,11 +739,6 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
         enum { Held, Lost } then;
     };
     QList<Event> events;
-    // Only this machine's connection, the one to 127.0.0.1, ended at the server (a network's drop, a
-    // laptop's sleep): the smbd serving it.
-    const char* smbCut =
-        "kill $(ss -Htnp state established '( sport = :445 )' | "
-        "awk '$3 == \"127.0.0.1:445\"' | grep -o 'pid=[0-9]*' | cut -d= -f2)";
     if (share.name == "smb") {
         events = {{"Samba restarted", smbRestart, false, Event::Held},
                   {"Samba restarted, another copy first", smbRestart, true, Event::Lost},
@@ -714,6 +800,162 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
 TEST_F(RealShareHome, ALockTheServerLetGoIsTakenBack) { serverLetsTheLockGo(false); }
 
 TEST_F(RealShareHome, ALockTheServerLetGoToAnotherCopyIsSaidLost) { serverLetsTheLockGo(true); }
+
+// The server came back (Samba restarted or this machine's connection cut, NFSv3's locks dropped, the
+// NFS server restarted) and the database was removed through this machine's own mount at once, before
+// the program took its lock back: at once, or once the client reconnected. The watch's question is held
+// until then, so that the program asks the server nothing by itself before the removal. The next
+// action refuses the file, and the content is kept wherever it can still be read (NFS's client keeps a
+// file its own machine removes while open under a hidden name); where it cannot (no handle of the
+// program left at the SMB server, the file gone there), the program says so, and nothing is left of the
+// file at the server. Never an empty file under the name.
+TEST_F(RealShareHome, ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly)
+{
+    struct Event {
+        const char* what;
+        const char* command;
+    };
+    QList<Event> events;
+    if (share.name == "smb") {
+        events = {{"Samba restarted", smbRestart}, {"this machine's connection cut", smbCut}};
+    } else if (share.name == "nfs3") {
+        events = {{"the export's locks dropped", "echo /srv/nfs > /proc/fs/nfsd/unlock_filesystem"}};
+    } else {
+        events = {{"the NFS server restarted", "rpc.nfsd 0 && rpc.nfsd 8"}};
+    }
+    const bool smb = share.name == "smb";
+    int number = 0;
+    for (const Event& event : events) {
+        for (const bool reconnected : {false, true}) {
+            const std::string what =
+                std::string(event.what) + (reconnected ? ", the client reconnected" : ", at once");
+            SCOPED_TRACE(what);
+            const QString name = QString("removed%1").arg(++number);
+            const QString mine = home(share.mine) + "/" + name;
+            ASSERT_TRUE(makeHome(mine));
+            restart();
+            useHome(mine);
+            ASSERT_TRUE(start());
+            for (const char* nom : {"DUPONT", "DURAND", "MARTIN"})
+                ASSERT_EQ(savePatient(*app->BaseAG, nom).end, evaluationsave::Outcome::End::Committed);
+            const QString database = mine + "/Documents/TavelorProDB.rsd";
+            const QByteArray held = contentThrough(database);
+            ASSERT_FALSE(held.isEmpty());
+            ASSERT_EQ(said(lockAnswers(*app, 1, 20000)), "held ");
+            HeldQuestion question;
+            ASSERT_TRUE(question.waitAsked()) << "the watch asked nothing";
+            ASSERT_EQ(onTheServer(event.command), 0);
+            if (reconnected) {
+                // A request of this machine to the server: the client reconnects for it.
+                ASSERT_FALSE(contentThrough(mine + "/config/tavelorpro.pref").isEmpty());
+            }
+            ASSERT_EQ(::unlink(QFile::encodeName(database).constData()), 0) << std::strerror(errno);
+            question.calls();
+            EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid())
+                << "read after the removal";
+            EXPECT_TRUE(files::isRefused(app->BaseAG->fileState()));
+            const QString message = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
+            const files::KeptCopy kept = app->BaseAG->keptCopy();
+            std::printf("%s, %s: %s (calls: %s)\n", qPrintable(share.name), what.c_str(), qPrintable(message),
+                        question.calls().c_str());
+            question.letGo();
+            if (!kept.path.isEmpty()) {
+                EXPECT_EQ(contentThrough(kept.path), held) << "the content held, byte for byte";
+            } else {
+                // Said lost only where nothing of it is left to read: never on NFS.
+                EXPECT_TRUE(smb) << "not kept: " << kept.problem.toStdString();
+                EXPECT_TRUE(kept.unreadable) << kept.problem.toStdString();
+                EXPECT_TRUE(message.contains("ne peut plus être lu") &&
+                            message.contains("n'a pas pu le conserver"))
+                    << message.toStdString();
+                // The share's own folder at the server (guest-init.sh): nothing of the file is left.
+                const QString atTheServer = home("/srv/smb") + "/" + name + "/Documents";
+                ASSERT_TRUE(QFileInfo(atTheServer).isDir()) << atTheServer.toStdString();
+                for (const QString& file : QDir(atTheServer).entryList(QDir::Files | QDir::Hidden)) {
+                    EXPECT_NE(contentThrough(atTheServer + "/" + file), held)
+                        << "the content is still at the server: " << file.toStdString();
+                }
+            }
+            // The watch's question ends before the program does.
+            lockAnswers(*app, 1, 30000);
+            ui->messages.clear();
+            restart();
+            if (QFileInfo::exists(database)) {
+                EXPECT_EQ(contentThrough(database), held) << "another file made under the name";
+            }
+        }
+    }
+}
+
+// Samba restarted, then again, or away 15 s, while the program takes its lock back (at the take-back's
+// lock, relock and unlock calls, and at the reopen's name check: forced through the calls' seam, in
+// the thread each call is made in), and no other copy holds the lock: it is taken back, never said
+// lost, held at the server as another machine finds it, and saves go on.
+TEST_F(RealShareHome, ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost)
+{
+    if (share.name != "smb") GTEST_SKIP() << "SMB only: a server that forgets the handles of its clients";
+    const struct {
+        const char* call;
+        const char* command;
+        const char* what;
+    } moments[] = {
+        {"lock", smbRestart, "Samba restarted at the lock"},
+        {"relock", smbRestart, "Samba restarted at the lock asked again"},
+        {"unlock", smbRestart, "Samba restarted at the letting go"},
+        {"name", smbRestart, "Samba restarted at the name check"},
+        {"lock", smbStop, "Samba away 15 s from the lock"},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        QElapsedTimer took;
+        took.start();
+        restart();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(savePatient(*app->BaseAG, "DUPONT").end, evaluationsave::Outcome::End::Committed);
+        ASSERT_EQ(said(lockAnswers(*app, 1, 20000)), "held ");
+        // What the hook touches outlives the case: a call may linger in its thread.
+        struct Seen {
+            std::atomic<bool> opened{false};
+            std::atomic<bool> acted{false};
+            std::mutex mutex;
+            std::string calls;
+        };
+        const auto seen = std::make_shared<Seen>();
+        std::atomic<bool>& acted = seen->acted;
+        files::FileLock::failureHook() = [seen, took, call = std::string(moment.call),
+                                          command = QString(moment.command)](const char* made) {
+            const std::string name = made;
+            if (name == "open") seen->opened = true;
+            if (!seen->opened) return 0;
+            {
+                const std::lock_guard<std::mutex> lock(seen->mutex);
+                seen->calls += QString("%1@%2 ").arg(made).arg(took.elapsed()).toStdString();
+            }
+            if (name == call && !seen->acted.exchange(true)) onTheServerFromAnyThread(command);
+            return 0;
+        };
+        ASSERT_EQ(onTheServer(smbRestart), 0);
+        QList<Check> answers = answersUntil(
+            *app,
+            [&](const QList<Check>& got) {
+                return got.last() == Check::Lost || (acted && got.size() >= 2 && got.last() == Check::Held &&
+                                                     got[got.size() - 2] == Check::Held);
+            },
+            180000);
+        files::FileLock::failureHook() = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(seen->mutex);
+            std::printf("%s: %s, %lld ms; calls: %s\n", moment.what, said(answers).c_str(), took.elapsed(),
+                        seen->calls.c_str());
+        }
+        EXPECT_TRUE(acted) << "the take-back never reached its call";
+        EXPECT_FALSE(answers.contains(Check::Lost)) << said(answers);
+        EXPECT_FALSE(app->BaseAG->lock().lost());
+        EXPECT_EQ(lockFoundThrough(database(share.other)), "") << "the lock is not held at the server";
+        EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
+        EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+    }
+}
 
 // NFSv4: the server revokes the client's state (its lease given up, as after a cut longer than the
 // lease where another client asked for the lock): the read through the lock's descriptor fails, the

@@ -99,7 +99,7 @@ must ip link set lo up
 # sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
 # keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
 # one after the other, as they share one server, which cases stop or make drop its locks. SMB's cases
-# are slow on a busy machine: they run in four parts, one after the other, each well within the limit.
+# are slow on a busy machine: they run in six parts, one after the other, each well within the limit.
 limit=${REALSHARE_SHARE_LIMIT:-300}
 all="RealShareHome.*:RealShareMounts.*"
 # Runs the cases of FILTER (REALSHARE_FILTER when given) on the share NAME, its mounts MINE and OTHER,
@@ -130,10 +130,15 @@ smbRuns() {
     replaced+=:RealShareHome.ADatabaseMovedAsideIsNeitherReadNorWritten
     replaced+=:RealShareHome.AWriteInPlaceWithinTheSecondOfASaveIsSeen
     replaced+=:RealShareHome.AFileRemovedOrRenamedOverIsKeptWhole
-    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*" "$@"
+    # The server coming back: a removal at that moment, a restart during the take-back.
+    local back=RealShareHome.ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly
+    local again=RealShareHome.ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:$back:$again" "$@"
     run smb-replaced smb "$replaced" "$@"
     run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
     run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
+    run smb-removed-as-back smb "$back" "$@"
+    run smb-restarted-again smb "$again" "$@"
 }
 
 # Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount
