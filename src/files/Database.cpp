@@ -46,6 +46,12 @@ void sqliteLog(void*, int, const char* message)
 [[maybe_unused]] const bool sqliteLogged =
     sqlite3_config(SQLITE_CONFIG_LOG, &sqliteLog, nullptr) == SQLITE_OK;
 
+QString serverSilentCause(int error)
+{
+    return QStringLiteral("le serveur du partage réseau qui tient le fichier ne répond pas (") +
+           writeFailureCause(error) + QLatin1Char(')');
+}
+
 }  // namespace
 
 int Row::columnCount() const { return sqlite3_column_count(statement_); }
@@ -146,9 +152,11 @@ FileLock::Outcome Database::hold(const QString& path)
     kept_ = KeptCopy();
     nameGone_ = false;
     state_ = FileState::Opening;
+    fileSystem_ = FileSystem::Unknown;
     const FileLock::Outcome outcome = lock_.take(path);
     if (outcome == FileLock::Outcome::Held) {
         path_ = path;
+        fileSystem_ = fileSystemOf(lock_.descriptor());
         static std::once_flag atExit;
         std::call_once(atExit, [] {
             heldDatabases();
@@ -359,6 +367,8 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     }
     db_ = handle;
     path_ = path;
+    // The file held was judged at its taking, and a reopening may meet a server that does not answer.
+    if (!lock_.held()) fileSystem_ = fileSystemOf(path);
     journal_ = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
     if (!journal_.isEmpty()) journal_ += QStringLiteral("-journal");
     // A crash's journal found beside the file held is played only when that changes nothing, once open.
@@ -683,8 +693,10 @@ void Database::sayUnreadable()
     // A share's hiccup: said as the system says it, and the next operation looks again.
     setError(SQLITE_IOERR, QString());
     errorMessage_ =
-        QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
-        writeFailureCause(lookError_);
+        serverSilent(lookError_)
+            ? serverSilentCause(lookError_)
+            : QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+                  writeFailureCause(lookError_);
     outside_ = true;
 }
 
@@ -750,34 +762,10 @@ void Database::takeError(int code)
     }
 }
 
-namespace {
-
-// Whether the system's answer, for a file on a network share (as the file system of the descriptor
-// says), means that the share's server did not answer: a cut, a restart, a handle it forgot.
-bool shareServerSilent(int descriptor, int error)
+bool Database::serverSilent(int error) const
 {
-    if (descriptor < 0 || !(onNfs(descriptor) || onSmb(descriptor))) return false;
-    switch (error) {
-        case EIO:
-        case EBADF:
-        case EAGAIN:
-        case ETIMEDOUT:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case ENETUNREACH:
-        case ENETRESET:
-        case ENOTCONN:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case ECONNREFUSED:
-            return true;
-        default:
-            return false;
-    }
+    return fileSystem_ == FileSystem::Share && serverSilence(error);
 }
-
-}  // namespace
 
 void Database::takeSqliteError(int code, const QString& sqliteText)
 {
@@ -832,29 +820,32 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
             // What the system answered SQLite: kept for the connection, or else by the file itself.
             int error = sqlite3_system_errno(db_);
             if (!error) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
-            switch (error) {
-                case ENOSPC:
-                case EDQUOT:
-                case EFBIG:
-                case EROFS:
-                case EACCES:
-                case EPERM:
-                    errorMessage_ = files::writeFailureCause(error);
-                    outside_ = true;
-                    break;
-                default:
-                    if (shareServerSilent(lock_.descriptor(), error)) {
-                        errorMessage_ =
-                            QStringLiteral(
-                                "le serveur du partage réseau qui tient le fichier ne répond pas (") +
-                            files::writeFailureCause(error) + QLatin1Char(')');
-                        outside_ = true;
-                    }
-                    break;
-            }
+            takeSystemError(error);
             break;
         }
         default:
+            break;
+    }
+}
+
+void Database::takeSystemError(int error)
+{
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            errorMessage_ = files::writeFailureCause(error);
+            outside_ = true;
+            break;
+        default:
+            // The same answer from a local disk stays the disk's fault.
+            if (serverSilent(error)) {
+                errorMessage_ = serverSilentCause(error);
+                outside_ = true;
+            }
             break;
     }
 }
@@ -871,6 +862,7 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
         if (*hook) {
             if (int forced = (*hook)(sql)) {
                 setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+                if (failureErrno) takeSystemError(failureErrno);
                 return false;
             }
         }

@@ -10,6 +10,7 @@
 
 #include "files/FileLock.h"
 #include "files/FileStamp.h"
+#include "files/FileSystem.h"
 #include "files/HeldFile.h"
 #include "files/KeptCopy.h"
 #include "files/WritesByOthers.h"
@@ -165,6 +166,8 @@ public:
     // Tests force failures here: return a non-zero SQLite code to make the statement
     // fail with it before it runs.
     std::function<int(const QString& sql)> failureHook;
+    // The system's answer (an errno) behind the failure failureHook forces, told as SQLite's own are.
+    int failureErrno = 0;
     // The same for every connection, also consulted when a file is connected ("CONNECT")
     // or created ("CREATE").
     static std::function<int(const QString& sql)>& globalFailureHook();
@@ -194,6 +197,11 @@ private:
     void takeError(int code);
     // An error SQLite answered, told by its cause where the system can say it.
     void takeSqliteError(int code, const QString& sqliteText);
+    // What the system answered a call on the file (an errno), said by its cause where it is not the
+    // program's: a disk full or refused, a share's server that does not answer.
+    void takeSystemError(int error);
+    // Whether that answer, on the file system the file was opened on, is a share's server not answering.
+    bool serverSilent(int error) const;
     // `mayPlayJournal`: SQLite may play a crash's journal it finds beside the file (journalguard).
     bool openFile(const QString& path, int flags, bool mayPlayJournal);
     // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
@@ -288,6 +296,8 @@ private:
     KeptCopy kept_;
     // A take-back found no file under the name: the file held was removed, whatever the share shows.
     bool nameGone_ = false;
+    // The file system the file is on, as the system said when it was taken or opened.
+    FileSystem fileSystem_ = FileSystem::Unknown;
 };
 
 // SQLite's message for a result code, in French for the common ones.
