@@ -391,7 +391,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
     // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
-    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (withoutLocks) run("PRAGMA locking_mode = EXCLUSIVE", false);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
@@ -410,7 +410,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
         return false;
     }
     // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
-    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    if (withoutLocks) run("PRAGMA locking_mode = NORMAL", false);
     settle(false);
     return true;
 }
@@ -647,14 +647,7 @@ void Database::settle(bool committed)
 bool Database::finishOwnRollback(bool say)
 {
     if (!ownRollbackPending_) return true;
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        if (say)
-            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return false;
-    }
+    if (!run("PRAGMA schema_version", say)) return false;
     ownRollbackPending_ = false;
     // What SQLite wrote back, and counted as another connection's commit, is the file's own again.
     stamp_.reset();
@@ -747,6 +740,16 @@ QString Database::errorAbout(const QString& whatFailed) const
 {
     if (failedFile_.isEmpty()) return whatFailed + errorMessage_;
     return errorMessage_.left(1).toUpper() + errorMessage_.mid(1) + QLatin1Char('.');
+}
+
+bool Database::run(const char* sql, bool say)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && say)
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
 }
 
 void Database::takeError(int code)
@@ -915,15 +918,7 @@ bool Database::beginIfNeeded(sqlite3_stmt* statement)
     // Whatever runs first after this connection's own last transaction, a read as a change, meets
     // the file that transaction left.
     if (!refuseUnlessOurs()) return false;
-    if (sqlite3_stmt_readonly(statement)) return true;
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return sqlite3_stmt_readonly(statement) || run("BEGIN");
 }
 
 bool Database::execute(const QString& sql, const QVariantList& params)
@@ -976,21 +971,17 @@ bool Database::commit()
     if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) decide(FileState::LockLost);
     // What was written would stay in a file no longer in place, out of the user's sight.
     if (!refuseUnlessOurs()) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        run("ROLLBACK", false);
         settle(false);
         return false;
     }
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    const bool committed = run("COMMIT");
     // A commit that failed half way wrote into the file: only the watch tells another's write until
     // the transaction ends.
-    commitFailed_ = rc != SQLITE_OK;
-    if (const auto& hook = commitHook(); hook && rc == SQLITE_OK) hook("committed");
-    if (rc != SQLITE_OK)
-        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_free(message);
-    if (!inTransaction()) settle(rc == SQLITE_OK);
-    if (rc != SQLITE_OK) return false;
+    commitFailed_ = !committed;
+    if (const auto& hook = commitHook(); hook && committed) hook("committed");
+    if (!inTransaction()) settle(committed);
+    if (!committed) return false;
     if (state_ == FileState::WrittenDuringSave) {
         // Committed, but into a file another program wrote meanwhile: no success.
         sayRefused();
@@ -1005,7 +996,7 @@ void Database::rollback()
     if (!inTransaction()) return;
     // Another program's write during the transaction is noted before the rollback writes.
     look();
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    run("ROLLBACK", false);
     if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
 }
@@ -1064,22 +1055,15 @@ bool Database::checkWritable()
         return false;
     }
     if (!refuseUnlessOurs()) return false;
-    auto run = [this](const QByteArray& sql) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
-        if (rc != SQLITE_OK)
-            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return rc == SQLITE_OK;
-    };
     if (!run("BEGIN IMMEDIATE")) return false;
     // The lock alone is not enough: in a folder that cannot be written the journal cannot be
     // made, and only a change shows it. This one rewrites a header value with itself and is
     // rolled back.
     const QVariant version = scalar(QStringLiteral("PRAGMA user_version"));
     const bool written =
-        version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        version.isValid() &&
+        run(("PRAGMA user_version = " + QByteArray::number(version.toLongLong())).constData());
+    run("ROLLBACK", false);
     if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
     return written;
@@ -1155,7 +1139,7 @@ bool Database::useRollbackJournal()
         return false;
     }
     // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
-    sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    run("PRAGMA locking_mode = NORMAL", false);
     // SQLite answers "delete" even when it could not remove the log (what the system did not say
     // beforehand): it opens the log again at the next read, and every save goes into it. The log
     // left beside the file and the file's own header tell.

@@ -195,6 +195,8 @@ private:
     void setError(int code, const QString& message);
     void clearError();
     void takeError(int code);
+    // Runs SQL that returns no rows; its failure, where `say`, is the last error, in SQLite's words.
+    bool run(const char* sql, bool say = true);
     // An error SQLite answered, told by its cause where the system can say it.
     void takeSqliteError(int code, const QString& sqliteText);
     // What the system answered a call on the file (an errno), said by its cause where it is not the
