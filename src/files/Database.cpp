@@ -337,7 +337,6 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     stamp_.reset();
     stampPending_ = false;
     dataVersion_.reset();
-    dataVersionStale_ = false;
     if (auto& hook = globalFailureHook()) {
         const QString operation =
             (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
@@ -485,9 +484,8 @@ std::optional<bool> Database::committedByAnother(bool sayBusy)
         if (sayBusy) takeError(rc);
         return std::nullopt;
     }
-    if (!dataVersion_ || dataVersionStale_) {
+    if (!dataVersion_) {
         dataVersion_ = now;
-        dataVersionStale_ = false;
         return false;
     }
     return *now != *dataVersion_;
@@ -528,7 +526,6 @@ void Database::keepIfRemoved()
 
 FileState Database::look()
 {
-    lookSaid_ = false;
     if (state_ == FileState::Opening) return state_;
     if (isRefused(state_)) {
         // Refused for good; what became of the file is decided again, as it may have gone on.
@@ -537,7 +534,7 @@ FileState Database::look()
     }
     // The program's own failed commit undone first, or this operation fails with why.
     if (!finishOwnRollback(true)) {
-        lookSaid_ = true;
+        lookError_ = 0;
         decide(FileState::Unreadable);
         return state_;
     }
@@ -549,7 +546,7 @@ FileState Database::look()
     // Nothing was read from an empty file, nor written over: what another program writes while it
     // makes it is no change.
     const bool judged = stamp_ || stampPending_;
-    if (!judged) dataVersionStale_ = true;
+    if (!judged) dataVersion_.reset();
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
     const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
@@ -585,8 +582,10 @@ FileState Database::look()
         const std::optional<bool> committed = committedByAnother(true);
         if (isRefused(state_)) return state_;
         // Another program holds the file past the wait: this operation fails, said busy.
-        lookSaid_ = !committed;
-        if (lookSaid_) verdict = FileState::Unreadable;
+        if (!committed) {
+            lookError_ = 0;
+            verdict = FileState::Unreadable;
+        }
         if (committed.value_or(false)) verdict = FileState::Changed;
     }
     decide(verdict);
@@ -607,7 +606,7 @@ void Database::settle(bool committed)
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
     const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
-    if (!judged) dataVersionStale_ = true;
+    if (!judged) dataVersion_.reset();
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
     const std::optional<bool> throughSqlite = committedByAnother(false);
@@ -652,7 +651,7 @@ bool Database::finishOwnRollback(bool say)
     // What SQLite wrote back, and counted as another connection's commit, is the file's own again.
     stamp_.reset();
     stampPending_ = true;
-    dataVersionStale_ = true;
+    dataVersion_.reset();
     return true;
 }
 
@@ -669,8 +668,8 @@ bool Database::refuseUnlessOurs()
         case FileState::Ours:
             return true;
         case FileState::Unreadable:
-            // Busy, or the program's own rollback failing: said by SQLite's own error already.
-            if (!lookSaid_) sayUnreadable();
+            // Unless said by SQLite's own error already (busy, the program's own rollback failing).
+            if (lookError_) sayUnreadable();
             return false;
         case FileState::Changed:
         case FileState::WrittenDuringSave:
@@ -775,7 +774,7 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
     setError(code, sqliteText);
     if (!db_) return;
     // An error may make SQLite drop its pages, which its count of other connections' commits follows.
-    dataVersionStale_ = true;
+    dataVersion_.reset();
     const char* main = sqlite3_db_filename(db_, "main");
     const QString database = main ? QString::fromUtf8(main) : QString();
     if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&

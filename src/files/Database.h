@@ -272,19 +272,17 @@ private:
     // The last end of a transaction could not take the stamp: the next look takes it, and until then
     // any write by another program counts.
     bool stampPending_ = false;
-    // Why the last look could not read the file's attributes; or that it failed and said why itself
-    // (another program held the file past the wait, the program's own rollback failed).
+    // Why the last look could not read the file's attributes (an errno); 0 when it failed and said why
+    // itself (another program held the file past the wait, the program's own rollback failed).
     int lookError_ = 0;
-    bool lookSaid_ = false;
     // This connection's commit failed: its own writes changed the file, and SQLite undoes them from its
     // journal at its next read (finishOwnRollback()).
     bool commitFailed_ = false;
     bool ownRollbackPending_ = false;
     WritesByOthers others_;
-    // SQLite's count of other connections' commits as of the file's opening; taken again after an
-    // error of its own, which may move it.
+    // SQLite's count of other connections' commits as of the file's opening; none until it is taken
+    // again, after an error of its own, which may move it.
     std::optional<qint64> dataVersion_;
-    bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
     // The journal SQLite keeps beside the file, by SQLite's own name for it.
