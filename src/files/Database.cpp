@@ -256,18 +256,16 @@ bool Database::reopen()
         sayUnreadable();
         return false;
     }
-    if (!named || (!stampPending_ && stamp_ && !(*now == *stamp_))) {
+    if (!named || expected_.differsFrom(*now)) {
         // Another file in its place, or written by another program while no lock was held.
         decide(FileState::Changed);
         sayRefused();
         return false;
     }
-    const std::optional<FileStamp> stamp = stamp_;
-    const bool stampPending = stampPending_;
+    const Expected expected = expected_;
     if (!openFile(path_, reopenFlags_, false)) {
         // Said as it failed (a share still reconnecting): tried again.
-        stamp_ = stamp;
-        stampPending_ = stampPending;
+        expected_ = expected;
         decide(FileState::Ours);
         return false;
     }
@@ -334,8 +332,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     closeConnection();
     clearError();
     state_ = FileState::Opening;
-    stamp_.reset();
-    stampPending_ = false;
+    expected_ = Expected();
     dataVersion_.reset();
     if (auto& hook = globalFailureHook()) {
         const QString operation =
@@ -524,6 +521,13 @@ void Database::keepIfRemoved()
     keepHeldContent(kept_, *content, lock_.descriptor(), path_, keepFolders_);
 }
 
+void Database::Expected::take(const std::optional<FileStamp>& now)
+{
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    kind = !now ? Kind::Pending : now->size > 0 ? Kind::Stamp : Kind::Nothing;
+    if (now) stamp = *now;
+}
+
 FileState Database::look()
 {
     if (state_ == FileState::Opening) return state_;
@@ -545,11 +549,12 @@ FileState Database::look()
     }
     // Nothing was read from an empty file, nor written over: what another program writes while it
     // makes it is no change.
-    const bool judged = stamp_ || stampPending_;
+    const bool judged = expected_.judged();
     if (!judged) dataVersion_.reset();
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
-    const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
+    const bool writtenByOther =
+        others_.seen() && judged && (inTransaction() || expected_.kind == Expected::Kind::Pending);
     FileState verdict = FileState::Ours;
     const std::optional<FileStamp> now = stampNow();
     const int stampError = now ? 0 : errno;
@@ -571,10 +576,9 @@ FileState Database::look()
         int spilled = 0;
         int highest = 0;
         sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
-        if (stampPending_) {
-            stampPending_ = false;
-            if (now->size > 0) stamp_ = now;
-        } else if (stamp_ && spilled == 0 && !commitFailed_ && *now != *stamp_) {
+        if (expected_.kind == Expected::Kind::Pending) {
+            expected_.take(now);
+        } else if (spilled == 0 && ownCommit_ != OwnCommit::Failed && expected_.differsFrom(*now)) {
             verdict = FileState::Changed;
         }
     }
@@ -605,7 +609,7 @@ void Database::settle(bool committed)
     }
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
-    const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
+    const bool judged = state_ != FileState::Opening && expected_.judged();
     if (!judged) dataVersion_.reset();
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
@@ -617,12 +621,11 @@ void Database::settle(bool committed)
     int spilled = 0;
     int highest = 0;
     sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
-    if (commitFailed_) {
+    if (ownCommit_ == OwnCommit::Failed) {
         // A commit that failed half way is undone from SQLite's own journal at its next read, which may
         // fail again (the share still silent), and which SQLite counts as another connection's commit:
         // the file is stamped once it is undone, and only the watch tells another's write until then.
-        commitFailed_ = false;
-        ownRollbackPending_ = true;
+        ownCommit_ = OwnCommit::Undoing;
         if (judged && writtenByOther) {
             decide(FileState::Changed);
             return;
@@ -636,21 +639,17 @@ void Database::settle(bool committed)
         decide(committed ? FileState::WrittenDuringSave : FileState::Changed);
         return;
     }
-    stampPending_ = !now;
-    stamp_.reset();
-    // Nothing was read from an empty file, nor written over: another program may still be making it.
-    if (now && now->size > 0) stamp_ = now;
+    expected_.take(now);
     decide(FileState::Ours);
 }
 
 bool Database::finishOwnRollback(bool say)
 {
-    if (!ownRollbackPending_) return true;
+    if (ownCommit_ != OwnCommit::Undoing) return true;
     if (!run("PRAGMA schema_version", say)) return false;
-    ownRollbackPending_ = false;
+    ownCommit_ = OwnCommit::Clean;
     // What SQLite wrote back, and counted as another connection's commit, is the file's own again.
-    stamp_.reset();
-    stampPending_ = true;
+    expected_.kind = Expected::Kind::Pending;
     dataVersion_.reset();
     return true;
 }
@@ -977,7 +976,10 @@ bool Database::commit()
     const bool committed = run("COMMIT");
     // A commit that failed half way wrote into the file: only the watch tells another's write until
     // the transaction ends.
-    commitFailed_ = !committed;
+    if (!committed)
+        ownCommit_ = OwnCommit::Failed;
+    else if (ownCommit_ == OwnCommit::Failed)
+        ownCommit_ = OwnCommit::Clean;
     if (const auto& hook = commitHook(); hook && committed) hook("committed");
     if (!inTransaction()) settle(committed);
     if (!committed) return false;

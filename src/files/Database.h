@@ -266,19 +266,27 @@ private:
     bool movedFile_ = false;
     bool afterCommit_ = false;
     FileState state_ = FileState::Opening;
-    // What the next look must meet: taken once the file is open and holds something; none before,
-    // and none for an empty file, which another program may still be making.
-    std::optional<FileStamp> stamp_;
-    // The last end of a transaction could not take the stamp: the next look takes it, and until then
-    // any write by another program counts.
-    bool stampPending_ = false;
+    // What the next look must meet: nothing before the file is open, nor for an empty file, which
+    // another program may still be making; the file's stamp; or a stamp the last end of a transaction
+    // could not take, which the next look takes (until then any write by another program counts).
+    struct Expected {
+        enum class Kind { Nothing, Stamp, Pending };
+        Kind kind = Kind::Nothing;
+        FileStamp stamp;
+        // The stamp taken now, none when the system could not tell.
+        void take(const std::optional<FileStamp>& now);
+        bool judged() const { return kind != Kind::Nothing; }
+        bool differsFrom(const FileStamp& now) const { return kind == Kind::Stamp && now != stamp; }
+    };
+    Expected expected_;
     // Why the last look could not read the file's attributes (an errno); 0 when it failed and said why
     // itself (another program held the file past the wait, the program's own rollback failed).
     int lookError_ = 0;
-    // This connection's commit failed: its own writes changed the file, and SQLite undoes them from its
-    // journal at its next read (finishOwnRollback()).
-    bool commitFailed_ = false;
-    bool ownRollbackPending_ = false;
+    // This connection's own commit failed half way: its writes changed the file. Failed while its
+    // transaction is still open; Undoing once it is over, until SQLite has undone them from its journal
+    // at its next read (finishOwnRollback()).
+    enum class OwnCommit { Clean, Failed, Undoing };
+    OwnCommit ownCommit_ = OwnCommit::Clean;
     WritesByOthers others_;
     // SQLite's count of other connections' commits as of the file's opening; none until it is taken
     // again, after an error of its own, which may move it.
