@@ -151,7 +151,7 @@ FileLock::Outcome Database::hold(const QString& path)
     close();
     kept_ = KeptCopy();
     nameGone_ = false;
-    state_ = FileState::Opening;
+    decide(FileState::Opening);
     fileSystem_ = FileSystem::Unknown;
     const FileLock::Outcome outcome = lock_.take(path);
     if (outcome == FileLock::Outcome::Held) {
@@ -331,7 +331,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
 {
     closeConnection();
     clearError();
-    state_ = FileState::Opening;
+    decide(FileState::Opening);
     expected_ = Expected();
     dataVersion_.reset();
     if (auto& hook = globalFailureHook()) {
@@ -528,29 +528,46 @@ void Database::Expected::take(const std::optional<FileStamp>& now)
     if (now) stamp = *now;
 }
 
+bool Database::inMemory() const { return !db_ || !*sqlite3_db_filename(db_, "main"); }
+
+bool Database::stillRefused()
+{
+    if (!isRefused(state_)) return false;
+    keepIfRemoved();
+    return true;
+}
+
+bool Database::judged()
+{
+    // Nothing was read from an empty file, nor written over, nor from one being opened.
+    const bool judged = state_ != FileState::Opening && expected_.judged();
+    if (!judged) dataVersion_.reset();
+    return judged;
+}
+
+bool Database::pagesSpilled(bool reset)
+{
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, reset ? 1 : 0);
+    return spilled != 0;
+}
+
 FileState Database::look()
 {
-    if (state_ == FileState::Opening) return state_;
-    if (isRefused(state_)) {
-        // Refused for good; what became of the file is decided again, as it may have gone on.
-        keepIfRemoved();
-        return state_;
-    }
+    if (state_ == FileState::Opening || stillRefused()) return state_;
     // The program's own failed commit undone first, or this operation fails with why.
     if (!finishOwnRollback(true)) {
         lookError_ = 0;
         decide(FileState::Unreadable);
         return state_;
     }
-    // A database in memory has no file.
-    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+    if (inMemory()) {
         decide(FileState::Ours);
         return state_;
     }
-    // Nothing was read from an empty file, nor written over: what another program writes while it
-    // makes it is no change.
-    const bool judged = expected_.judged();
-    if (!judged) dataVersion_.reset();
+    // What another program writes into an empty file, while it makes it, is no change.
+    const bool judged = this->judged();
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
     const bool writtenByOther =
@@ -573,12 +590,9 @@ FileState Database::look()
         // carry too; the file's size and time of last write tell a write by anyone. Pages this
         // connection wrote before its commit (a long transaction) change them too: then only the watch
         // tells.
-        int spilled = 0;
-        int highest = 0;
-        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
         if (expected_.kind == Expected::Kind::Pending) {
             expected_.take(now);
-        } else if (spilled == 0 && ownCommit_ != OwnCommit::Failed && expected_.differsFrom(*now)) {
+        } else if (!pagesSpilled(false) && ownCommit_ != OwnCommit::Failed && expected_.differsFrom(*now)) {
             verdict = FileState::Changed;
         }
     }
@@ -598,29 +612,20 @@ FileState Database::look()
 
 void Database::settle(bool committed)
 {
-    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+    if (inMemory()) {
         decide(FileState::Ours);
         return;
     }
-    if (isRefused(state_)) {
-        // A file refused within the transaction is kept now that it is over.
-        keepIfRemoved();
-        return;
-    }
+    // A file refused within the transaction is kept now that it is over.
+    if (stillRefused()) return;
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
-    const bool judged = state_ != FileState::Opening && expected_.judged();
-    if (!judged) dataVersion_.reset();
+    const bool judged = this->judged();
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
     const std::optional<bool> throughSqlite = committedByAnother(false);
-    if (isRefused(state_)) {
-        keepIfRemoved();
-        return;
-    }
-    int spilled = 0;
-    int highest = 0;
-    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
+    if (stillRefused()) return;
+    pagesSpilled(true);
     if (ownCommit_ == OwnCommit::Failed) {
         // A commit that failed half way is undone from SQLite's own journal at its next read, which may
         // fail again (the share still silent), and which SQLite counts as another connection's commit:

@@ -235,6 +235,16 @@ private:
     // Makes SQLite undo now a commit of this connection's that failed half way; false when it cannot
     // yet, with the error set where `say`.
     bool finishOwnRollback(bool say);
+    // What look() and settle() ask first. A database in memory has no file to look at.
+    bool inMemory() const;
+    // A file refused for good: what became of it is decided again, as it may have gone on.
+    bool stillRefused();
+    // Whether there is anything to judge the file by; where not, SQLite's count of other connections'
+    // commits is taken anew.
+    bool judged();
+    // Whether this connection wrote pages into the file before its commit (a long transaction), which
+    // change its size and time too; `reset` counts anew from now.
+    bool pagesSpilled(bool reset);
     // Refuses to run anything, with the error set, unless the look finds the file this connection left.
     bool refuseUnlessOurs();
     // The errors said of the file's state, as decided.
