@@ -46,6 +46,12 @@ void sqliteLog(void*, int, const char* message)
 [[maybe_unused]] const bool sqliteLogged =
     sqlite3_config(SQLITE_CONFIG_LOG, &sqliteLog, nullptr) == SQLITE_OK;
 
+QString serverSilentCause(int error)
+{
+    return QStringLiteral("le serveur du partage réseau qui tient le fichier ne répond pas (") +
+           writeFailureCause(error) + QLatin1Char(')');
+}
+
 }  // namespace
 
 int Row::columnCount() const { return sqlite3_column_count(statement_); }
@@ -145,10 +151,12 @@ FileLock::Outcome Database::hold(const QString& path)
     close();
     kept_ = KeptCopy();
     nameGone_ = false;
-    state_ = FileState::Opening;
+    decide(FileState::Opening);
+    fileSystem_ = FileSystem::Unknown;
     const FileLock::Outcome outcome = lock_.take(path);
     if (outcome == FileLock::Outcome::Held) {
         path_ = path;
+        fileSystem_ = fileSystemOf(lock_.descriptor());
         static std::once_flag atExit;
         std::call_once(atExit, [] {
             heldDatabases();
@@ -248,18 +256,16 @@ bool Database::reopen()
         sayUnreadable();
         return false;
     }
-    if (!named || (!stampPending_ && stamp_ && !(*now == *stamp_))) {
+    if (!named || expected_.differsFrom(*now)) {
         // Another file in its place, or written by another program while no lock was held.
         decide(FileState::Changed);
         sayRefused();
         return false;
     }
-    const std::optional<FileStamp> stamp = stamp_;
-    const bool stampPending = stampPending_;
+    const Expected expected = expected_;
     if (!openFile(path_, reopenFlags_, false)) {
         // Said as it failed (a share still reconnecting): tried again.
-        stamp_ = stamp;
-        stampPending_ = stampPending;
+        expected_ = expected;
         decide(FileState::Ours);
         return false;
     }
@@ -325,11 +331,9 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
 {
     closeConnection();
     clearError();
-    state_ = FileState::Opening;
-    stamp_.reset();
-    stampPending_ = false;
+    decide(FileState::Opening);
+    expected_ = Expected();
     dataVersion_.reset();
-    dataVersionStale_ = false;
     if (auto& hook = globalFailureHook()) {
         const QString operation =
             (flags & SQLITE_OPEN_CREATE) ? QStringLiteral("CREATE") : QStringLiteral("CONNECT");
@@ -359,6 +363,8 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     }
     db_ = handle;
     path_ = path;
+    // The file held was judged at its taking, and a reopening may meet a server that does not answer.
+    if (!lock_.held()) fileSystem_ = fileSystemOf(path);
     journal_ = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
     if (!journal_.isEmpty()) journal_ += QStringLiteral("-journal");
     // A crash's journal found beside the file held is played only when that changes nothing, once open.
@@ -381,7 +387,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
     // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
-    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (withoutLocks) run("PRAGMA locking_mode = EXCLUSIVE", false);
     // Reading the schema is what tells a database from any other file.
     if (!scalar(QStringLiteral("PRAGMA schema_version")).isValid() && error()) {
         const int code = errorCode_;
@@ -400,7 +406,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
         return false;
     }
     // Back to the ordinary mode, which leaves no journal between saves; no change while in the log.
-    if (withoutLocks) sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    if (withoutLocks) run("PRAGMA locking_mode = NORMAL", false);
     settle(false);
     return true;
 }
@@ -478,9 +484,8 @@ std::optional<bool> Database::committedByAnother(bool sayBusy)
         if (sayBusy) takeError(rc);
         return std::nullopt;
     }
-    if (!dataVersion_ || dataVersionStale_) {
+    if (!dataVersion_) {
         dataVersion_ = now;
-        dataVersionStale_ = false;
         return false;
     }
     return *now != *dataVersion_;
@@ -532,33 +537,57 @@ void Database::keepIfRemoved()
                     });
 }
 
+void Database::Expected::take(const std::optional<FileStamp>& now)
+{
+    // Nothing was read from an empty file, nor written over: another program may still be making it.
+    kind = !now ? Kind::Pending : now->size > 0 ? Kind::Stamp : Kind::Nothing;
+    if (now) stamp = *now;
+}
+
+bool Database::inMemory() const { return !db_ || !*sqlite3_db_filename(db_, "main"); }
+
+bool Database::stillRefused()
+{
+    if (!isRefused(state_)) return false;
+    keepIfRemoved();
+    return true;
+}
+
+bool Database::judged()
+{
+    // Nothing was read from an empty file, nor written over, nor from one being opened.
+    const bool judged = state_ != FileState::Opening && expected_.judged();
+    if (!judged) dataVersion_.reset();
+    return judged;
+}
+
+bool Database::pagesSpilled(bool reset)
+{
+    int spilled = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, reset ? 1 : 0);
+    return spilled != 0;
+}
+
 FileState Database::look()
 {
-    lookSaid_ = false;
-    if (state_ == FileState::Opening) return state_;
-    if (isRefused(state_)) {
-        // Refused for good; what became of the file is decided again, as it may have gone on.
-        keepIfRemoved();
-        return state_;
-    }
+    if (state_ == FileState::Opening || stillRefused()) return state_;
     // The program's own failed commit undone first, or this operation fails with why.
     if (!finishOwnRollback(true)) {
-        lookSaid_ = true;
+        lookError_ = 0;
         decide(FileState::Unreadable);
         return state_;
     }
-    // A database in memory has no file.
-    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+    if (inMemory()) {
         decide(FileState::Ours);
         return state_;
     }
-    // Nothing was read from an empty file, nor written over: what another program writes while it
-    // makes it is no change.
-    const bool judged = stamp_ || stampPending_;
-    if (!judged) dataVersionStale_ = true;
+    // What another program writes into an empty file, while it makes it, is no change.
+    const bool judged = this->judged();
     // Read before the file is looked at: a write after this waits in the queue, one before it shows in
     // the file.
-    const bool writtenByOther = others_.seen() && judged && (inTransaction() || stampPending_);
+    const bool writtenByOther =
+        others_.seen() && judged && (inTransaction() || expected_.kind == Expected::Kind::Pending);
     FileState verdict = FileState::Ours;
     const std::optional<FileStamp> now = stampNow();
     const int stampError = now ? 0 : errno;
@@ -577,13 +606,9 @@ FileState Database::look()
         // carry too; the file's size and time of last write tell a write by anyone. Pages this
         // connection wrote before its commit (a long transaction) change them too: then only the watch
         // tells.
-        int spilled = 0;
-        int highest = 0;
-        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
-        if (stampPending_) {
-            stampPending_ = false;
-            if (now->size > 0) stamp_ = now;
-        } else if (stamp_ && spilled == 0 && !commitFailed_ && *now != *stamp_) {
+        if (expected_.kind == Expected::Kind::Pending) {
+            expected_.take(now);
+        } else if (!pagesSpilled(false) && ownCommit_ != OwnCommit::Failed && expected_.differsFrom(*now)) {
             verdict = FileState::Changed;
         }
     }
@@ -591,8 +616,10 @@ FileState Database::look()
         const std::optional<bool> committed = committedByAnother(true);
         if (isRefused(state_)) return state_;
         // Another program holds the file past the wait: this operation fails, said busy.
-        lookSaid_ = !committed;
-        if (lookSaid_) verdict = FileState::Unreadable;
+        if (!committed) {
+            lookError_ = 0;
+            verdict = FileState::Unreadable;
+        }
         if (committed.value_or(false)) verdict = FileState::Changed;
     }
     decide(verdict);
@@ -601,35 +628,25 @@ FileState Database::look()
 
 void Database::settle(bool committed)
 {
-    if (!db_ || !*sqlite3_db_filename(db_, "main")) {
+    if (inMemory()) {
         decide(FileState::Ours);
         return;
     }
-    if (isRefused(state_)) {
-        // A file refused within the transaction is kept now that it is over.
-        keepIfRemoved();
-        return;
-    }
+    // A file refused within the transaction is kept now that it is over.
+    if (stillRefused()) return;
     // The stamp first, then what tells another's write up to it: one after the stamp is told too,
     // rather than taken in at the next look.
-    const bool judged = state_ != FileState::Opening && (stamp_ || stampPending_);
-    if (!judged) dataVersionStale_ = true;
+    const bool judged = this->judged();
     const std::optional<FileStamp> now = stampNow();
     const bool writtenByOther = others_.seen();
     const std::optional<bool> throughSqlite = committedByAnother(false);
-    if (isRefused(state_)) {
-        keepIfRemoved();
-        return;
-    }
-    int spilled = 0;
-    int highest = 0;
-    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 1);
-    if (commitFailed_) {
+    if (stillRefused()) return;
+    pagesSpilled(true);
+    if (ownCommit_ == OwnCommit::Failed) {
         // A commit that failed half way is undone from SQLite's own journal at its next read, which may
         // fail again (the share still silent), and which SQLite counts as another connection's commit:
         // the file is stamped once it is undone, and only the watch tells another's write until then.
-        commitFailed_ = false;
-        ownRollbackPending_ = true;
+        ownCommit_ = OwnCommit::Undoing;
         if (judged && writtenByOther) {
             decide(FileState::Changed);
             return;
@@ -643,29 +660,18 @@ void Database::settle(bool committed)
         decide(committed ? FileState::WrittenDuringSave : FileState::Changed);
         return;
     }
-    stampPending_ = !now;
-    stamp_.reset();
-    // Nothing was read from an empty file, nor written over: another program may still be making it.
-    if (now && now->size > 0) stamp_ = now;
+    expected_.take(now);
     decide(FileState::Ours);
 }
 
 bool Database::finishOwnRollback(bool say)
 {
-    if (!ownRollbackPending_) return true;
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        if (say)
-            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return false;
-    }
-    ownRollbackPending_ = false;
+    if (ownCommit_ != OwnCommit::Undoing) return true;
+    if (!run("PRAGMA schema_version", say)) return false;
+    ownCommit_ = OwnCommit::Clean;
     // What SQLite wrote back, and counted as another connection's commit, is the file's own again.
-    stamp_.reset();
-    stampPending_ = true;
-    dataVersionStale_ = true;
+    expected_.kind = Expected::Kind::Pending;
+    dataVersion_.reset();
     return true;
 }
 
@@ -682,8 +688,8 @@ bool Database::refuseUnlessOurs()
         case FileState::Ours:
             return true;
         case FileState::Unreadable:
-            // Busy, or the program's own rollback failing: said by SQLite's own error already.
-            if (!lookSaid_) sayUnreadable();
+            // Unless said by SQLite's own error already (busy, the program's own rollback failing).
+            if (lookError_) sayUnreadable();
             return false;
         case FileState::Changed:
         case FileState::WrittenDuringSave:
@@ -699,8 +705,10 @@ void Database::sayUnreadable()
     // A share's hiccup: said as the system says it, and the next operation looks again.
     setError(SQLITE_IOERR, QString());
     errorMessage_ =
-        QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
-        writeFailureCause(lookError_);
+        serverSilent(lookError_)
+            ? serverSilentCause(lookError_)
+            : QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
+                  writeFailureCause(lookError_);
     outside_ = true;
 }
 
@@ -753,6 +761,16 @@ QString Database::errorAbout(const QString& whatFailed) const
     return errorMessage_.left(1).toUpper() + errorMessage_.mid(1) + QLatin1Char('.');
 }
 
+bool Database::run(const char* sql, bool say)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && say)
+        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
 void Database::takeError(int code)
 {
     takeSqliteError(code,
@@ -767,41 +785,17 @@ void Database::takeError(int code)
     }
 }
 
-namespace {
-
-// Whether the system's answer, for a file on a network share (as the file system of the descriptor
-// says), means that the share's server did not answer: a cut, a restart, a handle it forgot.
-bool shareServerSilent(int descriptor, int error)
+bool Database::serverSilent(int error) const
 {
-    if (descriptor < 0 || !(onNfs(descriptor) || onSmb(descriptor))) return false;
-    switch (error) {
-        case EIO:
-        case EBADF:
-        case EAGAIN:
-        case ETIMEDOUT:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case ENETUNREACH:
-        case ENETRESET:
-        case ENOTCONN:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case ECONNREFUSED:
-            return true;
-        default:
-            return false;
-    }
+    return fileSystem_ == FileSystem::Share && serverSilence(error);
 }
-
-}  // namespace
 
 void Database::takeSqliteError(int code, const QString& sqliteText)
 {
     setError(code, sqliteText);
     if (!db_) return;
     // An error may make SQLite drop its pages, which its count of other connections' commits follows.
-    dataVersionStale_ = true;
+    dataVersion_.reset();
     const char* main = sqlite3_db_filename(db_, "main");
     const QString database = main ? QString::fromUtf8(main) : QString();
     if (((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) && !database.isEmpty() &&
@@ -849,29 +843,32 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
             // What the system answered SQLite: kept for the connection, or else by the file itself.
             int error = sqlite3_system_errno(db_);
             if (!error) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
-            switch (error) {
-                case ENOSPC:
-                case EDQUOT:
-                case EFBIG:
-                case EROFS:
-                case EACCES:
-                case EPERM:
-                    errorMessage_ = files::writeFailureCause(error);
-                    outside_ = true;
-                    break;
-                default:
-                    if (shareServerSilent(lock_.descriptor(), error)) {
-                        errorMessage_ =
-                            QStringLiteral(
-                                "le serveur du partage réseau qui tient le fichier ne répond pas (") +
-                            files::writeFailureCause(error) + QLatin1Char(')');
-                        outside_ = true;
-                    }
-                    break;
-            }
+            takeSystemError(error);
             break;
         }
         default:
+            break;
+    }
+}
+
+void Database::takeSystemError(int error)
+{
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            errorMessage_ = files::writeFailureCause(error);
+            outside_ = true;
+            break;
+        default:
+            // The same answer from a local disk stays the disk's fault.
+            if (serverSilent(error)) {
+                errorMessage_ = serverSilentCause(error);
+                outside_ = true;
+            }
             break;
     }
 }
@@ -888,6 +885,7 @@ bool Database::prepare(const QString& sql, const QVariantList& params, sqlite3_s
         if (*hook) {
             if (int forced = (*hook)(sql)) {
                 setError(forced, QString::fromUtf8(sqlite3_errstr(forced)));
+                if (failureErrno) takeSystemError(failureErrno);
                 return false;
             }
         }
@@ -940,15 +938,7 @@ bool Database::beginIfNeeded(sqlite3_stmt* statement)
     // Whatever runs first after this connection's own last transaction, a read as a change, meets
     // the file that transaction left.
     if (!refuseUnlessOurs()) return false;
-    if (sqlite3_stmt_readonly(statement)) return true;
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return sqlite3_stmt_readonly(statement) || run("BEGIN");
 }
 
 bool Database::execute(const QString& sql, const QVariantList& params)
@@ -1001,21 +991,20 @@ bool Database::commit()
     if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) decide(FileState::LockLost);
     // What was written would stay in a file no longer in place, out of the user's sight.
     if (!refuseUnlessOurs()) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        run("ROLLBACK", false);
         settle(false);
         return false;
     }
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+    const bool committed = run("COMMIT");
     // A commit that failed half way wrote into the file: only the watch tells another's write until
     // the transaction ends.
-    commitFailed_ = rc != SQLITE_OK;
-    if (const auto& hook = commitHook(); hook && rc == SQLITE_OK) hook("committed");
-    if (rc != SQLITE_OK)
-        takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_free(message);
-    if (!inTransaction()) settle(rc == SQLITE_OK);
-    if (rc != SQLITE_OK) return false;
+    if (!committed)
+        ownCommit_ = OwnCommit::Failed;
+    else if (ownCommit_ == OwnCommit::Failed)
+        ownCommit_ = OwnCommit::Clean;
+    if (const auto& hook = commitHook(); hook && committed) hook("committed");
+    if (!inTransaction()) settle(committed);
+    if (!committed) return false;
     if (state_ == FileState::WrittenDuringSave) {
         // Committed, but into a file another program wrote meanwhile: no success.
         sayRefused();
@@ -1030,7 +1019,7 @@ void Database::rollback()
     if (!inTransaction()) return;
     // Another program's write during the transaction is noted before the rollback writes.
     look();
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    run("ROLLBACK", false);
     if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
 }
@@ -1089,22 +1078,15 @@ bool Database::checkWritable()
         return false;
     }
     if (!refuseUnlessOurs()) return false;
-    auto run = [this](const QByteArray& sql) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
-        if (rc != SQLITE_OK)
-            takeSqliteError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_free(message);
-        return rc == SQLITE_OK;
-    };
     if (!run("BEGIN IMMEDIATE")) return false;
     // The lock alone is not enough: in a folder that cannot be written the journal cannot be
     // made, and only a change shows it. This one rewrites a header value with itself and is
     // rolled back.
     const QVariant version = scalar(QStringLiteral("PRAGMA user_version"));
     const bool written =
-        version.isValid() && run("PRAGMA user_version = " + QByteArray::number(version.toLongLong()));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        version.isValid() &&
+        run(("PRAGMA user_version = " + QByteArray::number(version.toLongLong())).constData());
+    run("ROLLBACK", false);
     if (const auto& hook = commitHook()) hook("rolled back");
     settle(false);
     return written;
@@ -1180,7 +1162,7 @@ bool Database::useRollbackJournal()
         return false;
     }
     // Out of the log, a connection without locks leaves the exclusive mode it read the log in.
-    sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    run("PRAGMA locking_mode = NORMAL", false);
     // SQLite answers "delete" even when it could not remove the log (what the system did not say
     // beforehand): it opens the log again at the next read, and every save goes into it. The log
     // left beside the file and the file's own header tell.

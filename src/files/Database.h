@@ -10,6 +10,7 @@
 
 #include "files/FileLock.h"
 #include "files/FileStamp.h"
+#include "files/FileSystem.h"
 #include "files/HeldFile.h"
 #include "files/KeptCopy.h"
 #include "files/RunRecord.h"
@@ -169,6 +170,8 @@ public:
     // Tests force failures here: return a non-zero SQLite code to make the statement
     // fail with it before it runs.
     std::function<int(const QString& sql)> failureHook;
+    // The system's answer (an errno) behind the failure failureHook forces, told as SQLite's own are.
+    int failureErrno = 0;
     // The same for every connection, also consulted when a file is connected ("CONNECT")
     // or created ("CREATE").
     static std::function<int(const QString& sql)>& globalFailureHook();
@@ -196,8 +199,15 @@ private:
     void setError(int code, const QString& message);
     void clearError();
     void takeError(int code);
+    // Runs SQL that returns no rows; its failure, where `say`, is the last error, in SQLite's words.
+    bool run(const char* sql, bool say = true);
     // An error SQLite answered, told by its cause where the system can say it.
     void takeSqliteError(int code, const QString& sqliteText);
+    // What the system answered a call on the file (an errno), said by its cause where it is not the
+    // program's: a disk full or refused, a share's server that does not answer.
+    void takeSystemError(int error);
+    // Whether that answer, on the file system the file was opened on, is a share's server not answering.
+    bool serverSilent(int error) const;
     // `mayPlayJournal`: SQLite may play a crash's journal it finds beside the file (journalguard).
     bool openFile(const QString& path, int flags, bool mayPlayJournal);
     // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
@@ -229,6 +239,16 @@ private:
     // Makes SQLite undo now a commit of this connection's that failed half way; false when it cannot
     // yet, with the error set where `say`.
     bool finishOwnRollback(bool say);
+    // What look() and settle() ask first. A database in memory has no file to look at.
+    bool inMemory() const;
+    // A file refused for good: what became of it is decided again, as it may have gone on.
+    bool stillRefused();
+    // Whether there is anything to judge the file by; where not, SQLite's count of other connections'
+    // commits is taken anew.
+    bool judged();
+    // Whether this connection wrote pages into the file before its commit (a long transaction), which
+    // change its size and time too; `reset` counts anew from now.
+    bool pagesSpilled(bool reset);
     // Refuses to run anything, with the error set, unless the look finds the file this connection left.
     bool refuseUnlessOurs();
     // The errors said of the file's state, as decided.
@@ -262,25 +282,31 @@ private:
     bool movedFile_ = false;
     bool afterCommit_ = false;
     FileState state_ = FileState::Opening;
-    // What the next look must meet: taken once the file is open and holds something; none before,
-    // and none for an empty file, which another program may still be making.
-    std::optional<FileStamp> stamp_;
-    // The last end of a transaction could not take the stamp: the next look takes it, and until then
-    // any write by another program counts.
-    bool stampPending_ = false;
-    // Why the last look could not read the file's attributes; or that it failed and said why itself
-    // (another program held the file past the wait, the program's own rollback failed).
+    // What the next look must meet: nothing before the file is open, nor for an empty file, which
+    // another program may still be making; the file's stamp; or a stamp the last end of a transaction
+    // could not take, which the next look takes (until then any write by another program counts).
+    struct Expected {
+        enum class Kind { Nothing, Stamp, Pending };
+        Kind kind = Kind::Nothing;
+        FileStamp stamp;
+        // The stamp taken now, none when the system could not tell.
+        void take(const std::optional<FileStamp>& now);
+        bool judged() const { return kind != Kind::Nothing; }
+        bool differsFrom(const FileStamp& now) const { return kind == Kind::Stamp && now != stamp; }
+    };
+    Expected expected_;
+    // Why the last look could not read the file's attributes (an errno); 0 when it failed and said why
+    // itself (another program held the file past the wait, the program's own rollback failed).
     int lookError_ = 0;
-    bool lookSaid_ = false;
-    // This connection's commit failed: its own writes changed the file, and SQLite undoes them from its
-    // journal at its next read (finishOwnRollback()).
-    bool commitFailed_ = false;
-    bool ownRollbackPending_ = false;
+    // This connection's own commit failed half way: its writes changed the file. Failed while its
+    // transaction is still open; Undoing once it is over, until SQLite has undone them from its journal
+    // at its next read (finishOwnRollback()).
+    enum class OwnCommit { Clean, Failed, Undoing };
+    OwnCommit ownCommit_ = OwnCommit::Clean;
     WritesByOthers others_;
-    // SQLite's count of other connections' commits as of the file's opening; taken again after an
-    // error of its own, which may move it.
+    // SQLite's count of other connections' commits as of the file's opening; none until it is taken
+    // again, after an error of its own, which may move it.
     std::optional<qint64> dataVersion_;
-    bool dataVersionStale_ = false;
     bool outside_ = false;
     QString failedFile_;
     // The journal SQLite keeps beside the file, by SQLite's own name for it.
@@ -295,6 +321,8 @@ private:
     RunRecordFile record_;
     // A take-back found no file under the name: the file held was removed, whatever the share shows.
     bool nameGone_ = false;
+    // The file system the file is on, as the system said when it was taken or opened.
+    FileSystem fileSystem_ = FileSystem::Unknown;
 };
 
 // SQLite's message for a result code, in French for the common ones.

@@ -45,6 +45,8 @@ const QString keptOpen = QStringLiteral("Elle reste ouverte avec son codage, et 
 
 class FailedDatabase : public ListedPatients {
 protected:
+    ~FailedDatabase() override { databasefailures::onAShare(false); }
+
     // An evaluation window's save once the failure is in place: refused, the window open with its
     // coding; the same again at a second try.
     void saveRefused(Window1* e, const std::function<void()>& fail, const QString& message)
@@ -194,10 +196,11 @@ TEST_F(FailedDatabase, EveryRoadSaysWhatFailedAndWhyShowsNoListAsTheAnswerAndCha
     for (const Failure& failure : databasefailures::failures()) {
         for (const Road& road : roads()) {
             SCOPED_TRACE(std::string(road.what) + ", " + failure.what);
+            databasefailures::onAShare(failure.share);
             ASSERT_NO_FATAL_FAILURE(start());
             const QByteArray before = contentOf(database);
             std::optional<FailingFrom> failing;
-            road.run([&] { failing.emplace(*app->BaseAG, failure.way, road.part); }, failure.cause);
+            road.run([&] { failing.emplace(*app->BaseAG, failure, road.part); }, failure.cause);
             ASSERT_TRUE(failing.has_value());
             EXPECT_TRUE(failing->triggered()) << "the failure was met";
             EXPECT_TRUE(failing->ok());

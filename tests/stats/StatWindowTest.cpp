@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "StatFixture.h"
@@ -86,7 +87,11 @@ protected:
         platform::overrideToday(QDate(2024, 6, 15));
         ASSERT_TRUE(startApp());
     }
-    void TearDown() override { files::FileReplacement::failureHook() = nullptr; }
+    void TearDown() override
+    {
+        files::FileReplacement::failureHook() = nullptr;
+        databasefailures::onAShare(false);
+    }
 
     Stat_W* open(bool filled = true)
     {
@@ -657,10 +662,14 @@ TEST_F(Dashboard, AFailedQuerySaysWhyAndWhichFiguresStayAndTheProgramGoesOn)
         {"DateNaissance = ''", false, err + "8"},
         {"GROUP BY band", false, bands},
     };
-    ASSERT_TRUE(statfixture::fill(*app->BaseAG));
-    const QString database = home->databaseFile();
-    const QByteArray before = contentOf(database);
     for (const databasefailures::Failure& failure : databasefailures::failures()) {
+        // Started anew on the file system the failure needs.
+        databasefailures::onAShare(failure.share);
+        freshStart();
+        ASSERT_TRUE(startApp());
+        ASSERT_TRUE(statfixture::fill(*app->BaseAG));
+        const QString database = home->databaseFile();
+        const QByteArray before = contentOf(database);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.sqlPart) + (c.opening ? " at the opening, " : " by Afficher, ") +
                          failure.what);
@@ -672,8 +681,7 @@ TEST_F(Dashboard, AFailedQuerySaysWhyAndWhichFiguresStayAndTheProgramGoesOn)
                 w->DateLastGrilleEF()->setText("01/08/2024");
             }
             {
-                databasefailures::FailingFrom failing(*app->BaseAG, failure.way,
-                                                      QString::fromLatin1(c.sqlPart));
+                databasefailures::FailingFrom failing(*app->BaseAG, failure, QString::fromLatin1(c.sqlPart));
                 if (c.opening)
                     w = open(false);
                 else
@@ -705,30 +713,42 @@ TEST_F(Dashboard, AFailedQuerySaysWhyAndWhichFiguresStayAndTheProgramGoesOn)
 // nothing, and says why; the figures stay, to be exported once the file answers.
 TEST_F(Dashboard, AnExportWhoseLookAtTheFileFailsSaysWhyAndHandsNothingOn)
 {
-    Stat_W* w = open();
-    const QString path = home->path() + "/export.txt";
-    const QString cause = databasefailures::failures().back().cause;
-    ASSERT_EQ(databasefailures::failures().back().way, databasefailures::Way::Unreadable);
-    QApplication::clipboard()->setText("kept");
-    {
-        databasefailures::FailingFrom failing(*app->BaseAG, databasefailures::Way::Unreadable);
-        failing.now();
-        w->ExportExcelPB()->push();
-        w->CopyPB()->push();
-    }
-    EXPECT_EQ(ui->messages,
-              (QStringList{"Les chiffres n'ont pas été exportés\rCause : " + cause + ".",
-                           "Les chiffres n'ont pas été mis dans le presse-papier\rCause : " + cause + "."}));
-    EXPECT_TRUE(ui->saveDialogs.isEmpty()) << "no file is asked for";
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
-    EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615));
+    // On a local disk, and on a share whose server stops answering.
+    for (const bool share : {false, true}) {
+        const auto& all = databasefailures::failures();
+        const auto failure = std::find_if(all.begin(), all.end(), [share](const auto& f) {
+            return f.way == databasefailures::Way::Unreadable && f.share == share;
+        });
+        ASSERT_NE(failure, all.end());
+        SCOPED_TRACE(failure->what);
+        databasefailures::onAShare(share);
+        freshStart();
+        ASSERT_TRUE(startApp());
+        Stat_W* w = open();
+        const QString path = home->path() + "/export.txt";
+        QApplication::clipboard()->setText("kept");
+        {
+            databasefailures::FailingFrom failing(*app->BaseAG, *failure);
+            failing.now();
+            w->ExportExcelPB()->push();
+            w->CopyPB()->push();
+        }
+        EXPECT_EQ(ui->messages,
+                  (QStringList{"Les chiffres n'ont pas été exportés\rCause : " + failure->cause + ".",
+                               "Les chiffres n'ont pas été mis dans le presse-papier\rCause : " +
+                                   failure->cause + "."}));
+        EXPECT_TRUE(ui->saveDialogs.isEmpty()) << "no file is asked for";
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+        EXPECT_EQ(values(w), cellsOf(statfixture::bands20240615));
 
-    ui->messages.clear();
-    ui->chooseFile(path);
-    w->ExportExcelPB()->push();
-    EXPECT_TRUE(ui->messages.isEmpty());
-    EXPECT_TRUE(contentOf(path).startsWith("\xEF\xBB\xBF"));
+        ui->messages.clear();
+        ui->chooseFile(path);
+        w->ExportExcelPB()->push();
+        EXPECT_TRUE(ui->messages.isEmpty());
+        EXPECT_TRUE(contentOf(path).startsWith("\xEF\xBB\xBF"));
+        closeAllWindows();
+    }
 }
 
 TEST_F(Dashboard, AWindowWhoseCountsFailedAtOpeningShowsAndExportsNoFigure)
