@@ -192,6 +192,12 @@ std::function<int(const QString& log)>& Database::logRemovalHook()
     return hook;
 }
 
+std::function<void()>& Database::busyHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 FileLock::Check Database::noteLockAnswer(FileLock::Check answer, unsigned taking)
 {
     // An answer about another taking of a lock says nothing of this one.
@@ -384,7 +390,17 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     // Watched from before the first read: the file held, else the file under the name.
     if (*sqlite3_db_filename(db_, "main")) others_.watch(lock_.held() ? lock_.descriptor() : -1, path);
     // Another program briefly holding the file is waited for, not reported at once.
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    if (busyHook()) {
+        sqlite3_busy_handler(
+            db_,
+            [](void*, int) {
+                if (const auto& hook = busyHook()) hook();
+                return 0;
+            },
+            nullptr);
+    } else {
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+    }
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
     // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
     if (withoutLocks) run("PRAGMA locking_mode = EXCLUSIVE", false);

@@ -185,6 +185,9 @@ public:
     // Tests make a write-ahead log that cannot be removed here (they run as root, on file systems
     // that may keep no immutable flag): a non-zero errno is the system's answer to its removal.
     static std::function<int(const QString& log)>& logRemovalHook();
+    // Tests count SQLite's waits for another program's lock here: on a connection opened while it is
+    // set, each wait calls it once and ends at once, as a wait that ran out.
+    static std::function<void()>& busyHook();
     // How long a statement waits for another program's lock before reporting it.
     static constexpr int busyTimeoutMs = 5000;
     // For this connection only, once connected (tests that hold a lock on purpose).

@@ -3,7 +3,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -490,25 +489,32 @@ TEST(HeldDatabase, AWriteTheSystemRefusesIsSaidWithItsCause)
 // for it once, not once for its look at the file and once more for its statement, and fails busy.
 TEST(HeldDatabase, AFileAnotherProgramHoldsIsWaitedForOncePerOperation)
 {
+    struct BusyHookReset {
+        ~BusyHookReset() { files::Database::busyHook() = nullptr; }
+    } reset;
+    int waits = 0;
+    files::Database::busyHook() = [&waits] { ++waits; };
     QTemporaryDir dir;
     const QString path = dir.filePath("base.rsd");
     auto db = heldDatabase(path);
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->execute("insert into T (name) values ('dupont')") && db->commit());
-    constexpr int wait = 1000;
-    db->setBusyTimeout(wait);
+    ASSERT_EQ(waits, 0);
     {
         // SQLite's own exclusive lock, as a program writing the file holds it.
         OtherProgramLock other(path, F_WRLCK, files::sqlitelocks::pendingByte, files::sqlitelocks::length);
         ASSERT_TRUE(other.held());
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_FALSE(db->scalar("select count(*) from T").isValid());
-        const qint64 waited = timer.elapsed();
-        EXPECT_EQ(db->errorCode(), SQLITE_BUSY) << db->errorMessage().toStdString();
-        EXPECT_FALSE(db->failedOnMovedFile());
-        EXPECT_GE(waited, wait);
-        EXPECT_LT(waited, 2 * wait) << "waited once for the look and once more for the statement";
+        for (const char* operation : {"a read", "a write"}) {
+            SCOPED_TRACE(operation);
+            waits = 0;
+            const bool done = std::string(operation) == "a read"
+                                  ? db->scalar("select count(*) from T").isValid()
+                                  : db->execute("insert into T (name) values ('martin')");
+            EXPECT_FALSE(done);
+            EXPECT_EQ(db->errorCode(), SQLITE_BUSY) << db->errorMessage().toStdString();
+            EXPECT_FALSE(db->failedOnMovedFile());
+            EXPECT_EQ(waits, 1) << "waited once for the look and once more for the statement";
+        }
     }
     // Let go, the file is the program's as it left it.
     EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();

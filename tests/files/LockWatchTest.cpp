@@ -208,21 +208,24 @@ TEST(LockWatch, AsksByItselfOnItsTimer)
     ASSERT_TRUE(db);
     files::LockWatch watch([&] { return db.get(); }, 100);
     QList<Check> answers;
+    files::FileLock other;
+    std::optional<Outcome> taken;
     QEventLoop loop;
     QObject::connect(&watch, &files::LockWatch::answered, &loop, [&](Check answer) {
         answers << answer;
-        if (answers.size() == 2 || answer == Check::Lost) loop.quit();
+        if (answers.size() == 2 && !answers.contains(Check::Lost)) {
+            // While the watch hands an answer out no question is under way, and none starts before the
+            // loop runs again: the lock is taken from under it now.
+            if (dropAtTheServer(db->lock())) taken = other.take(path);
+        }
+        if (answers.size() == 3 || answer == Check::Lost) loop.quit();
     });
     // A busy machine may be slow to run the watch's thread: a deadline well past its interval.
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
-    ASSERT_EQ(answers, (QList<Check>{Check::Held, Check::Held})) << "the watch did not ask twice by itself";
-    // Just after an answer no question is under way, and none starts before the loop runs again.
-    ASSERT_TRUE(dropAtTheServer(db->lock()));
-    files::FileLock other;
-    ASSERT_EQ(other.take(path), Outcome::Held);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
+    ASSERT_EQ(answers.mid(0, 2), (QList<Check>{Check::Held, Check::Held}))
+        << "the watch did not ask twice by itself";
+    ASSERT_EQ(taken, Outcome::Held) << "the lock was not taken from under the watch";
     EXPECT_EQ(answers.value(2, Check::Unknown), Check::Lost) << "the lost lock was not found by the watch";
     EXPECT_TRUE(db->lock().lost());
     EXPECT_FALSE(db->scalar("select count(*) from T").isValid()) << "read after the loss";

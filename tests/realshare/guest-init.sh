@@ -5,7 +5,8 @@
 # the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
 # Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
 # REALSHARE_FILTER (a gtest filter, each share's cases run once with it; by default the cases, without
-# the second copy they start) and REALSHARE_SHARE_LIMIT (the seconds each run of the tests may take).
+# the second copy they start) and REALSHARE_CASE_LIMIT (the seconds a run of the tests may go without a
+# case ending).
 # Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
@@ -95,25 +96,45 @@ must "$here/guest-modprobe.sh" -a sunrpc lockd nfs nfsv3 nfsv4 nfsd cifs veth
     rpcsec_gss_krb5 || say "some modules are missing: they are loaded when asked for"
 must ip link set lo up
 
-# The test program on each share, each run within its own limit: where it works, where another machine
-# sees the same folder, and the server's own folder where a process there can be probed (NFS; Samba
-# keeps its locks itself). SMB's as soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's
-# one after the other, as they share one server, which cases stop or make drop its locks. SMB's cases
-# are slow on a busy machine: they run in six parts, one after the other, each well within the limit.
-limit=${REALSHARE_SHARE_LIMIT:-300}
+# The test program on each share: where it works, where another machine sees the same folder, and the
+# server's own folder where a process there can be probed (NFS; Samba keeps its locks itself). SMB's as
+# soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's one after the other, as they share
+# one server, which cases stop or make drop its locks. SMB's cases run in six parts, one after the
+# other.
+# A run goes on as long as its cases end, however slow a busy machine makes it; one in which no case
+# ended for caseLimit seconds is ended, and the case under way named.
+caseLimit=${REALSHARE_CASE_LIMIT:-300}
+source "$here/progress.sh"
+# What the watch waits on between two looks at a log: a pipe no one writes, as bash has no sleep of
+# its own.
+must mkfifo "$state/idle"
+exec {idle}<>"$state/idle"
 all="RealShareHome.*:RealShareMounts.*"
 # Runs the cases of FILTER (REALSHARE_FILTER when given) on the share NAME, its mounts MINE and OTHER,
 # the server's folder SERVER; the run's log and status are under LABEL.
 run() {
-    local label=$1 name=$2 filter=${REALSHARE_FILTER:-$3} started=$SECONDS
+    local label=$1 name=$2 filter=${REALSHARE_FILTER:-$3} started=$SECONDS log=$out/$1.log
     say "share $name: $label"
+    # A session of its own, so that what it started ends with it.
     REALSHARE_NAME=$name REALSHARE_MINE=$4 REALSHARE_OTHER=$5 REALSHARE_SERVER=$6 \
-        timeout --kill-after=5 "$limit" "$REALSHARE_TEST" --gtest_color=no \
-        "--gtest_filter=$filter" >"$out/$label.log" 2>&1
+        setsid "$REALSHARE_TEST" --gtest_color=no "--gtest_filter=$filter" >"$log" 2>&1 &
+    local test=$! seen=0 since=$SECONDS hung=
+    while kill -0 "$test" 2>/dev/null; do
+        read -r -t 5 -u "$idle"
+        readProgress "$log"
+        if ((ended != seen)); then
+            seen=$ended
+            since=$SECONDS
+        elif ((SECONDS - since >= caseLimit)); then
+            hung="no case ended within ${caseLimit}s, ${running:-no case} under way"
+            kill -KILL -- "-$test" "$test" 2>/dev/null
+            break
+        fi
+    done
+    wait "$test"
     local status=$?
-    # timeout's own statuses: the program was ended at its limit.
-    if ((status == 124 || status == 137)); then
-        status="not ended within ${limit}s"
+    if [[ -n $hung ]]; then
+        status=$hung
     elif ((status != 0)); then
         status="status $status"
     fi

@@ -1,19 +1,23 @@
 #!/bin/bash
 # Boots a guest Linux kernel (user-mode-linux) that serves NFS and SMB on loopback and runs the
 # test program on each share (guest-init.sh); fails with the guest's console when a share's tests
-# fail, the guest cannot be set up, or it does not end in time. Usage:
+# fail, the guest cannot be set up, or it stops making progress. Usage:
 #   run-guest.sh TEST_PROGRAM WORK_FOLDER [GTEST_FILTER]
 set -u
 test=$(realpath "$1")
 work=$2
 filter=${3:-}
-init=$(realpath "$(dirname "$0")/guest-init.sh")
-# Each run of the tests in the guest has its own limit: SMB's four one after the other, side by side
-# with NFSv3's then NFSv4's. The whole run, boot and set-up included, has room for a slow start (117 s
-# seen under load) on top of the four SMB ones, and is short of CTest's limit (tests/CMakeLists.txt),
-# so the guest is ended here.
-share_limit=${REALSHARE_SHARE_LIMIT:-300}
-limit=${REALSHARE_LIMIT:-$((4 * share_limit + 240))}
+here=$(dirname "$0")
+init=$(realpath "$here/guest-init.sh")
+source "$here/progress.sh"
+# A busy machine makes the guest slow, not wrong: what ends it is a lack of progress. In the guest, a run
+# of the tests in which no case ended for case_limit seconds is ended, and the case named. Here, a guest
+# that wrote nothing (console, logs, statuses) for stall_limit seconds, longer than that and than any
+# step of its set-up (a slow start took 117 s under load), is ended. Whatever its progress, it is ended
+# at `limit`, short of CTest's own limit (tests/CMakeLists.txt), which would leave it running.
+case_limit=${REALSHARE_CASE_LIMIT:-300}
+stall_limit=${REALSHARE_STALL_LIMIT:-$((case_limit + 180))}
+limit=${REALSHARE_LIMIT:-3500}
 
 command -v linux.uml >/dev/null || {
     echo "linux.uml is missing: scripts/install-deps.sh installs user-mode-linux and the servers"
@@ -42,26 +46,47 @@ fi
 # A session of its own, so every process of the guest ends with it.
 setsid linux.uml mem=1G root=/dev/root rootfstype=hostfs rootflags=/ ro init="$init" \
     con0=null,fd:1 con=null umid="realshare-$$" uml_dir="$work" \
-    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" REALSHARE_SHARE_LIMIT="$share_limit" \
+    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" REALSHARE_CASE_LIMIT="$case_limit" \
     </dev/null >"$work/console.log" 2>&1 &
 guest=$!
 stop() { kill -KILL -- "-$guest" 2>/dev/null; }
 trap 'stop; exit 1' INT TERM
 trap stop EXIT
 
+# The cases under way in the logs of the runs of the tests.
+underWay() {
+    local log cases=
+    for log in "$work"/*.log; do
+        [[ "$log" == */console.log ]] && continue
+        readProgress "$log"
+        [[ -n "$running" ]] && cases+="${cases:+, }$(basename "$log" .log): $running"
+    done
+    echo "${cases:-none}"
+}
+
 timedout=
+written=
+since=$SECONDS
 while kill -0 "$guest" 2>/dev/null; do
-    if ((SECONDS >= limit)); then
-        timedout=yes
+    now=$(stat -c '%n %s' "$work"/*.log "$work/status" 2>/dev/null)
+    if [[ "$now" != "$written" ]]; then
+        written=$now
+        since=$SECONDS
+    elif ((SECONDS - since >= stall_limit)); then
+        timedout="the guest wrote nothing for ${stall_limit}s (cases under way: $(underWay))"
         break
     fi
-    sleep 0.5
+    if ((SECONDS >= limit)); then
+        timedout="the guest did not end within ${limit}s (cases under way: $(underWay))"
+        break
+    fi
+    sleep 1
 done
 stop
 wait "$guest" 2>/dev/null
 
 failed=
-[[ -n "$timedout" ]] && failed="the guest did not end within ${limit}s"
+[[ -n "$timedout" ]] && failed=$timedout
 [[ -s "$work/failed" ]] && failed="the guest was not set up: $(cat "$work/failed")"
 [[ -z "$failed" ]] && ! grep -q '^done' "$work/status" 2>/dev/null && failed="the guest ended before its tests did"
 while read -r name status; do
