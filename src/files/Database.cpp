@@ -156,7 +156,7 @@ FileLock::Outcome Database::hold(const QString& path)
     const FileLock::Outcome outcome = lock_.take(path);
     if (outcome == FileLock::Outcome::Held) {
         path_ = path;
-        fileSystem_ = fileSystemOf(lock_.descriptor());
+        fileSystem_ = fileSystemOf(lock_.system());
         static std::once_flag atExit;
         std::call_once(atExit, [] {
             heldDatabases();
@@ -471,7 +471,8 @@ bool Database::heldFileRemoved() const
 {
     // An SMB share shows a file removed while open under its name until the last close, with no
     // link left.
-    return whereaboutsOf(lock_.descriptor(), path_).kind == HeldFileWhereabouts::Kind::Removed;
+    return whereaboutsOf(lock_.descriptor(), path_, lock_.system()).kind ==
+           HeldFileWhereabouts::Kind::Removed;
 }
 
 std::optional<FileStamp> Database::stampNow() const
@@ -532,7 +533,7 @@ void Database::keepIfRemoved()
     // A file not opened yet holds nothing this connection worked on: whoever put another in its place
     // meant it, and the start refuses it.
     if (!lock_.held() || kept_.done() || state_ == FileState::Opening) return;
-    kept_.where = whereaboutsOf(lock_.descriptor(), path_);
+    kept_.where = whereaboutsOf(lock_.descriptor(), path_, lock_.system());
     if (nameGone_ && kept_.where.kind == HeldFileWhereabouts::Kind::Unknown)
         kept_.where.kind = HeldFileWhereabouts::Kind::Removed;
     if (inTransaction()) return;

@@ -249,12 +249,13 @@ int readFromServer(const FileLock::Descriptor& descriptor, const Hook& hook = Fi
 // reaches the server does: a flush, refused for a handle it does not know (EBADF). A handle the server
 // kept for the client's return (a durable one) is taken back with its locks, and answers. Asked of SMB
 // only: NFS fails the reads of an open it forgot. The error of that flush, 0 when none.
-int flushError(int fd, const Hook& hook)
+int flushError(const FileLock::Descriptor& held, const Hook& hook)
 {
     if (hook) {
         if (const int forced = hook("flush")) return forced;
     }
-    if (!onSmb(fd)) return 0;
+    if (!held.system.smb()) return 0;
+    const int fd = held.fd;
     int rc;
     do {
         rc = ::fsync(fd);
@@ -262,7 +263,10 @@ int flushError(int fd, const Hook& hook)
     return rc == 0 ? 0 : errno;
 }
 
-bool handleForgotten(int fd, const Hook& hook) { return flushError(fd, hook) == EBADF; }
+bool handleForgotten(const FileLock::Descriptor& held, const Hook& hook)
+{
+    return flushError(held, hook) == EBADF;
+}
 
 // The client is still reconnecting to its server: nothing is known yet.
 bool reconnecting(int error)
@@ -325,10 +329,9 @@ FileLock::Check letGoAndAskAgain(const FileLock::Descriptor& descriptor, short t
 // Run in another thread than the tests that set the hook: it is given the hook as it was asked.
 FileLock::Check askAgain(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
 {
-    const int fd = descriptor.fd;
     // NFSv4 fails the reads of an open whose lock the server revoked, and gives it to whoever asks.
     if (readFromServer(descriptor, hook) == EIO) return FileLock::Check::Lost;
-    const int flushed = flushError(fd, hook);
+    const int flushed = flushError(descriptor, hook);
     if (flushed == EBADF) return FileLock::Check::Forgotten;
     if (reconnecting(flushed)) return FileLock::Check::Unknown;
     // Granted again by a server that holds it for this open already (NFS), or that let it go.
@@ -361,7 +364,7 @@ Named openNamed(const QByteArray& name, int access, const FileLock::Descriptor& 
         ::close(fd);
         return named;
     }
-    named.opened = std::make_shared<FileLock::Descriptor>(fd);
+    named.opened = std::make_shared<FileLock::Descriptor>(fd, held.system);
     named.same = sameFile(old, now);
     return named;
 }
@@ -413,7 +416,7 @@ ServerLock lockAtServer(const FileLock::Descriptor& taken, short type, const QBy
     // the opening) or that failed to come back with the client, to be opened again; while the client
     // reconnects, asked again; through a handle the server knows, whatever the server holds: let go.
     if (!refusedAgain) {
-        const int flushed = flushError(taken.fd, hook);
+        const int flushed = flushError(taken, hook);
         answer.forgotten = flushed == EBADF || flushed == EIO;
         answer.check = answer.forgotten || reconnecting(flushed) ? Check::Unknown : Check::Lost;
         return answer;
@@ -435,9 +438,10 @@ struct NameAnswer {
     int error = 0;
 };
 
-NameAnswer nameAnswer(int fd, const QString& path, std::optional<unsigned long long> serverId,
-                      const Hook& hook)
+NameAnswer nameAnswer(const FileLock::Descriptor& held, const QString& path,
+                      std::optional<unsigned long long> serverId, const Hook& hook)
 {
+    const int fd = held.fd;
     NameAnswer answer;
     // No file under the name, or none the server knows any more, is an answer; any other failure to
     // look is not, and says nothing of the name.
@@ -453,7 +457,7 @@ NameAnswer nameAnswer(int fd, const QString& path, std::optional<unsigned long l
     struct stat locked {};
     struct stat named {};
     if (::fstat(fd, &locked) != 0) return failed(errno);
-    if (onNfs(fd)) {
+    if (held.system.nfs()) {
         // Where the name leads, links followed: a link is listed as itself.
         const auto listed = listedAtServer(realPath(path), locked.st_ino);
         if (listed && !*listed) return answer;
@@ -510,19 +514,20 @@ FileLock::Outcome FileLock::lockOpened(int fd)
     struct stat status {};
     if (::fstat(fd, &status) != 0) return fail(qt_error_string(errno));
     if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
+    const SystemType system = systemTypeOf(fd);
     const struct flock lock = lockByte((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
     // A lock let go between the refusal and the question is asked for again.
     int refusal = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
-            descriptor_ = std::make_shared<Descriptor>(fd);
+            descriptor_ = std::make_shared<Descriptor>(fd, system);
             fd_ = fd;
             type_ = lock.l_type;
             taking_ = ++takings;
             lost_ = false;
             serverId_.reset();
-            if (onSmb(fd)) {
+            if (system.smb()) {
                 const ServerName name = smbNameAtServer(fd);
                 if (name.found) serverId_ = name.id;
             }
@@ -592,9 +597,9 @@ bool FileLock::forgotten() const
 {
     if (fd_ < 0) return false;
     // A flush that does not come back by the deadline says nothing.
-    const auto flushed = byDeadline<bool>(
-        Clock::now() + shareDeadline(),
-        [held = descriptor_, hook = failureHook()] { return handleForgotten(held->fd, hook); });
+    const auto flushed =
+        byDeadline<bool>(Clock::now() + shareDeadline(),
+                         [held = descriptor_, hook = failureHook()] { return handleForgotten(*held, hook); });
     return flushed.value_or(false);
 }
 
@@ -637,7 +642,7 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
     // the deadline; lost only when another holder is seen, or the server's own answer never comes.
     std::shared_ptr<Descriptor> taken = named->opened;
     const short type = type_;
-    const bool smb = onSmb(taken->fd);
+    const bool smb = taken->system.smb();
     for (;;) {
         const auto answer = byDeadline<ServerLock>(
             deadline, [taken, type, name, smb, hook] { return lockAtServer(*taken, type, name, smb, hook); });
@@ -694,7 +699,7 @@ std::function<FileLock::Check()> FileLock::question() const
 std::function<HeldFileWhereabouts()> FileLock::whereabouts() const
 {
     return [descriptor = descriptor_, path = path_] {
-        return descriptor ? whereaboutsOf(descriptor->fd, path) : HeldFileWhereabouts();
+        return descriptor ? whereaboutsOf(descriptor->fd, path, descriptor->system) : HeldFileWhereabouts();
     };
 }
 
@@ -734,7 +739,7 @@ bool FileLock::stillNamed() const
     const auto answer =
         byDeadline<NameAnswer>(Clock::now() + shareDeadline(),
                                [held = descriptor_, path = path_, serverId = serverId_,
-                                hook = failureHook()] { return nameAnswer(held->fd, path, serverId, hook); });
+                                hook = failureHook()] { return nameAnswer(*held, path, serverId, hook); });
     // A server that does not answer by the deadline says nothing of the name.
     nameError_ = answer ? answer->error : ETIMEDOUT;
     return answer ? answer->named : true;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "files/FileSystem.h"
 #include "files/HeldFile.h"
 
 namespace files {
@@ -59,6 +60,8 @@ public:
     // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
     // is asked through it, as opening and closing another would drop the locks on it.
     int descriptor() const { return fd_; }
+    // The file system of the file held, as told when it was taken.
+    SystemType system() const { return descriptor_ ? descriptor_->system : SystemType{}; }
     // Whether the system refuses to make a shared lock of this process on the file exclusive, as
     // SQLite's own locking asks at every write: an SMB share that passes byte-range locks to its
     // server does, whatever client reaches it; a mount that keeps locks on the client, or passes
@@ -142,11 +145,14 @@ public:
     // The descriptor, closed when its last user lets it go: a question still under way in another
     // thread keeps it open, so that its number is never another file's under it.
     struct Descriptor {
-        explicit Descriptor(int opened) : fd(opened) {}
+        Descriptor(int opened, SystemType type) : fd(opened), system(type) {}
         ~Descriptor();
         Descriptor(const Descriptor&) = delete;
         Descriptor& operator=(const Descriptor&) = delete;
         const int fd;
+        // The file system it is on, as the system said when the file was first taken: what the share is
+        // does not change, and a server that does not answer would answer no question about it.
+        const SystemType system;
         // Set once the lock is let go: a question still under way takes nothing again.
         std::atomic<bool> released{false};
         // Held by a look at the server (stillHeld(), the question), which turns direct reads on and off.

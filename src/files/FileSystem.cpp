@@ -9,28 +9,39 @@ namespace files {
 
 namespace {
 
-std::uint32_t typeOf(int fd)
+constexpr std::uint32_t nfsType = 0x6969u;
+constexpr std::uint32_t smb2Type = 0xFE534D42u;
+constexpr std::uint32_t cifsType = 0xFF534D42u;
+
+// The type the system gave, or 0 where it gave none (`answered`, its errno), as the tests' hook has it.
+SystemType answer(int answered, std::uint32_t type)
 {
-    struct statfs system {};
-    if (::fstatfs(fd, &system) != 0) return 0;
-    return std::uint32_t(system.f_type);
+    if (answered != 0) type = 0;
+    if (const auto& hook = fileSystemHook()) answered = hook(type);
+    return {answered == 0 ? type : 0u};
 }
 
-constexpr std::uint32_t nfs = 0x6969u;
-constexpr std::uint32_t smb2 = 0xFE534D42u;
-constexpr std::uint32_t cifs = 0xFF534D42u;
+}  // namespace
 
-FileSystem kindOf(int answered, std::uint32_t type)
+bool SystemType::nfs() const { return type == nfsType; }
+
+bool SystemType::smb() const { return type == smb2Type || type == cifsType; }
+
+SystemType systemTypeOf(int fd)
 {
-    if (const auto& hook = fileSystemHook()) {
-        if (answered != 0) type = 0;
-        answered = hook(type);
-    }
-    if (answered != 0) return FileSystem::Unknown;
-    switch (type) {
-        case nfs:
-        case smb2:
-        case cifs:
+    struct statfs system {};
+    const int answered = ::fstatfs(fd, &system) == 0 ? 0 : errno;
+    return answer(answered, std::uint32_t(system.f_type));
+}
+
+FileSystem fileSystemOf(SystemType system)
+{
+    switch (system.type) {
+        case 0:
+            return FileSystem::Unknown;
+        case nfsType:
+        case smb2Type:
+        case cifsType:
         case 0x517Bu:      // smb, the old client
         case 0x564Cu:      // ncp
         case 0x00C36400u:  // ceph
@@ -46,28 +57,11 @@ FileSystem kindOf(int answered, std::uint32_t type)
     }
 }
 
-}  // namespace
-
-bool onNfs(int fd) { return typeOf(fd) == nfs; }
-
-bool onSmb(int fd)
-{
-    const std::uint32_t type = typeOf(fd);
-    return type == smb2 || type == cifs;
-}
-
-FileSystem fileSystemOf(int fd)
-{
-    struct statfs system {};
-    const int answered = ::fstatfs(fd, &system) == 0 ? 0 : errno;
-    return kindOf(answered, std::uint32_t(system.f_type));
-}
-
 FileSystem fileSystemOf(const QString& path)
 {
     struct statfs system {};
     const int answered = ::statfs(QFile::encodeName(path).constData(), &system) == 0 ? 0 : errno;
-    return kindOf(answered, std::uint32_t(system.f_type));
+    return fileSystemOf(answer(answered, std::uint32_t(system.f_type)));
 }
 
 bool serverSilence(int error)

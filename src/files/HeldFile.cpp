@@ -17,14 +17,14 @@
 
 namespace files {
 
-bool hiddenNameOfRemovedFile(int fd, const QString& path)
+bool hiddenNameOfRemovedFile(const QString& path, SystemType system)
 {
     // The NFS client renames a file removed while open to ".nfs" and hexadecimal digits, and
     // removes it at the last close; elsewhere such a name is the user's own.
-    return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs")) && onNfs(fd);
+    return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs")) && system.nfs();
 }
 
-HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system)
 {
     using Kind = HeldFileWhereabouts::Kind;
     struct stat held {};
@@ -49,7 +49,7 @@ HeldFileWhereabouts whereaboutsOf(int fd, const QString& path)
     struct stat there {};
     if (::stat(target.constData(), &there) != 0 || !sameFile(there, held)) return {};
     const QString name = QFile::decodeName(target);
-    if (hiddenNameOfRemovedFile(fd, name)) return {Kind::Removed, name};
+    if (hiddenNameOfRemovedFile(name, system)) return {Kind::Removed, name};
     return {Kind::Moved, name};
 }
 

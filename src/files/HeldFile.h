@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "files/FileSystem.h"
+
 struct sqlite3;
 
 namespace files {
@@ -21,12 +23,12 @@ struct HeldFileWhereabouts {
     QString path;
 };
 
-// Where the file held by `fd`, opened as `path`, is now.
-HeldFileWhereabouts whereaboutsOf(int fd, const QString& path);
+// Where the file held by `fd`, opened as `path` on a file system of type `system`, is now.
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system);
 
-// Whether `path`, a name of the file open at `fd`, is one a share gives a file removed while it is
-// still open, until its last close: the user can no longer reach it there.
-bool hiddenNameOfRemovedFile(int fd, const QString& path);
+// Whether `path`, a name of a file of a file system of type `system`, is one a share gives a file
+// removed while it is still open, until its last close: the user can no longer reach it there.
+bool hiddenNameOfRemovedFile(const QString& path, SystemType system);
 
 // The main database file of an open connection, its bytes read whole through the connection's own
 // descriptor (a file removed under it still reads there), whatever its size, and checked by SQLite

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "files/FileLock.h"
+#include "files/FileSystem.h"
 #include "files/SqliteLocks.h"
 #include "support/AsTheUser.h"
 #include "support/HardLink.h"
@@ -454,5 +455,48 @@ TEST(FileLock, AFileItMakesIsItsOwnersAloneWhateverTheMask)
         EXPECT_EQ(status.st_mode & 07777, 0600u);
         ASSERT_EQ(::stat(QFile::encodeName(there).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0644u);
+    }
+}
+
+// What file system holds the file is asked once, when it is taken: a share's server that stops
+// answering answers no question about it, and the file held is still judged as a file of that share.
+TEST(FileLock, WhatTheFileSystemIsIsToldWhenTheFileIsTakenAndKept)
+{
+    using Kind = files::HeldFileWhereabouts::Kind;
+    struct Case {
+        const char* what;
+        bool nfsAtTheTaking;
+        Kind afterTheHiddenRename;
+    };
+    const Case cases[] = {
+        // The NFS client's hidden name of a file removed while open: the file has no name left.
+        {"on NFS, its server silent since", true, Kind::Removed},
+        // The system could not tell at the taking: such a name is only a name.
+        {"unknown at the taking", false, Kind::Moved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("patients");
+        made.close();
+        bool serverGone = !c.nfsAtTheTaking;
+        files::fileSystemHook() = [&serverGone](std::uint32_t& type) {
+            if (serverGone) return EHOSTDOWN;
+            type = 0x6969u;
+            return 0;
+        };
+        files::FileLock lock;
+        ASSERT_EQ(lock.take(path), Outcome::Held);
+        serverGone = true;
+        EXPECT_EQ(lock.system().nfs(), c.nfsAtTheTaking);
+        const QString hidden = dir.filePath(".nfs00000000000412ab00000001");
+        ASSERT_TRUE(QFile::rename(path, hidden));
+        const files::HeldFileWhereabouts where = lock.whereabouts()();
+        files::fileSystemHook() = nullptr;
+        EXPECT_EQ(where.kind, c.afterTheHiddenRename);
+        EXPECT_EQ(where.path, hidden);
     }
 }
