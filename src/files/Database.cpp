@@ -217,7 +217,9 @@ FileLock::Check Database::openAgain()
     using Check = FileLock::Check;
     using TakeBack = FileLock::TakeBack;
     if (isRefused(state_) || !lock_.held()) return Check::Unknown;
-    if (db_) reopenFlags_ = isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Opened again as it was: by the connection open now, or the one a take-back closed before.
+    const int flags = db_ ? (isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                          : reopenWith_.value_or(SQLITE_OPEN_READWRITE);
     switch (lock_.takeBack([this] { closeConnection(); })) {
         case TakeBack::Failed:
             // Nothing changed: asked again at the next round or statement.
@@ -242,7 +244,7 @@ FileLock::Check Database::openAgain()
         case TakeBack::Held:
             break;
     }
-    reopenPending_ = true;
+    reopenWith_ = flags;
     reopen();
     return Check::Held;
 }
@@ -269,7 +271,7 @@ bool Database::reopen()
         return false;
     }
     const Expected expected = expected_;
-    if (!openFile(path_, reopenFlags_, false)) {
+    if (!openFile(path_, *reopenWith_, false)) {
         // Said as it failed (a share still reconnecting): tried again.
         expected_ = expected;
         decide(FileState::Ours);
@@ -282,7 +284,7 @@ bool Database::reopen()
         sayRefused();
         return false;
     }
-    reopenPending_ = false;
+    reopenWith_.reset();
     return true;
 }
 
@@ -307,7 +309,7 @@ bool Database::ready()
         sayRefused();
         return false;
     }
-    if (!db_ && reopenPending_ && !reopen()) return false;
+    if (!db_ && reopenWith_ && !reopen()) return false;
     if (!db_) {
         sayNotOpen();
         return false;
@@ -317,7 +319,7 @@ bool Database::ready()
 
 void Database::reopenIfPending()
 {
-    if (!db_ && reopenPending_ && !isRefused(state_)) reopen();
+    if (!db_ && reopenWith_ && !isRefused(state_)) reopen();
 }
 
 void Database::watchRound()
@@ -451,7 +453,7 @@ void Database::close()
     keepIfRemoved();
     // Its content goes with the last descriptors: the next start tells it.
     if (kept_.removed() && !kept_.done() && lock_.held()) record_.noteLost(path_, kept_.problem);
-    reopenPending_ = false;
+    reopenWith_.reset();
     // In this order: closing the lock's descriptor drops SQLite's locks on the file.
     closeConnection();
     lock_.release();

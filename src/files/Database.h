@@ -314,10 +314,9 @@ private:
     QString failedFile_;
     // The journal SQLite keeps beside the file, by SQLite's own name for it.
     QString journal_;
-    // Closed by a take-back, and not opened again yet: opened before the next statement and at the watch's
-    // round, with the flags it had.
-    bool reopenPending_ = false;
-    int reopenFlags_ = 0;
+    // Closed by a take-back, and not opened again yet: the flags it had, with which it is opened again
+    // before the next statement and at the watch's round.
+    std::optional<int> reopenWith_;
     // Where a copy of a file held with no name left goes besides its own folder, and what became of it.
     QStringList keepFolders_;
     KeptCopy kept_;
