@@ -645,10 +645,11 @@ void App::Event_Close()
     const bool held = BaseAG->lock().held();
     // The close keeps the content of a file removed meanwhile before its last descriptors go.
     BaseAG->close();
+    const bool saidBefore = lostDatabaseToldAsItIs();
     const QString kept = endingSession_ ? QString() : closingDatabaseMessage(*this);
     // Said by this run: the next start names it no more.
     const files::KeptCopy& copy = BaseAG->keptCopy();
-    if (held && copy.removed() && (lostDatabaseSaid || !kept.isEmpty())) {
+    if (held && copy.removed() && (saidBefore || !kept.isEmpty())) {
         runRecordFile().update([&](files::RunRecord& record) {
             const qsizetype before = record.copies.size();
             record.copies.removeIf([&](const files::RecordedCopy& c) {
@@ -665,7 +666,14 @@ void App::Event_Close()
         });
     }
     lostDatabaseSaid = true;
-    if (!kept.isEmpty()) platform::Ui::current().message(kept);
+    if (kept.isEmpty()) return;
+    lostDatabaseCopySaid = copy.path;
+    platform::Ui::current().message(kept);
+}
+
+bool App::lostDatabaseToldAsItIs() const
+{
+    return lostDatabaseSaid && (!BaseAG || BaseAG->keptCopy().path == lostDatabaseCopySaid);
 }
 
 void App::EndOfSession()

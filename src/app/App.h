@@ -33,9 +33,13 @@ public:
     QString gardermiseenpage;
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<files::Database> BaseAG;
-    // Whether the user was told what became of BaseAG's file once found no longer its own: the end of
-    // the program tells it otherwise.
+    // Whether the user was told what became of BaseAG's file once found no longer its own, and where its
+    // content was then said to be kept (empty: not kept): the end of the program tells what was not.
     bool lostDatabaseSaid = false;
+    QString lostDatabaseCopySaid;
+    // Whether what was said of BaseAG's file still holds: a copy made since (at the close, the one
+    // that could not be made before) is yet to be said.
+    bool lostDatabaseToldAsItIs() const;
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;
     QString aucunpbDB;

@@ -142,8 +142,9 @@ QString movedAwayDatabaseMessage(const QString& path, const QString& now, const 
 
 QString closingDatabaseMessage(App& app)
 {
-    // The connection closed has kept what it held; said unless an operation said it already.
-    if (!app.BaseAG || app.lostDatabaseSaid) return QString();
+    // The connection closed has kept what it held; said unless an operation said it already, where it
+    // went included.
+    if (!app.BaseAG || app.lostDatabaseToldAsItIs()) return QString();
     const files::KeptCopy& file = app.BaseAG->keptCopy();
     if (!file.removed()) return QString();
     return removedMessage(app.databaseFilePath(), file, QStringLiteral("Tavelor Pro se ferme."), true);
@@ -181,7 +182,10 @@ QString lostDatabaseMessage(const files::Database& db, const QString& lost)
 {
     if (!db.failedOnMovedFile()) return QString();
     // Its caller says it: the end of the program need not say again where the content went.
-    if (App* app = App::Instance(); app && app->BaseAG.get() == &db) app->lostDatabaseSaid = true;
+    if (App* app = App::Instance(); app && app->BaseAG.get() == &db) {
+        app->lostDatabaseSaid = true;
+        app->lostDatabaseCopySaid = db.keptCopy().path;
+    }
     return movedDatabaseMessage(db, lost);
 }
 

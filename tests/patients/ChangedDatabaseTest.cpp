@@ -652,3 +652,34 @@ TEST_F(HeldContent, ACopyThatCannotBeWrittenIsSaidWithItsCauseAndTriedAgain)
     EXPECT_TRUE(ui->messages[1].contains("réécrit à sa place")) << ui->messages[1].toStdString();
     EXPECT_EQ(contentOf(database), held);
 }
+
+// A copy said not made, then made as the program ends: where it is is said then, or at the next start
+// where the session ended first, never taken as said already.
+TEST_F(HeldContent, ACopyMadeAtTheEndAfterItCouldNotBeIsSaidWhereItIs)
+{
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "the session ends" : "Quitter");
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QString record = app->runRecordFile().path();
+        ASSERT_TRUE(QFile::remove(database));
+        files::FileReplacement::failureHook() = [record](const QString& path) { return path != record; };
+        search();
+        files::FileReplacement::failureHook() = nullptr;
+        ASSERT_EQ(ui->messages.size(), 1);
+        ASSERT_TRUE(ui->messages.first().contains("n'a pas pu le conserver"))
+            << ui->messages.first().toStdString();
+        ui->messages.clear();
+        closeAllWindows();
+        if (sessionEnds) app->EndOfSession();
+        app->Event_Close();
+        EXPECT_EQ(contentOf(database), held);
+        if (sessionEnds) {
+            EXPECT_TRUE(ui->messages.isEmpty()) << "said as the session ends";
+            freshApp();
+            ASSERT_TRUE(startApp());
+        }
+        ASSERT_EQ(ui->messages.size(), 1);
+        EXPECT_TRUE(ui->messages.first().contains("réécrit à sa place"))
+            << ui->messages.first().toStdString();
+    }
+}
