@@ -22,6 +22,7 @@
 #include "support/HardLink.h"
 #include "support/LockProbe.h"
 #include "support/OtherProgramLock.h"
+#include "support/TestFiles.h"
 
 using Outcome = files::FileLock::Outcome;
 
@@ -340,11 +341,7 @@ TEST(FileLock, ALockTheShareHasLostIsSeenAndStaysLost)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("base.rsd");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(10000, 'p'));
-    }
+    ASSERT_NO_FATAL_FAILURE(write(path, QByteArray(10000, 'p'), 0600));
     files::FileLock lock;
     ASSERT_EQ(lock.take(path), Outcome::Held);
     // Asked often, on a file read and cached meanwhile: still held.
@@ -371,11 +368,7 @@ TEST(FileLock, TwoLooksAtTheServerNeverShareTheirDirectReads)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("base.rsd");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(10000, 'p'));
-    }
+    ASSERT_NO_FATAL_FAILURE(write(path, QByteArray(10000, 'p'), 0600));
     files::FileLock lock;
     ASSERT_EQ(lock.take(path), Outcome::Held);
     const int fd = lock.descriptor();
@@ -478,10 +471,7 @@ TEST(FileLock, WhatTheFileSystemIsIsToldWhenTheFileIsTakenAndKept)
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath("base.rsd");
-        QFile made(path);
-        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-        made.write("patients");
-        made.close();
+        ASSERT_NO_FATAL_FAILURE(write(path, "patients", 0600));
         bool serverGone = !c.nfsAtTheTaking;
         files::fileSystemHook() = [&serverGone](std::uint32_t& type) {
             if (serverGone) return EHOSTDOWN;

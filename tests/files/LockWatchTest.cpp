@@ -25,6 +25,7 @@
 #include "files/Database.h"
 #include "files/FileLock.h"
 #include "files/LockWatch.h"
+#include "support/TestFiles.h"
 
 // A share's server that lets the program's lock go (a restart, a connection cut and made again, a
 // lock manager's failover) tells nothing: the program asks for its lock again every few seconds,
@@ -123,11 +124,7 @@ TEST(LockConfirm, TheServersAnswerDecides)
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath("base.rsd");
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(10000, 'p'));
-        }
+        ASSERT_NO_FATAL_FAILURE(write(path, QByteArray(10000, 'p'), 0600));
         files::FileLock lock;
         ASSERT_EQ(lock.take(path), Outcome::Held);
         const int flags = ::fcntl(lock.descriptor(), F_GETFL);
