@@ -17,6 +17,7 @@
 #include "app/PageSetupText.h"
 #include "app/Pref_W.h"
 #include "app/PreferencesMessages.h"
+#include "app/RunRecordMessages.h"
 #include "files/Database.h"
 #include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
@@ -49,7 +50,7 @@ int watchInterval()
 }
 }  // namespace
 
-App::App()
+App::App() : run_(std::make_shared<files::RecordRun>())
 {
     current = this;
     Constructor();
@@ -251,11 +252,13 @@ bool App::openDatabase()
 
     // Before SQLite opens the file: a second copy must leave it as it is.
     if (!lockDatabase()) return false;
-    // A journal refused while the program ran is refused again, whatever it would do to the file now.
-    if (const auto record = files::RunRecord::read(runRecordFile_)) {
-        if (const auto problem = refusedJournalProblem(BaseAG->lock(), databaseFile_, *record))
-            return refuseDatabase(*problem);
-    }
+    // A journal refused while the program ran is refused again, whatever it would do to the file now; one
+    // that may have been, where the record that tells cannot be read, is not played either.
+    const files::RecordRead record = files::RecordRead::of(runRecordFile_);
+    if (const auto problem =
+            record.usable() ? refusedJournalProblem(BaseAG->lock(), databaseFile_, record.record)
+                            : unknownJournalProblem(BaseAG->lock(), databaseFile_, runRecordFile_, record))
+        return refuseDatabase(*problem);
     // A crash's journal is played into whatever file is under the name: a backup put back since is kept.
     if (const auto problem = foreignJournalProblem(BaseAG->lock(), databaseFile_))
         return refuseDatabase(*problem);
@@ -438,9 +441,8 @@ bool App::mayMakeNewDatabase()
 QStringList App::copiesStanding(bool unfinished) const
 {
     QStringList found;
-    const auto record = files::RunRecord::read(runRecordFile_);
-    if (!record) return found;
-    for (const files::RecordedCopy& copy : record->copies) {
+    const files::RecordRead record = files::RecordRead::of(runRecordFile_);
+    for (const files::RecordedCopy& copy : record.record.copies) {
         const files::CopyNow now = files::copyNow(copy);
         if (now == files::CopyNow::Whole && !unfinished) found << copy.path;
         if (now == files::CopyNow::Unfinished && unfinished) found << copy.unfinished;
@@ -490,44 +492,29 @@ QString earlierCopyMessage(const files::RecordedCopy& copy, files::CopyNow now)
 
 void App::tellWhatEarlierRunsKept()
 {
-    const auto record = files::RunRecord::read(runRecordFile_);
-    if (!record) return;
-    QStringList told;
-    QList<files::RecordedCopy> said;
-    for (const files::RecordedCopy& copy : record->copies) {
-        const files::CopyNow now = files::copyNow(copy);
-        if (copy.shown || (copy.kept() && now == files::CopyNow::Gone)) continue;
-        told << earlierCopyMessage(copy, now);
-        said << copy;
-    }
     const QString eol = files::TextFile::lineEnd();
-    if (!told.isEmpty()) platform::Ui::current().message(told.join(eol + eol));
-    // Marked once said: a start that ends in the middle names it again. A copy gone (moved, removed,
-    // replaced by the user) is nothing more to name, nor a content lost once said.
-    runRecordFile().update([&](files::RunRecord& now) {
-        const auto before = now.bytes();
-        QList<files::RecordedCopy> left;
-        for (files::RecordedCopy copy : now.copies) {
-            if (copy.kept() && files::copyNow(copy) == files::CopyNow::Gone) continue;
-            const bool saidNow = std::any_of(said.cbegin(), said.cend(), [&](const files::RecordedCopy& c) {
-                return c.from == copy.from && c.path == copy.path && c.inode == copy.inode &&
-                       c.device == copy.device && c.problem == copy.problem;
-            });
-            if (saidNow) copy.shown = true;
-            if (copy.kept() || !copy.shown) left << copy;
-        }
-        now.copies = left;
-        now.journals.removeIf(
-            [](const files::RecordedJournal& journal) { return !files::mayExist(journal.journal); });
-        return now.bytes() != before;
-    });
+    // Said, and left as it is: what it holds may be read again once the user has seen to it.
+    const files::RecordRead record = files::RecordRead::of(runRecordFile_);
+    if (!record.usable()) {
+        platform::Ui::current().message(unreadableRecordMessage(runRecordFile_, record));
+        return;
+    }
+    // Chosen and marked said before the message shows: a start at the same moment, or after a crash
+    // while it shows, does not say it again.
+    const files::RunRecordFile::Unsaid unsaid = runRecordFile().takeUnsaid();
+    QStringList told;
+    for (qsizetype i = 0; i < unsaid.copies.size(); ++i)
+        told << earlierCopyMessage(unsaid.copies[i], unsaid.now[i]);
+    if (told.isEmpty()) return;
+    if (!unsaid.marked.isWritten()) told << notNotedSaid(runRecordFile_, unsaid.marked, true);
+    platform::Ui::current().message(told.join(eol + eol));
 }
 
 files::RunRecordFile App::runRecordFile() const
 {
     QList<files::KeptFile> kept;
     for (const Kept& k : keptFiles(Target::RunRecord)) kept.append(k.file);
-    return files::RunRecordFile(runRecordFile_, kept);
+    return files::RunRecordFile(runRecordFile_, kept, run_);
 }
 
 void App::rememberDatabase()
@@ -649,26 +636,24 @@ void App::Event_Close()
     const QString kept = endingSession_ ? QString() : closingDatabaseMessage(*this);
     // Said by this run: the next start names it no more.
     const files::KeptCopy& copy = BaseAG->keptCopy();
-    if (held && copy.removed() && (saidBefore || !kept.isEmpty())) {
-        runRecordFile().update([&](files::RunRecord& record) {
-            const qsizetype before = record.copies.size();
-            record.copies.removeIf([&](const files::RecordedCopy& c) {
-                return c.from == BaseAG->path() && !c.kept() && !c.shown;
-            });
-            bool changed = record.copies.size() != before;
-            for (files::RecordedCopy& c : record.copies) {
-                if (c.from == BaseAG->path() && c.kept() && c.path == copy.path && !c.shown) {
-                    c.shown = true;
-                    changed = true;
-                }
-            }
-            return changed;
-        });
-    }
+    files::WriteOutcome noted = files::WriteOutcome::written();
+    if (held && copy.removed() && (saidBefore || !kept.isEmpty()))
+        noted = runRecordFile().noteSaid(BaseAG->path(), copy.path);
     lostDatabaseSaid = true;
     if (kept.isEmpty()) return;
     lostDatabaseCopySaid = copy.path;
-    platform::Ui::current().message(kept);
+    const QString eol = files::TextFile::lineEnd();
+    const bool sayAgain = !noted.isWritten() && files::RecordRead::of(runRecordFile_).usable();
+    platform::Ui::current().message(sayAgain ? kept + eol + eol + notNotedSaid(runRecordFile_, noted, false)
+                                             : kept);
+}
+
+files::WriteOutcome App::noteLostDatabaseSaid()
+{
+    lostDatabaseSaid = true;
+    lostDatabaseCopySaid = BaseAG ? BaseAG->keptCopy().path : QString();
+    if (!BaseAG || !BaseAG->keptCopy().removed()) return files::WriteOutcome::written();
+    return runRecordFile().noteSaid(BaseAG->path(), lostDatabaseCopySaid);
 }
 
 bool App::lostDatabaseToldAsItIs() const
@@ -721,6 +706,10 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (target != Target::RunRecord && !runRecordFile_.isEmpty())
         kept.append({{runRecordFile_, false},
                      QString::fromUtf8(" est le fichier où Tavelor Pro note les copies qu'il a conservées")});
+    if (!runRecordFile_.isEmpty())
+        kept.append(
+            {{files::RunRecordFile::lockPathOf(runRecordFile_), false},
+             QString::fromUtf8(" est le fichier où chaque Tavelor Pro en cours se signale aux autres")});
     return kept;
 }
 

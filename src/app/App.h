@@ -40,6 +40,10 @@ public:
     // Whether what was said of BaseAG's file still holds: a copy made since (at the close, the one
     // that could not be made before) is yet to be said.
     bool lostDatabaseToldAsItIs() const;
+    // Notes that what became of BaseAG's file is said now, in a message about to show (lostDatabaseSaid):
+    // in the record too, so that no later start takes it for unsaid, whatever ends this run. What the
+    // record's write came to.
+    files::WriteOutcome noteLostDatabaseSaid();
     qint64 IDPatientEnCours = 0;
     qint64 IDGrilleEnCours = 0;
     QString aucunpbDB;
@@ -163,6 +167,8 @@ private:
     QString databaseFile_;
     QString lastDatabaseFile_;
     QString runRecordFile_;
+    // This run, as the entries it writes in the record name it.
+    std::shared_ptr<files::RecordRun> run_;
     // The preferences file stood when this start began: the program has run here before.
     bool ranHereBefore_ = false;
     int updateChecksStarted_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "app/RunRecordMessages.h"
 #include "files/CrashJournal.h"
 #include "files/FileLock.h"
 #include "files/RealPath.h"
@@ -71,4 +72,36 @@ std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const 
                " Pour retrouver plutôt le fichier qui était là lors de l'interruption, remettez-le à sa "
                "place, à côté du journal, puis relancez Tavelor Pro : l'enregistrement interrompu y sera "
                "annulé.");
+}
+
+std::optional<QString> unknownJournalProblem(const files::FileLock& lock, const QString& databaseFile,
+                                             const QString& recordFile, const files::RecordRead& record)
+{
+    using State = files::RecordRead::State;
+    const files::CrashJournal::Finding found = files::CrashJournal::look(lock, databaseFile);
+    // Another file's is refused as such; only one that seems the file's own would be played.
+    if (found.verdict != files::CrashJournal::Verdict::Belongs) return std::nullopt;
+    const QString eol = files::TextFile::lineEnd();
+    const QString named = QStringLiteral("« ") + QDir::toNativeSeparators(recordFile) + QStringLiteral(" »");
+    const bool mayBeRead = record.state == State::Unreadable || record.state == State::ServerSilent;
+    return journalNamed(found.journal) +
+           QStringLiteral(
+               "Il a pu apparaître à côté du fichier pendant une session précédente (une sauvegarde ou une "
+               "synchronisation qui remet en place un ancien journal), et Tavelor Pro l'aurait alors refusé "
+               ": "
+               "rejoué, un tel journal remplacerait des patients enregistrés depuis. Tavelor Pro ne peut pas "
+               "le savoir, car le fichier où il note ces refus, ") +
+           named + QStringLiteral(", ne peut pas être lu : ") + recordProblem(record) + QStringLiteral(". ") +
+           leftAsTheyAre + eol + eol +
+           (mayBeRead ? recordAdvice(record, recordFile) +
+                            QStringLiteral(" Tavelor Pro saura alors s'il a refusé ce journal. ")
+                      : QString()) +
+           QStringLiteral(
+               "Si ce journal vient d'un arrêt brutal de Tavelor Pro pendant un enregistrement, et non d'une "
+               "sauvegarde remise en place, vous pouvez déplacer ") +
+           named +
+           QStringLiteral(
+               " dans un autre dossier, puis relancer Tavelor Pro : l'enregistrement interrompu sera "
+               "annulé. ") +
+           moveTheJournal;
 }

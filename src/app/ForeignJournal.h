@@ -6,6 +6,7 @@
 namespace files {
 class FileLock;
 struct RunRecord;
+struct RecordRead;
 }  // namespace files
 
 // What the start says of a journal a crash left beside the database when it is not that file's (a
@@ -17,3 +18,9 @@ std::optional<QString> foreignJournalProblem(const files::FileLock& lock, const 
 // whatever it holds. None when no such journal stands beside it.
 std::optional<QString> refusedJournalProblem(const files::FileLock& lock, const QString& databaseFile,
                                              const files::RunRecord& record);
+
+// The same for a crash's journal that SQLite would play, where the record that says whether an earlier run
+// refused it (`recordFile`, read as `record`) cannot be read: it may have been, and is not played
+// unasked. None when no journal SQLite would play stands beside the file.
+std::optional<QString> unknownJournalProblem(const files::FileLock& lock, const QString& databaseFile,
+                                             const QString& recordFile, const files::RecordRead& record);

@@ -4,18 +4,19 @@
 #include <QFileInfo>
 
 #include "app/App.h"
+#include "app/RunRecordMessages.h"
 #include "files/Database.h"
 #include "files/TextFile.h"
 #include "platform/Ui.h"
 
-QString movedDatabaseMessage(const QString& path, const QString& lost)
+QString movedDatabaseMessage(const QString& path, const QString& lost, const QString& journal)
 {
     const QString eol = files::TextFile::lineEnd();
     return QStringLiteral("Le fichier de la base de données ") + QDir::toNativeSeparators(path) +
            QStringLiteral(
                " a été remplacé, déplacé ou modifié par un autre programme depuis que Tavelor Pro "
                "l'a ouvert.") +
-           eol + eol + lost + eol + eol +
+           (journal.isEmpty() ? QString() : eol + eol + journal) + eol + eol + lost + eol + eol +
            QStringLiteral(
                "Pour travailler sur le fichier qui est maintenant à sa place, quittez Tavelor Pro "
                "puis relancez-le.");
@@ -164,7 +165,7 @@ QString movedDatabaseMessage(const files::Database& db, const QString& lost)
             if (file.removed()) return removedMessage(db.path(), file, lost, false);
             if (file.where.kind == files::HeldFileWhereabouts::Kind::Moved)
                 return movedAwayDatabaseMessage(db.path(), file.where.path, lost);
-            return movedDatabaseMessage(db.path(), lost);
+            return movedDatabaseMessage(db.path(), lost, refusedJournalNote(db));
         }
     }
     const QString eol = files::TextFile::lineEnd();
@@ -181,12 +182,18 @@ QString movedDatabaseMessage(const files::Database& db, const QString& lost)
 QString lostDatabaseMessage(const files::Database& db, const QString& lost)
 {
     if (!db.failedOnMovedFile()) return QString();
-    // Its caller says it: the end of the program need not say again where the content went.
+    QString message = movedDatabaseMessage(db, lost);
+    // Its caller says it: the end of the program need not say again where the content went, nor the next
+    // start, whatever ends this run.
     if (App* app = App::Instance(); app && app->BaseAG.get() == &db) {
-        app->lostDatabaseSaid = true;
-        app->lostDatabaseCopySaid = db.keptCopy().path;
+        const files::WriteOutcome noted = app->noteLostDatabaseSaid();
+        // Where the record cannot be read, nothing of this run is in it for a start to say again.
+        if (!noted.isWritten() && files::RecordRead::of(db.record().path()).usable()) {
+            const QString eol = files::TextFile::lineEnd();
+            message += eol + eol + notNotedSaid(db.record().path(), noted, false);
+        }
     }
-    return movedDatabaseMessage(db, lost);
+    return message;
 }
 
 bool reportLostDatabase(const files::Database& db, const QString& lost)

@@ -12,7 +12,8 @@ class Database;
 // while this one ran (a synchronisation, a backup put back): the program works only on the file it
 // opened, as it left it, so nothing is written into it or shown from it until it is started again.
 // `lost` says what was not done and what became of it.
-QString movedDatabaseMessage(const QString& path, const QString& lost);
+// `journal`, when not empty, says what became of a journal refused beside it (refusedJournalNote()).
+QString movedDatabaseMessage(const QString& path, const QString& lost, const QString& journal = QString());
 // What the user is told of another program's write during a save (a backup copied in place while
 // the program commits): what the file holds now is not known, and the save is not taken as made.
 QString writtenDuringSaveMessage(const QString& path, const QString& lost);
@@ -29,7 +30,8 @@ QString movedDatabaseMessage(const files::Database& db, const QString& lost);
 QString closingDatabaseMessage(App& app);
 
 // The one reaction of every road to such a file: the message when the database's last statement
-// was refused for it, empty otherwise. The caller says it.
+// was refused for it, empty otherwise. The caller says it: what it says of a copy kept is noted said now,
+// so that a crash after it never has the next start take it for unsaid.
 QString lostDatabaseMessage(const files::Database& db, const QString& lost);
 // Says it when so, and answers whether it did: the road then shows and writes nothing more.
 bool reportLostDatabase(const files::Database& db, const QString& lost);

@@ -6,6 +6,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -50,6 +52,49 @@ QString serverSilentCause(int error)
 {
     return QStringLiteral("le serveur du partage réseau qui tient le fichier ne répond pas (") +
            writeFailureCause(error) + QLatin1Char(')');
+}
+
+// Gives the journal a name SQLite never reads, beside it: its name now, or empty with the system's answer
+// in `error` (ENOENT: it is gone, and nothing is left to play).
+QString setJournalAside(const QString& journal, int& error)
+{
+    const QFileInfo file(journal);
+    const Descriptor folder(
+        ::open(QFile::encodeName(file.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.ok()) {
+        error = errno;
+        return QString();
+    }
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int rank = 1; rank < 100; ++rank) {
+        QString name = file.fileName() + QStringLiteral(" (refusé le ") +
+                       now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" à ") +
+                       now.toString(QStringLiteral("HH 'h' mm"));
+        if (rank > 1) name += QStringLiteral(", ") + QString::number(rank);
+        name += QLatin1Char(')');
+        const QByteArray to = QFile::encodeName(name);
+        struct stat there {};
+        if (!renameNoReplace(folder.get(), from.constData(), to.constData())) {
+            error = errno;
+            if (error == EEXIST) continue;
+            if (error == ENOENT) return QString();
+            // A share that makes no link: a plain rename, onto a name no file has.
+            if (::fstatat(folder.get(), to.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            if (::renameat(folder.get(), from.constData(), folder.get(), to.constData()) != 0) {
+                error = errno;
+                return QString();
+            }
+        }
+        // Linked under its new name but still under its old one, it would still be played.
+        if (::fstatat(folder.get(), from.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+            error = EEXIST;
+            return QString();
+        }
+        return QDir(file.absolutePath()).filePath(name);
+    }
+    error = EEXIST;
+    return QString();
 }
 
 }  // namespace
@@ -518,10 +563,25 @@ bool Database::foreignJournal(const QString& refused) const
 void Database::recordRefusedJournal()
 {
     if (!lock_.held()) return;
-    if (auto journal = journalBeside(journal_, lock_.descriptor())) {
-        journal->database = path_;
-        record_.noteJournal(*journal);
+    auto journal = journalBeside(journal_, lock_.descriptor());
+    if (!journal) return;
+    journal->database = path_;
+    RefusedJournal refused;
+    refused.journal = journal_;
+    refused.noted = record_.noteJournal(*journal);
+    if (refused.noted.isWritten()) {
+        refused.fate = RefusedJournal::Fate::Noted;
+    } else {
+        // Left at its name unnoted, it would be played by the next start: out of SQLite's sight instead.
+        refused.setAside = setJournalAside(journal_, refused.setAsideError);
+        if (!refused.setAside.isEmpty())
+            refused.fate = RefusedJournal::Fate::SetAside;
+        else if (refused.setAsideError == ENOENT)
+            refused.fate = RefusedJournal::Fate::Gone;
+        else
+            refused.fate = RefusedJournal::Fate::NotRemembered;
     }
+    refusedJournal_ = refused;
 }
 
 void Database::decide(FileState state)
@@ -551,8 +611,11 @@ void Database::keepIfRemoved()
         return;
     }
     keepHeldContent(kept_, *content, lock_.descriptor(), path_, keepFolders_,
-                    [this](const QString& path, const QString& unfinished, int fd) {
-                        record_.noteCopy(path_, path, unfinished, fd);
+                    [this](const QString& path, const QString& unfinished, int fd, bool whole) {
+                        if (whole)
+                            record_.noteWhole(path, fd);
+                        else
+                            record_.noteCopy(path_, path, unfinished, fd);
                     });
 }
 

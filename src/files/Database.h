@@ -35,6 +35,23 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// A crash's journal refused beside the file held (a restore bringing an old one back), and how the program
+// made sure that no later start plays it.
+struct RefusedJournal {
+    enum class Fate {
+        None,           // none refused
+        Noted,          // in the record, which later starts read
+        SetAside,       // the record could not take it: under a name SQLite never reads, `setAside`
+        Gone,           // the record could not take it, and it was gone when it was to be set aside
+        NotRemembered,  // neither: `noted` and `setAsideError` say why
+    };
+    Fate fate = Fate::None;
+    QString journal;
+    QString setAside;
+    WriteOutcome noted = WriteOutcome::written();
+    int setAsideError = 0;
+};
+
 // One connection to an SQLite file. Like the toolkit this program was first drawn for,
 // it opens a transaction by itself before the first change after each commit or
 // rollback; nothing else sends BEGIN. Values always travel as bound parameters.
@@ -84,6 +101,10 @@ public:
     // What became of the file held once it was no longer this connection's own, as decided: where it
     // went, where its content was kept. Asking writes nothing.
     const KeptCopy& keptCopy() const { return kept_; }
+    // The journal refused beside the file, where one was, and what became of it. Asking writes nothing.
+    const RefusedJournal& refusedJournal() const { return refusedJournal_; }
+    // The record where this connection notes what it kept or refused.
+    const RunRecordFile& record() const { return record_; }
     // A round of the watch's, between transactions: a file held with no name left is found, refused and
     // kept at once, with no statement; a connection a take-back closed and could not open again is
     // opened again (reopenIfPending() alone).
@@ -271,7 +292,8 @@ private:
     std::optional<bool> committedByAnother(bool sayBusy);
     // Whether the journal the guard refused (journalguard::takeRefused()) is this connection's file's.
     bool foreignJournal(const QString& refused) const;
-    // Notes the journal refused beside the file held, so that no later start plays it either.
+    // Notes the journal refused beside the file held, so that no later start plays it either; where the
+    // record cannot take it, sets it aside.
     void recordRefusedJournal();
     // A database held at the end of the process (an exit the toolkit makes when the display goes) keeps
     // what it holds first.
@@ -321,6 +343,7 @@ private:
     QStringList keepFolders_;
     KeptCopy kept_;
     RunRecordFile record_;
+    RefusedJournal refusedJournal_;
     // A take-back found no file under the name: the file held was removed, whatever the share shows.
     bool nameGone_ = false;
     // The file system the file is on, as the system said when it was taken or opened.

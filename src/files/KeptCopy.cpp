@@ -95,7 +95,8 @@ WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByt
     if (fd < 0) return WriteOutcome::failed(errno, OldFile::None);
     const Descriptor file(fd);
     // Before any byte: a crash from here on may leave it under its unfinished name.
-    if (naming) naming(target, temporary.isEmpty() ? QString() : QDir(folder).filePath(unfinished), fd);
+    const QString unfinishedPath = temporary.isEmpty() ? QString() : QDir(folder).filePath(unfinished);
+    if (naming) naming(target, unfinishedPath, fd, false);
     auto fail = [&] {
         const int error = errno;
         if (!temporary.isEmpty()) ::unlinkat(dir.get(), temporary.constData(), 0);
@@ -104,6 +105,7 @@ WriteOutcome writeNewFile(const QString& folder, const QString& name, const QByt
     if (!writeAll(fd, bytes)) return fail();
     likeHeld(fd, like);
     if (::fsync(fd) != 0) return fail();
+    if (naming) naming(target, unfinishedPath, fd, true);
     if (const auto& hook = newFileHook()) hook("written");
     bool named;
     if (temporary.isEmpty()) {

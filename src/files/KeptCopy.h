@@ -40,8 +40,9 @@ QString keptCopyName(const QString& database, const QDateTime& when, int rank = 
 // has a name (a network share), until it is whole and takes its own: what a crash in between leaves.
 QString unfinishedCopyName(const QString& database, const QDateTime& when, int rank = 1);
 // Told of a copy before a crash can leave it under a name: `path` its name once whole, `unfinished` the
-// name it has until then (empty where it has none), `fd` the copy itself.
-using CopyNaming = std::function<void(const QString& path, const QString& unfinished, int fd)>;
+// name it has until then (empty where it has none), `fd` the copy itself; told again (`whole`) once it
+// holds all it will hold, before it has its name.
+using CopyNaming = std::function<void(const QString& path, const QString& unfinished, int fd, bool whole)>;
 
 // Keeps `content`, the database held at `held` (its lock's descriptor), as a new file: at the
 // database's own name where none stands there, else beside it under a name that says when; in the
