@@ -709,7 +709,8 @@ QList<App::Kept> App::keptFiles(Target target) const
     if (!runRecordFile_.isEmpty())
         kept.append(
             {{files::RunRecordFile::lockPathOf(runRecordFile_), false},
-             QString::fromUtf8(" est le fichier où chaque Tavelor Pro en cours se signale aux autres")});
+             QString::fromUtf8(
+                 " est le fichier où chaque exemplaire de Tavelor Pro en cours se signale aux autres")});
     return kept;
 }
 
