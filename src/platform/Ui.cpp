@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,10 +125,12 @@ void QtUi::message(const QString& text)
     box.exec();
 }
 
-QString QtUi::ask(const Question& question)
+QString QtUi::ask(const Question& question) { return askOver(ownerWindow(), question); }
+
+QString QtUi::askOver(QWidget* owner, const Question& question)
 {
     Blocking held;
-    QMessageBox box(ownerWindow());
+    QMessageBox box(owner);
     box.setIcon(qtIcon(question.icon));
     box.setText(toDisplayText(question.message));
     box.setInformativeText(toDisplayText(question.explanation));
@@ -182,8 +185,28 @@ QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
     Blocking held;
+    QWidget* owner = ownerWindow();
     // Not the program's working folder, which the user never chose.
-    return QFileDialog::getSaveFileName(ownerWindow(), QString(), Folders::forSaving(defaultName));
+    QString chosen = Folders::forSaving(defaultName);
+    for (;;) {
+        // A file there already is asked about once the dialog is gone, not over it: a window manager
+        // that meets the question and the dialog closing together (a busy machine) gives the keyboard
+        // to another window than theirs, which the user may not even see.
+        chosen = QFileDialog::getSaveFileName(owner, QString(), chosen, QString(), nullptr,
+                                              QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return chosen;
+        Question q;
+        q.icon = Icon::Caution;
+        q.message = QStringLiteral("Le fichier « ") + QFileInfo(chosen).fileName() +
+                    QStringLiteral(" » existe déjà. Voulez-vous le remplacer ?");
+        q.explanation = QStringLiteral("Il se trouve dans le dossier « ") +
+                        QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()) +
+                        QStringLiteral(" ». Si vous répondez « Non », vous pourrez choisir un autre nom.");
+        q.actionCaption = QStringLiteral("Non");
+        q.alternateCaption = QStringLiteral("Oui");
+        q.defaultCaption = QStringLiteral("Non");
+        if (askOver(owner, q) == QLatin1String("Oui")) return chosen;
+    }
 }
 
 bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
