@@ -85,8 +85,8 @@ std::optional<QByteArray> checked(const QByteArray& bytes, QString& problem)
         return std::nullopt;
     }
     if (answers != QStringList{QStringLiteral("ok")}) {
-        problem = QStringLiteral("la vérification de la base par SQLite a échoué (") + answers.value(0) +
-                  QStringLiteral(")");
+        // SQLite's report of what it found is English.
+        problem = QStringLiteral("la vérification de SQLite y a trouvé des données endommagées");
         return std::nullopt;
     }
     return bytes;
