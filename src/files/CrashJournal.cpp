@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
 #include "files/RealPath.h"
 #include "files/SqliteLocks.h"
@@ -152,7 +153,7 @@ CrashJournal::Finding CrashJournal::look(const FileLock& lock, const QString& da
     if (fd < 0) {
         if (errno != ENOENT) {
             finding.verdict = Verdict::Unreadable;
-            finding.error = QString::fromLocal8Bit(std::strerror(errno));
+            finding.error = systemCause(errno);
         }
         return finding;
     }
@@ -190,7 +191,7 @@ CrashJournal::Finding CrashJournal::look(const FileLock& lock, const QString& da
     ::close(fd);
     if (failed) {
         finding.verdict = Verdict::Unreadable;
-        finding.error = QString::fromLocal8Bit(std::strerror(error));
+        finding.error = systemCause(error);
         return finding;
     }
     finding.verdict = judge(contents, file);

@@ -51,7 +51,7 @@ void sqliteLog(void*, int, const char* message)
 QString serverSilentCause(int error)
 {
     return QStringLiteral("le serveur du partage réseau qui tient le fichier ne répond pas (") +
-           writeFailureCause(error) + QLatin1Char(')');
+           systemCause(error) + QLatin1Char(')');
 }
 
 // Gives the journal a name SQLite never reads, beside it: its name now, or empty with the system's answer
@@ -156,8 +156,32 @@ QString databaseMessage(int code, const QString& sqliteText)
         case SQLITE_NOTADB:
             return QStringLiteral("le fichier n'est pas une base de données");
         default:
-            // SQLite's own text names what it met (a table, a column, a constraint).
-            return sqliteText;
+            break;
+    }
+    // SQLite's own text names what it met (a table, a column, a constraint); its words for the code
+    // alone are English.
+    if (!sqliteText.isEmpty() && sqliteText != QString::fromUtf8(sqlite3_errstr(code))) return sqliteText;
+    switch (code & 0xff) {
+        case SQLITE_ERROR:
+            return QStringLiteral("une instruction SQL a échoué");
+        case SQLITE_ABORT:
+            return QStringLiteral("l'opération a été abandonnée");
+        case SQLITE_INTERRUPT:
+            return QStringLiteral("l'opération a été interrompue");
+        case SQLITE_SCHEMA:
+            return QStringLiteral("la structure de la base de données a changé");
+        case SQLITE_TOOBIG:
+            return QStringLiteral("une donnée est trop grande pour la base de données");
+        case SQLITE_CONSTRAINT:
+            return QStringLiteral("une règle de la base de données a refusé la modification");
+        case SQLITE_MISMATCH:
+            return QStringLiteral("une donnée n'est pas du type attendu par la base de données");
+        case SQLITE_NOLFS:
+            return QStringLiteral("le système ne prend pas en charge les fichiers de cette taille");
+        case SQLITE_AUTH:
+            return QStringLiteral("l'opération n'est pas autorisée");
+        default:
+            return QStringLiteral("erreur n° %1 de SQLite").arg(code);
     }
 }
 
@@ -790,7 +814,7 @@ void Database::sayUnreadable()
         serverSilent(lookError_)
             ? serverSilentCause(lookError_)
             : QStringLiteral("les attributs du fichier de la base de données ne peuvent pas être lus : ") +
-                  writeFailureCause(lookError_);
+                  systemCause(lookError_);
     outside_ = true;
 }
 
@@ -897,7 +921,7 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
             (there ? QStringLiteral(" », qui accompagne la base de données, ne peut pas être ouvert : ")
                    : QStringLiteral(" », qui accompagne la base de données, ne peut pas être créé dans "
                                     "son dossier : ")) +
-            writeFailureCause(error);
+            systemCause(error);
         outside_ = true;
         return;
     }
@@ -917,7 +941,7 @@ void Database::takeSqliteError(int code, const QString& sqliteText)
         }
         case SQLITE_FULL:
             // The unix files of SQLite answer it for a disk with no room left, and keep no errno.
-            errorMessage_ = files::writeFailureCause(ENOSPC);
+            errorMessage_ = files::systemCause(ENOSPC);
             outside_ = true;
             break;
         case SQLITE_IOERR:
@@ -942,7 +966,7 @@ void Database::takeSystemError(int error)
         case EROFS:
         case EACCES:
         case EPERM:
-            errorMessage_ = files::writeFailureCause(error);
+            errorMessage_ = files::systemCause(error);
             outside_ = true;
             break;
         default:
@@ -1230,8 +1254,7 @@ bool Database::useRollbackJournal()
     const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
     if (const int refused = log ? logRemovalError(log) : 0) {
         setError(SQLITE_ERROR, QStringLiteral("le journal « ") + QFile::decodeName(log) +
-                                   QStringLiteral(" » ne peut pas être supprimé : ") +
-                                   writeFailureCause(refused));
+                                   QStringLiteral(" » ne peut pas être supprimé : ") + systemCause(refused));
         outside_ = true;
         return false;
     }

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "files/FailedWrite.h"
 #include "files/FileSystem.h"
 #include "files/RealPath.h"
 #include "files/SameFile.h"
@@ -496,7 +497,7 @@ FileLock::Outcome FileLock::take(const QString& path)
     bool missing = false;
     const int fd = openOrMake(path, made_, missing);
     if (fd < 0) {
-        error_ = qt_error_string(errno);
+        error_ = systemCause(errno);
         return missing ? Outcome::CannotMake : Outcome::Failed;
     }
     const Outcome outcome = lockOpened(fd);
@@ -512,7 +513,7 @@ FileLock::Outcome FileLock::lockOpened(int fd)
         return Outcome::Failed;
     };
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return fail(qt_error_string(errno));
+    if (::fstat(fd, &status) != 0) return fail(systemCause(errno));
     if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
     const SystemType system = systemTypeOf(fd);
     const struct flock lock = lockByte((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
@@ -535,20 +536,20 @@ FileLock::Outcome FileLock::lockOpened(int fd)
         }
         const int error = errno;
         if (error == ENOLCK) {
-            fail(qt_error_string(error));
+            fail(systemCause(error));
             return Outcome::NoLocks;
         }
-        if (error != EAGAIN && error != EACCES) return fail(qt_error_string(error));
+        if (error != EAGAIN && error != EACCES) return fail(systemCause(error));
         refusal = error;
         // Who is in the way, as the system says: a copy of the program holds this one byte.
         struct flock holder = lock;
-        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(qt_error_string(errno));
+        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(systemCause(errno));
         if (holder.l_type == F_UNLCK) continue;
         const bool copy = holder.l_start == off_t(offset) && holder.l_len == 1;
         fail(QString());
         return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
     }
-    fail(qt_error_string(refusal));
+    fail(systemCause(refusal));
     return Outcome::Refused;
 }
 
@@ -617,11 +618,11 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
     const auto named = byDeadline<Named>(
         deadline, [name, access, held = descriptor_, hook] { return openNamed(name, access, *held, hook); });
     if (!named) {
-        error_ = qt_error_string(ETIMEDOUT);
+        error_ = systemCause(ETIMEDOUT);
         return TakeBack::Failed;
     }
     if (!named->opened) {
-        error_ = qt_error_string(named->error);
+        error_ = systemCause(named->error);
         return named->error == ENOENT || named->error == ENOTDIR || named->error == ESTALE ? TakeBack::NoFile
                                                                                            : TakeBack::Failed;
     }
@@ -677,7 +678,7 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
     }
     // A call still under way takes nothing; the descriptor closes with its last user.
     taken->released = true;
-    error_ = qt_error_string(ETIMEDOUT);
+    error_ = systemCause(ETIMEDOUT);
     return TakeBack::Lost;
 }
 

@@ -85,8 +85,8 @@ std::optional<QByteArray> checked(const QByteArray& bytes, QString& problem)
         return std::nullopt;
     }
     if (answers != QStringList{QStringLiteral("ok")}) {
-        problem = QStringLiteral("la vérification de la base par SQLite a échoué (") + answers.value(0) +
-                  QStringLiteral(")");
+        // SQLite's report of what it found is English.
+        problem = QStringLiteral("la vérification de SQLite y a trouvé des données endommagées");
         return std::nullopt;
     }
     return bytes;
@@ -108,8 +108,7 @@ std::optional<QByteArray> heldDatabaseContent(sqlite3* db, QString& problem)
     auto failed = [&](int rc) {
         int error = 0;
         sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
-        problem =
-            error ? writeFailureCause(error) : databaseMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        problem = error ? systemCause(error) : databaseMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         return std::nullopt;
     };
     sqlite3_int64 size = 0;
@@ -135,7 +134,7 @@ std::optional<QByteArray> heldDatabaseContent(int fd, QString& problem)
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
     const int own = fd < 0 ? -1 : ::open(handle.constData(), O_RDONLY | O_CLOEXEC);
     if (own < 0) {
-        problem = writeFailureCause(fd < 0 ? EBADF : errno);
+        problem = systemCause(fd < 0 ? EBADF : errno);
         return std::nullopt;
     }
     struct stat status {};
@@ -156,7 +155,7 @@ std::optional<QByteArray> heldDatabaseContent(int fd, QString& problem)
     }
     ::close(own);
     if (error) {
-        problem = writeFailureCause(error);
+        problem = systemCause(error);
         return std::nullopt;
     }
     return checked(bytes, problem);

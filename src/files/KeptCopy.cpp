@@ -169,8 +169,7 @@ void keepHeldContent(KeptCopy& kept, const QByteArray& content, int held, const 
             }
             if (written.isRefused()) continue;
             problem = QStringLiteral("son contenu ne peut pas être écrit dans « ") +
-                      QDir::toNativeSeparators(target) + QStringLiteral(" » : ") +
-                      writeFailureCause(written.error);
+                      QDir::toNativeSeparators(target) + QStringLiteral(" » : ") + systemCause(written.error);
             break;
         }
         if (problem.isEmpty())

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,10 +125,12 @@ void QtUi::message(const QString& text)
     box.exec();
 }
 
-QString QtUi::ask(const Question& question)
+QString QtUi::ask(const Question& question) { return askOver(ownerWindow(), question); }
+
+QString QtUi::askOver(QWidget* owner, const Question& question)
 {
     Blocking held;
-    QMessageBox box(ownerWindow());
+    QMessageBox box(owner);
     box.setIcon(qtIcon(question.icon));
     box.setText(toDisplayText(question.message));
     box.setInformativeText(toDisplayText(question.explanation));
@@ -178,12 +181,42 @@ void QtUi::showModal(Window* window, Modality modality, QWidget* owner)
     while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+namespace {
+
+// Whether to write over `file`, asked once the dialog that chose it is gone, not over it: a window
+// manager that meets a question and its dialog closing together (on a busy machine) gives the keyboard
+// to another window than the one they belong to, which the user may not even see.
+Question replaceQuestion(const QString& file)
+{
+    const QFileInfo there(file);
+    Question q;
+    q.icon = Icon::Caution;
+    q.message = QStringLiteral("Le fichier « ") + there.fileName() +
+                QStringLiteral(" » existe déjà. Voulez-vous le remplacer ?");
+    q.explanation = QStringLiteral("Il se trouve dans le dossier « ") +
+                    QDir::toNativeSeparators(there.absolutePath()) +
+                    QStringLiteral(" ». Si vous répondez « Non », vous pourrez choisir un autre nom.");
+    q.actionCaption = QStringLiteral("Non");
+    q.alternateCaption = QStringLiteral("Oui");
+    q.defaultCaption = QStringLiteral("Non");
+    return q;
+}
+
+}  // namespace
+
 QString QtUi::saveFile(const QString& fileType, const QString& defaultName)
 {
     Q_UNUSED(fileType);
     Blocking held;
+    QWidget* owner = ownerWindow();
     // Not the program's working folder, which the user never chose.
-    return QFileDialog::getSaveFileName(ownerWindow(), QString(), Folders::forSaving(defaultName));
+    QString chosen = Folders::forSaving(defaultName);
+    for (;;) {
+        chosen = QFileDialog::getSaveFileName(owner, QString(), chosen, QString(), nullptr,
+                                              QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return chosen;
+        if (askOver(owner, replaceQuestion(chosen)) == QLatin1String("Oui")) return chosen;
+    }
 }
 
 bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
@@ -196,31 +229,48 @@ bool QtUi::pageSetup(QPrinter& printer, QWidget* parent)
 bool QtUi::printDialog(QPrinter& printer, QWidget* parent, const QString& pdfFile, const FileRefusal& refusal)
 {
     Blocking held;
-    QPrintDialog dialog(&printer, parent ? parent->window() : ownerWindow());
-    // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
-    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (field && !pdfFile.isEmpty()) field->setText(pdfFile);
-    // Qt's own look at the file, when "Imprimer" is pressed, opens it for writing (a close of any
-    // descriptor on the database drops SQLite's locks) and asks whether to replace it, even a file
-    // the program will never write: such a file is said instead, and the dialog stays open.
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    if (refusal && field && buttons &&
-        QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field, &refusal] {
-            // The file field is enabled only for printing to a file; a relative name is the home
-            // folder's, as Qt takes it.
-            if (field->isEnabled()) {
-                const QString chosen = field->text();
-                const QString file = QDir::isRelativePath(chosen) ? QDir::home().filePath(chosen) : chosen;
-                if (const QString problem = refusal(file); !problem.isEmpty()) {
-                    Ui::current().message(problem);
-                    return;
+    QWidget* owner = parent ? parent->window() : ownerWindow();
+    QString proposed = pdfFile;
+    for (;;) {
+        QPrintDialog dialog(&printer, owner);
+        // Qt proposes "print.pdf" in the working folder; its file field is named in Qt's own form.
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (field && !proposed.isEmpty()) field->setText(proposed);
+        // Qt's own look at the file, when "Imprimer" is pressed, opens it for writing (a close of any
+        // descriptor on the database drops SQLite's locks) and asks whether to replace it, even a file
+        // the program will never write: such a file is said instead, and the dialog stays open. Whether
+        // to replace another is asked once the dialog is gone.
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        const bool looked = refusal && field && buttons &&
+                            QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()));
+        if (looked) {
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field, &refusal] {
+                // The file field is enabled only for printing to a file; a relative name is the home
+                // folder's, as Qt takes it.
+                if (field->isEnabled()) {
+                    const QString chosen = field->text();
+                    const QString file =
+                        QDir::isRelativePath(chosen) ? QDir::home().filePath(chosen) : chosen;
+                    if (const QString problem = refusal(file); !problem.isEmpty()) {
+                        Ui::current().message(problem);
+                        return;
+                    }
+                    // Qt's own look says a folder or a file that may not be written.
+                    const QFileInfo there(file);
+                    if (there.exists() && !there.isDir() && there.isWritable()) {
+                        dialog.accept();
+                        return;
+                    }
                 }
-            }
-            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-        });
+                QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            });
+        }
+        if (dialog.exec() != QDialog::Accepted) return false;
+        const QString file = printer.outputFileName();
+        if (!looked || file.isEmpty() || !QFileInfo::exists(file)) return true;
+        if (askOver(owner, replaceQuestion(file)) == QLatin1String("Oui")) return true;
+        proposed = file;
     }
-    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUi::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

@@ -86,6 +86,10 @@ public:
                      const FileRefusal& refusal = {}) override;
     void openUrl(const QString& url) override;
     void quit() override;
+
+private:
+    // The question, owned by `owner`.
+    static QString askOver(QWidget* owner, const Question& question);
 };
 
 // Texts use a carriage return alone between lines; Qt's widgets want a line feed.

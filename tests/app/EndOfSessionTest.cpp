@@ -303,7 +303,7 @@ TEST_F(EndOfSession, ADatabaseThatCouldNotBeKeptIsToldAtTheNextStart)
         ASSERT_EQ(ui->messages.size(), 1);
         EXPECT_TRUE(ui->messages.first().contains("« " + database + " »") &&
                     ui->messages.first().contains("n'a pas pu en conserver le contenu") &&
-                    ui->messages.first().contains(files::writeFailureCause(EIO)))
+                    ui->messages.first().contains(files::systemCause(EIO)))
             << ui->messages.first().toStdString();
     }
 }

@@ -18,6 +18,7 @@
 #include "app/DatabaseSchema.h"
 #include "files/CrashJournal.h"
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
 #include "files/RealPath.h"
 #include "files/SqliteLocks.h"
@@ -521,7 +522,7 @@ TEST_F(Startup, ADatabaseWhoseLogCannotBeRemovedIsRefusedWithItsCauseAndLeftAsIt
         }
         EXPECT_FALSE(opened);
         const QString why =
-            cause == Forced ? qt_error_string(EBUSY) : QString::fromUtf8("l'accès est refusé");
+            cause == Forced ? files::systemCause(EBUSY) : QString::fromUtf8("l'accès est refusé");
         EXPECT_EQ(ui->messages,
                   QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
                               "\n\nLe fichier tient un journal à écriture anticipée (WAL) que Tavelor Pro "
@@ -599,7 +600,7 @@ TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
         {ENOLCK,
          "Le fichier ne peut pas être verrouillé : le service des verrous du partage réseau qui le "
          "tient ne répond pas (" +
-             qt_error_string(ENOLCK) +
+             files::systemCause(ENOLCK) +
              "). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."},
         {EACCES,
          "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, alors "
@@ -654,7 +655,7 @@ TEST_F(Startup, AnUnreadableDatabaseIsRefusedWithItsReason)
         EXPECT_FALSE(opened);
         EXPECT_EQ(ui->messages,
                   QStringList{"Tavelor Pro ne peut pas utiliser la base de données " + file +
-                              "\n\nLe fichier ne peut pas être lu : " + qt_error_string(EACCES)});
+                              "\n\nLe fichier ne peut pas être lu : " + files::systemCause(EACCES)});
         EXPECT_EQ(ui->quitRequests, 1);
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());
         if (inPreferences) {

@@ -666,6 +666,14 @@ void type(const QString& text)
     XSync(state().display, False);
 }
 
+void press(const char* keysym)
+{
+    const KeySym symbol = XStringToKeysym(keysym);
+    key(symbol, true);
+    key(symbol, false);
+    XSync(state().display, False);
+}
+
 void control(const char* keysym)
 {
     const KeySym symbol = XStringToKeysym(keysym);
@@ -675,6 +683,14 @@ void control(const char* keysym)
     key(XK_Control_L, false);
     XSync(state().display, False);
 }
+
+WindowManagerHeld::WindowManagerHeld()
+{
+    XSync(state().display, False);
+    ::kill(state().manager, SIGSTOP);
+}
+
+WindowManagerHeld::~WindowManagerHeld() { ::kill(state().manager, SIGCONT); }
 
 namespace {
 struct FirstKey : QObject {

@@ -63,8 +63,21 @@ bool clickContent(const QWidget* window, const QWidget* clear);
 void uncover(const QWidget* control);
 // Typed key by key, as the keyboard sends them (letters, digits and spaces).
 void type(const QString& text);
+// A key pressed and let go alone, by its name ("Return").
+void press(const char* keysym);
 // A key with the Control key held, such as a menu shortcut: "w" for Ctrl+W.
 void control(const char* keysym);
+// The window manager held still (stopped) while it lives, as a busy machine holds it back: what the
+// program does meanwhile, it meets all at once when it goes on. Nothing may wait for it meanwhile
+// (settle(), a click on a title).
+class WindowManagerHeld {
+public:
+    WindowManagerHeld();
+    ~WindowManagerHeld();
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+};
+
 // The window to which a key typed now goes, as Qt receives it (the Shift key alone, which
 // changes nothing); none when no window of the program takes it within the deadline.
 QWidget* keyboardWindow();

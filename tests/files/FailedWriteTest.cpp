@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
 
 #include "files/FailedWrite.h"
 
@@ -30,16 +33,32 @@ TEST(FailedWrite, AFailureSaysWhyAndWhatBecameOfTheOldFile)
          QString::fromUtf8(
              "Cause : le disque est plein. Il n'y avait pas de fichier de ce nom, et aucun n'a été créé.")},
         {EACCES, OldFile::Unreached, QString::fromUtf8("Cause : l'accès est refusé. Rien n'a été écrit.")},
-        // Any other cause in the system's own words.
-        {ENAMETOOLONG, OldFile::Kept,
-         QString::fromUtf8("Cause : ") + qt_error_string(ENAMETOOLONG) + QString::fromUtf8(". ") + kept},
-        {ETXTBSY, OldFile::Kept,
-         QString::fromUtf8("Cause : ") + qt_error_string(ETXTBSY) + QString::fromUtf8(". ") + kept},
+        // Others in words of the program's own too, never the system's English.
+        {ENAMETOOLONG, OldFile::Kept, QString::fromUtf8("Cause : le nom est trop long. ") + kept},
+        {ETXTBSY, OldFile::Kept, QString::fromUtf8("Cause : le fichier est en cours d'exécution. ") + kept},
+        {EHOSTDOWN, OldFile::Unreached,
+         QString::fromUtf8("Cause : la machine du serveur est arrêtée. Rien n'a été écrit.")},
+        // One it has no words for, by its number and name.
+        {ECHRNG, OldFile::Kept, QString::fromUtf8("Cause : erreur n° 44 du système (ECHRNG). ") + kept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said.toStdString());
         EXPECT_EQ(files::failedWriteMessage(first, files::WriteOutcome::failed(c.error, c.old)),
                   first + QLatin1Char('\r') + c.said);
     }
-    EXPECT_FALSE(qt_error_string(ETXTBSY).isEmpty());
+}
+
+// Whatever the system answers, the cause is in French: never its own text, which is English in the C
+// locale, the one whose messages no machine lacks.
+TEST(FailedWrite, EveryCauseIsSaidInFrench)
+{
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_MESSAGES, "C"));
+    for (int error = 0; error < 200; ++error) {
+        const QString cause = files::systemCause(error);
+        const QString english = QString::fromLocal8Bit(std::strerror(error));
+        EXPECT_FALSE(cause.isEmpty()) << error;
+        EXPECT_FALSE(cause.contains(english, Qt::CaseInsensitive)) << error << ": " << cause.toStdString();
+    }
+    std::setlocale(LC_MESSAGES, before.c_str());
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
 #include "files/FileSystem.h"
 #include "files/SqliteLocks.h"
@@ -141,7 +142,7 @@ TEST(FileLock, AFileItsUserCannotReadFailsWithItsReason)
         ASSERT_TRUE(user.ok());
         EXPECT_EQ(lock.take(path), Outcome::Failed);
     }
-    EXPECT_EQ(lock.error(), qt_error_string(EACCES));
+    EXPECT_EQ(lock.error(), files::systemCause(EACCES));
     EXPECT_EQ(QFile(path).size(), 8);
 }
 
@@ -313,10 +314,10 @@ TEST(FileLock, TheSystemsOwnAnswersAreToldForWhatTheyAre)
         {"interrupted once", [](int call) { return call == 0 ? EINTR : 0; }, Outcome::Held, QString()},
         {"interrupted many times", [](int call) { return call < 5 ? EINTR : 0; }, Outcome::Held, QString()},
         {"refused with nobody in the way", [](int) { return EACCES; }, Outcome::Refused,
-         qt_error_string(EACCES)},
+         files::systemCause(EACCES)},
         {"refused once, then given", [](int call) { return call == 0 ? EAGAIN : 0; }, Outcome::Held,
          QString()},
-        {"no lock to give", [](int) { return ENOLCK; }, Outcome::NoLocks, qt_error_string(ENOLCK)},
+        {"no lock to give", [](int) { return ENOLCK; }, Outcome::NoLocks, files::systemCause(ENOLCK)},
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.answer);

@@ -8,6 +8,7 @@
 #include "NetworkRules.h"
 #include "app/App.h"
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "patients/EvaluationSave.h"
 #include "support/AppFixture.h"
 #include "support/SavedPatient.h"
@@ -77,9 +78,10 @@ TEST_F(SilentServer, ASaveTheSharesServerDidNotAnswerSaysSoAndWritesNothing)
     } cases[] = {
         {"a local disk, an input/output error", nullptr, EIO, local},
         {"an NFS share, an input/output error", "nfs", EIO, server + "une erreur d'entrée-sortie)"},
-        {"an NFS share, the server timed out", "nfs", ETIMEDOUT, server + qt_error_string(ETIMEDOUT) + ")"},
-        {"an SMB share, a handle the server forgot", "smb", EBADF, server + qt_error_string(EBADF) + ")"},
-        {"an SMB share, reconnecting", "smb-nobrl", EAGAIN, server + qt_error_string(EAGAIN) + ")"},
+        {"an NFS share, the server timed out", "nfs", ETIMEDOUT,
+         server + files::systemCause(ETIMEDOUT) + ")"},
+        {"an SMB share, a handle the server forgot", "smb", EBADF, server + files::systemCause(EBADF) + ")"},
+        {"an SMB share, reconnecting", "smb-nobrl", EAGAIN, server + files::systemCause(EAGAIN) + ")"},
         // What no silence of a server explains stays the disk's.
         {"an SMB share, a disk full", "smb", ENOSPC, "le disque est plein"},
     };

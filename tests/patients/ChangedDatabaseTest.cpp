@@ -644,7 +644,7 @@ TEST_F(HeldContent, ACopyThatCannotBeWrittenIsSaidWithItsCauseAndTriedAgain)
     files::FileReplacement::failureHook() = nullptr;
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages.first().contains("n'a pas pu le conserver") &&
-                ui->messages.first().contains(files::writeFailureCause(EIO)))
+                ui->messages.first().contains(files::systemCause(EIO)))
         << ui->messages.first().toStdString();
     EXPECT_FALSE(QFile::exists(database));
     search();

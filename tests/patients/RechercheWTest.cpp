@@ -469,15 +469,17 @@ TEST_F(PatientFile, ADateThatDoesNotReadStopsTheSearchBeforeAnythingChanges)
 // act on by entering the patients again.
 TEST_F(PatientFile, AFailedQueryListsNothingAndSaysWhyAndACountThatFailsIsToldOnce)
 {
-    const QString countsFailed = "Impossible de compter le nb de grilles\rCause : SQL logic error.";
+    const QString countsFailed =
+        "Impossible de compter le nb de grilles\rCause : une instruction SQL a échoué.";
     search({.nom = "DU"});
     selectPatient("DUPONT");
 
     app->BaseAG->failureHook = [](const QString& sql) { return sql.contains("select distinct") ? 1 : 0; };
     search();
-    EXPECT_EQ(ui->messages, QStringList{"La recherche des patients n'a pas pu être faite\rCause : SQL logic "
-                                        "error. La liste reste vide : elle ne dit pas que le fichier n'a "
-                                        "aucun patient."});
+    EXPECT_EQ(ui->messages,
+              QStringList{"La recherche des patients n'a pas pu être faite\rCause : une instruction "
+                          "SQL a échoué. La liste reste vide : elle ne dit pas que le fichier n'a "
+                          "aucun patient."});
     EXPECT_EQ(w->Listbox1()->rowCount(), 0);
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_EQ(app->IDPatientEnCours, 0);
@@ -725,9 +727,10 @@ TEST_F(PatientFile, AFailedEvaluationQueryLeavesTheListEmptyAndSaysWhy)
     EXPECT_EQ(w->Listbox2()->rowCount(), 0);
     EXPECT_EQ(app->NomDB, "DUPONT") << "the patient is still in hand";
     EXPECT_EQ(controls(), (Controls{true, false, true, false, false}));
-    EXPECT_EQ(ui->messages, QStringList{"Les évaluations de ce patient n'ont pas pu être lues\rCause : SQL "
-                                        "logic error. Leur liste reste vide : elle ne dit pas que ce patient "
-                                        "n'en a aucune."});
+    EXPECT_EQ(ui->messages,
+              QStringList{"Les évaluations de ce patient n'ont pas pu être lues\rCause : une "
+                          "instruction SQL a échoué. Leur liste reste vide : elle ne dit pas que ce patient "
+                          "n'en a aucune."});
     // Selected again once the file answers, the patient's evaluations are there to draw.
     app->BaseAG->failureHook = nullptr;
     selectPatient("DURAND");

@@ -23,6 +23,7 @@
 #include "app/PageSetupText.h"
 #include "app/Pictures.h"
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "form/Window1.h"
 #include "platform/CheckBox.h"
 #include "platform/FileDialogs.h"
@@ -1079,7 +1080,7 @@ TEST_F(PrintToFile, AFileThatCannotBeMadeStopsThePrintBeforeAnythingIsDrawn)
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_EQ(ui->messages[0],
               QString::fromUtf8("L'impression n'a pas pu commencer sur le fichier « ") + path +
-                  QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + qt_error_string(ENOENT) +
+                  QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + files::systemCause(ENOENT) +
                   QString::fromUtf8(". Il n'y avait pas de fichier de ce nom, et aucun n'a été "
                                     "créé."));
     EXPECT_FALSE(QFile::exists(path));
@@ -1126,7 +1127,7 @@ TEST_F(PrintToFile, AFailedPrintSaysSoAndTheNextPrintIsWhole)
     const Case cases[] = {
         {missing, 0,
          QString::fromUtf8("L'impression n'a pas pu commencer sur ") + where + missing +
-             QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + qt_error_string(ENOENT) +
+             QString::fromUtf8(" » : rien n'a été imprimé.\rCause : ") + files::systemCause(ENOENT) +
              QString::fromUtf8(". Il n'y avait pas de fichier de ce nom, et aucun n'a été créé.")},
         // The disk fills once the page has started.
         {full, 2000,

@@ -17,6 +17,7 @@
 
 #include "StatFixture.h"
 #include "app/HelpStat_W.h"
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
 #include "files/FileReplacement.h"
 #include "platform/CheckBox.h"
@@ -511,7 +512,7 @@ TEST_F(Dashboard, ACancelledOrFailedExportLeavesTheFileWhole)
     ui->chooseFile(nowhere);
     w->ExportExcelPB()->push();
     EXPECT_EQ(ui->messages, QStringList{"Le fichier n'a pas pu être enregistré : " + nowhere +
-                                        "\rCause : " + qt_error_string(ENOENT) + ". " + none});
+                                        "\rCause : " + files::systemCause(ENOENT) + ". " + none});
 }
 
 // A file of the user's own in a folder where no other file can be made is written over in place,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileStamp.h"
 #include "files/FileSystem.h"
 #include "files/SqliteLocks.h"
@@ -50,16 +51,16 @@ inline const std::vector<Failure>& failures()
         {Way::Unreadable, "the file's attributes unreadable", attributes + "une erreur d'entrée-sortie"},
         // What a share's silence answers, on a local disk, stays the disk's fault.
         {Way::InputOutput, "a local disk answering that the host is down", disk, EHOSTDOWN},
-        {Way::Unreadable, "a local disk's attributes, the host down", attributes + qt_error_string(EHOSTDOWN),
-         EHOSTDOWN},
+        {Way::Unreadable, "a local disk's attributes, the host down",
+         attributes + files::systemCause(EHOSTDOWN), EHOSTDOWN},
         {Way::InputOutput, "the share's server down at a statement",
-         server + qt_error_string(EHOSTDOWN) + ")", EHOSTDOWN, true},
+         server + files::systemCause(EHOSTDOWN) + ")", EHOSTDOWN, true},
         {Way::InputOutput, "the share's server silent at a statement", server + "une erreur d'entrée-sortie)",
          EIO, true},
-        {Way::Unreadable, "the share's server down at the look", server + qt_error_string(EHOSTDOWN) + ")",
+        {Way::Unreadable, "the share's server down at the look", server + files::systemCause(EHOSTDOWN) + ")",
          EHOSTDOWN, true},
-        {Way::Unreadable, "the share's connection lost at the look", server + qt_error_string(ENOTCONN) + ")",
-         ENOTCONN, true},
+        {Way::Unreadable, "the share's connection lost at the look",
+         server + files::systemCause(ENOTCONN) + ")", ENOTCONN, true},
     };
     return all;
 }
