@@ -21,7 +21,7 @@ QString recordProblem(const files::RecordRead& read)
     using State = files::RecordRead::State;
     switch (read.state) {
         case State::Unreadable:
-            return QStringLiteral("il ne peut pas être lu (") + files::writeFailureCause(read.error) +
+            return QStringLiteral("il ne peut pas être lu (") + files::systemCause(read.error) +
                    QStringLiteral(")");
         case State::ServerSilent:
             return QStringLiteral("le serveur du partage réseau qui le tient ne répond pas");
@@ -90,7 +90,7 @@ QString recordWriteProblem(const QString& record, const files::WriteOutcome& out
     // Not written over because it could not be read: why, in its own words.
     const files::RecordRead read = files::RecordRead::of(record);
     if (!read.usable()) return recordProblem(read);
-    return files::writeFailureCause(outcome.error);
+    return files::systemCause(outcome.error);
 }
 
 QString notNotedSaid(const QString& record, const files::WriteOutcome& outcome, bool nextStartSaysIt)
@@ -122,7 +122,7 @@ QString refusedJournalNote(const files::Database& db)
                    ", que la base de données ne lit jamais. Le contenu du fichier et celui du journal n'ont "
                    "pas été modifiés.");
     return head + QStringLiteral("Il n'a pas pu non plus mettre ce journal de côté : ") +
-           files::writeFailureCause(refused.setAsideError) +
+           files::systemCause(refused.setAsideError) +
            QStringLiteral(
                ". Avant de relancer Tavelor Pro, déplacez ce journal dans un autre dossier : sinon, le "
                "prochain "
