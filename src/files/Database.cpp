@@ -223,9 +223,14 @@ FileLock::Check Database::openAgain()
     // Opened again as it was: by the connection open now, or the one a take-back closed before.
     const int flags = db_ ? (isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                           : reopenWith_.value_or(SQLITE_OPEN_READWRITE);
-    switch (lock_.takeBack([this] { closeConnectionByDeadline(); })) {
+    // Once closed by the take-back, the connection is to be opened again, whatever comes of the lock.
+    const auto closeOthers = [this, flags] {
+        closeConnectionByDeadline();
+        reopenWith_ = flags;
+    };
+    switch (lock_.takeBack(closeOthers)) {
         case TakeBack::Failed:
-            // Nothing changed: asked again at the next round or statement.
+            // The old lock still held: asked again at the next round or statement.
             setError(SQLITE_IOERR, QString());
             errorMessage_ = QStringLiteral("le fichier de la base de données ne peut pas être rouvert : ") +
                             lock_.error();

@@ -754,6 +754,11 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
     // Every other descriptor of the file goes first: the SMB client hands its locks to the server
     // through whichever handle of the file it picks.
     if (closeOthers) closeOthers();
+    // Not closed by the deadline: the old lock is not let go.
+    if (Clock::now() >= deadline) {
+        error_ = qt_error_string(ETIMEDOUT);
+        return TakeBack::Failed;
+    }
     // The old lock let go, and its descriptor closed, in a thread of their own too.
     fd_ = -1;
     letGo(std::move(descriptor_), deadline, hook);

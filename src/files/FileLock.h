@@ -106,13 +106,14 @@ public:
     // old one. Nothing is made, closed or let go unless the name still leads to the file held: then
     // `closeOthers` closes every other descriptor of the file in this process first, the old one is let
     // go, and the lock is asked of the new one, again while the server does not answer (a restart, a
-    // reconnection), until shareDeadline(): lost when another holder is seen, or at the deadline.
+    // reconnection), until deadline(): lost when another holder is seen, or at the deadline.
     enum class TakeBack {
         Held,        // the server holds it for this program
         Lost,        // another copy holds it, only the client's cache answers, or no answer came: let go
         NotTheFile,  // the name leads to another file: the file held is still held
         NoFile,      // the name leads to no file any more: the file held is still held
-        Failed,      // the name could not be opened (error() says why): nothing changed
+        Failed,      // the name could not be opened, or the others were not closed by the deadline (error()
+                     // says why): the old lock is still held
     };
     TakeBack takeBack(const std::function<void()>& closeOthers);
     // Where the file held is now (HeldFile.h), asked like question() in any thread.

@@ -820,7 +820,7 @@ TEST(LockWatch, AWholeTakeBackHoldsTheWindowOneDeadlineAtMost)
     };
     const Case cases[] = {
         {"the flush, then the opening", {"flush", "open"}, Then::TriedAgain},
-        {"the opening, then SQLite's close", {"open", "close"}, Then::Lost},
+        {"the opening, then SQLite's close", {"open", "close"}, Then::TriedAgain},
         {"SQLite's close, then the old lock let go", {"close", "unlock"}, Then::Lost},
         {"the old lock let go, then the lock asked again", {"unlock", "lock"}, Then::Lost},
         {"the lock asked again, then the look at the file held", {"lock", "stamp"}, Then::OpenedAgain},
