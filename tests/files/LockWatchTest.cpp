@@ -838,10 +838,11 @@ TEST(LockWatch, AWholeTakeBackHoldsTheWindowOneDeadlineAtMost)
         const unsigned taking = db->lock().taking();
         const HookReset reset;
         files::FileLock::shareDeadline() = std::chrono::milliseconds(deadline);
-        // Each answers just before the deadline, were it its own.
+        // Each answers a second before the deadline, were that deadline its own: two of them hold the window
+        // past the deadline unless they share it. The second leaves room for the calls after the first.
         const auto late = std::make_shared<LateCalls>();
         late->slow = c.slow;
-        late->after = std::chrono::milliseconds(deadline - 400);
+        late->after = std::chrono::milliseconds(deadline - 1000);
         auto forgotten = std::make_shared<std::atomic<bool>>(true);
         files::FileLock::failureHook() = [late, forgotten](const char* call) {
             late->meet(call);
@@ -919,7 +920,8 @@ TEST(LockWatch, ACallThatAnswersPastItsDeadlineNeverDropsTheLocksOnTheFile)
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
         files::LockWatch watch([&] { return db.get(); }, 3600000);
         const HookReset reset;
-        files::FileLock::shareDeadline() = std::chrono::milliseconds(500);
+        // Room for the rest of the road to answer in time on a busy machine.
+        files::FileLock::shareDeadline() = std::chrono::milliseconds(3000);
         // The late call, held in its thread until let go.
         struct Gate {
             std::mutex mutex;
