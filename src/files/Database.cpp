@@ -15,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
+#include "files/ByDeadline.h"
 #include "files/CrashJournal.h"
 #include "files/FailedWrite.h"
 #include "files/FileSystem.h"
@@ -286,12 +288,18 @@ FileLock::Check Database::openAgain()
     using Check = FileLock::Check;
     using TakeBack = FileLock::TakeBack;
     if (isRefused(state_) || !lock_.held()) return Check::Unknown;
+    const FileLock::Road road(lock_);
     // Opened again as it was: by the connection open now, or the one a take-back closed before.
     const int flags = db_ ? (isReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                           : reopenWith_.value_or(SQLITE_OPEN_READWRITE);
-    switch (lock_.takeBack([this] { closeConnection(); })) {
+    // Once closed by the take-back, the connection is to be opened again, whatever comes of the lock.
+    const auto closeOthers = [this, flags] {
+        closeConnectionByDeadline();
+        reopenWith_ = flags;
+    };
+    switch (lock_.takeBack(closeOthers)) {
         case TakeBack::Failed:
-            // Nothing changed: asked again at the next round or statement.
+            // The old lock still held: asked again at the next round or statement.
             setError(SQLITE_IOERR, QString());
             errorMessage_ = QStringLiteral("le fichier de la base de données ne peut pas être rouvert : ") +
                             lock_.error();
@@ -320,16 +328,18 @@ FileLock::Check Database::openAgain()
 
 bool Database::reopen()
 {
+    // Every call into the share here answers by the take-back's deadline, or by one of its own.
+    const FileLock::Road road(lock_);
     // The file under the name, as this connection's last transaction left it, and nothing else.
-    const std::optional<FileStamp> now = stampOf(lock_.descriptor());
+    const std::optional<FileStamp> now = lock_.stampByDeadline();
     if (!now) {
         lookError_ = errno;
         sayUnreadable();
         return false;
     }
     const bool named = lock_.stillNamed();
-    if (!named && lock_.nameError()) {
-        lookError_ = lock_.nameError();
+    if (lock_.lookError()) {
+        lookError_ = lock_.lookError();
         sayUnreadable();
         return false;
     }
@@ -339,22 +349,95 @@ bool Database::reopen()
         sayRefused();
         return false;
     }
-    const Expected expected = expected_;
-    if (!openFile(path_, *reopenWith_, false)) {
+    if (!openConnectionAgain()) {
         // Said as it failed (a share still reconnecting): tried again.
-        expected_ = expected;
         decide(FileState::Ours);
         return false;
     }
     // SQLite opens it by its name, which may lead elsewhere since the look.
-    if (!lock_.openElsewhereHere()) {
-        closeConnection();
+    const std::optional<bool> opened = lock_.openElsewhereByDeadline();
+    if (!opened.value_or(false)) {
+        closeConnectionByDeadline();
+        if (!opened) {
+            lookError_ = ETIMEDOUT;
+            sayUnreadable();
+            return false;
+        }
         decide(FileState::Changed);
         sayRefused();
         return false;
     }
     reopenWith_.reset();
     return true;
+}
+
+namespace {
+
+// A connection opened in a thread of its own: closed with its last holder unless taken. One opened past
+// the road's deadline is closed in that thread, which drops no lock: SQLite keeps a descriptor of the
+// file open while a lock of its own stands on the file, and the file's lock is its open's own.
+struct Opening {
+    sqlite3* db = nullptr;
+    int rc = SQLITE_OK;
+    Opening() = default;
+    Opening(Opening&& other) noexcept : db(std::exchange(other.db, nullptr)), rc(other.rc) {}
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+    Opening& operator=(Opening&&) = delete;
+    ~Opening()
+    {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+}  // namespace
+
+bool Database::openConnectionAgain()
+{
+    clearError();
+    int flags = *reopenWith_;
+    if (readOnlyHook() && readOnlyHook()(path_))
+        flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
+    // As the file was opened first: what the share refuses did not change.
+    const char* vfs = journalguard::over(withoutLocks_ ? "unix-none" : nullptr);
+    auto opened = byDeadline<Opening>(
+        lock_.deadline(), [name = path_.toUtf8(), flags, vfs, hook = globalFailureHook()] {
+            Opening opening;
+            if (hook) opening.rc = hook(QStringLiteral("CONNECT"));
+            if (opening.rc == SQLITE_OK)
+                opening.rc = sqlite3_open_v2(name.constData(), &opening.db, flags, vfs);
+            return opening;
+        });
+    if (!opened) {
+        lookError_ = ETIMEDOUT;
+        sayUnreadable();
+        return false;
+    }
+    if (opened->rc != SQLITE_OK) {
+        db_ = opened->db;
+        takeSqliteError(opened->rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                        : QString::fromUtf8(sqlite3_errstr(opened->rc)));
+        db_ = nullptr;
+        return false;
+    }
+    db_ = std::exchange(opened->db, nullptr);
+    setUpConnection();
+    // Nothing is read here: the file was found as this connection's last transaction left it, and the
+    // statement that follows reads it as any does. SQLite's count of other connections' commits is
+    // taken anew at the next look.
+    dataVersion_.reset();
+    return true;
+}
+
+void Database::closeConnectionByDeadline()
+{
+    if (!db_) return;
+    sqlite3* handle = std::exchange(db_, nullptr);
+    others_.stop();
+    if (!journal_.isEmpty()) journalguard::judgeBy(journal_, nullptr);
+    // SQLite lets go of its descriptors in a thread of its own: a server that does not answer holds up
+    // the window no longer than the road's deadline. A close that ends past it drops no lock (Opening).
+    byDeadline<bool>(lock_.deadline(), [handle] { return sqlite3_close_v2(handle) == SQLITE_OK; });
 }
 
 bool Database::takeBackIfForgotten()
@@ -394,6 +477,7 @@ void Database::reopenIfPending()
 void Database::watchRound()
 {
     if (inTransaction()) return;
+    const FileLock::Road road(lock_);
     reopenIfPending();
     if (!lock_.held() || kept_.done()) return;
     if (!heldFileRemoved()) return;
@@ -425,6 +509,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     // share that passes locks to its server refuses: there it takes no lock, the file's lock keeping
     // every other copy out. Elsewhere its locks keep other programs from writing under this one.
     const bool withoutLocks = lock_.held() && lock_.refusesRaisingLocks();
+    withoutLocks_ = withoutLocks;
     const char* vfs = journalguard::over(withoutLocks ? "unix-none" : nullptr);
     std::optional<journalguard::PlaybackAllowed> playback;
     if (mayPlayJournal) playback.emplace();
@@ -442,36 +527,7 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     path_ = path;
     // The file held was judged at its taking, and a reopening may meet a server that does not answer.
     if (!lock_.held()) fileSystem_ = fileSystemOf(path);
-    journal_ = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
-    if (!journal_.isEmpty()) journal_ += QStringLiteral("-journal");
-    // A crash's journal found beside the file held is played only when that changes nothing, once open.
-    if (lock_.held() && !journal_.isEmpty())
-        journalguard::judgeBy(journal_, [this] {
-            const CrashJournal::Verdict verdict = CrashJournal::look(lock_, path_).verdict;
-            return verdict == CrashJournal::Verdict::None || verdict == CrashJournal::Verdict::ChangesNothing;
-        });
-    sqlite3_extended_result_codes(db_, 0);
-    sqlite3_commit_hook(
-        db_,
-        [](void*) {
-            if (const auto& hook = commitHook()) hook("commit");
-            return 0;
-        },
-        nullptr);
-    // Watched from before the first read: the file held, else the file under the name.
-    if (*sqlite3_db_filename(db_, "main")) others_.watch(lock_.held() ? lock_.descriptor() : -1, path);
-    // Another program briefly holding the file is waited for, not reported at once.
-    if (busyHook()) {
-        sqlite3_busy_handler(
-            db_,
-            [](void*, int) {
-                if (const auto& hook = busyHook()) hook();
-                return 0;
-            },
-            nullptr);
-    } else {
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
-    }
+    setUpConnection();
     // Without locks SQLite reads a file kept in a write-ahead log only in exclusive locking mode,
     // which keeps the log's index in memory, until useRollbackJournal() takes the file out of it.
     if (withoutLocks) run("PRAGMA locking_mode = EXCLUSIVE", false);
@@ -496,6 +552,40 @@ bool Database::openFile(const QString& path, int flags, bool mayPlayJournal)
     if (withoutLocks) run("PRAGMA locking_mode = NORMAL", false);
     settle(false);
     return true;
+}
+
+void Database::setUpConnection()
+{
+    journal_ = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+    if (!journal_.isEmpty()) journal_ += QStringLiteral("-journal");
+    // A crash's journal found beside the file held is played only when that changes nothing, once open.
+    if (lock_.held() && !journal_.isEmpty())
+        journalguard::judgeBy(journal_, [this] {
+            const CrashJournal::Verdict verdict = CrashJournal::look(lock_, path_).verdict;
+            return verdict == CrashJournal::Verdict::None || verdict == CrashJournal::Verdict::ChangesNothing;
+        });
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_commit_hook(
+        db_,
+        [](void*) {
+            if (const auto& hook = commitHook()) hook("commit");
+            return 0;
+        },
+        nullptr);
+    // Watched from before the first read: the file held, else the file under the name.
+    if (*sqlite3_db_filename(db_, "main")) others_.watch(lock_.held() ? lock_.descriptor() : -1, path_);
+    // Another program briefly holding the file is waited for, not reported at once.
+    if (busyHook()) {
+        sqlite3_busy_handler(
+            db_,
+            [](void*, int) {
+                if (const auto& hook = busyHook()) hook();
+                return 0;
+            },
+            nullptr);
+    } else {
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+    }
 }
 
 bool Database::connect(const QString& path) { return openFile(path, SQLITE_OPEN_READWRITE, true); }
@@ -535,21 +625,24 @@ bool Database::fileMoved()
     if (!db_) return false;
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
-    return lock_.held() && (!lock_.stillHeld() || !lock_.stillNamed() || heldFileRemoved());
+    if (!lock_.held()) return false;
+    if (!lock_.stillHeld()) return true;
+    // A server that did not answer is asked nothing more: the look says so (lookError()).
+    if (lock_.lookError()) return false;
+    return !lock_.stillNamed() || heldFileRemoved();
 }
 
 bool Database::heldFileRemoved() const
 {
     // An SMB share shows a file removed while open under its name until the last close, with no
     // link left.
-    return whereaboutsOf(lock_.descriptor(), path_, lock_.system()).kind ==
-           HeldFileWhereabouts::Kind::Removed;
+    return lock_.whereaboutsByDeadline().kind == HeldFileWhereabouts::Kind::Removed;
 }
 
 std::optional<FileStamp> Database::stampNow() const
 {
     // The file held, whatever its name leads to now; without the lock, the file under the name.
-    return lock_.held() ? stampOf(lock_.descriptor()) : stampOf(path_);
+    return lock_.held() ? lock_.stampByDeadline() : stampOf(path_);
 }
 
 std::optional<bool> Database::committedByAnother(bool sayBusy)
@@ -699,8 +792,8 @@ FileState Database::look()
     const int stampError = now ? 0 : errno;
     if (fileMoved()) {
         verdict = lock_.lost() ? FileState::LockLost : FileState::Changed;
-    } else if (lock_.held() && lock_.nameError()) {
-        lookError_ = lock_.nameError();
+    } else if (lock_.held() && lock_.lookError()) {
+        lookError_ = lock_.lookError();
         verdict = FileState::Unreadable;
     } else if (writtenByOther) {
         verdict = FileState::Changed;
@@ -784,6 +877,7 @@ bool Database::finishOwnRollback(bool say)
 bool Database::checkFile()
 {
     clearError();
+    const FileLock::Road road(lock_);
     return ready() && refuseUnlessOurs();
 }
 
@@ -1057,12 +1151,17 @@ bool Database::select(const QString& sql, const QVariantList& params,
 {
     // Before anything is prepared: taking the lock back opens the file anew.
     clearError();
-    if (!ready()) return false;
     sqlite3_stmt* statement = nullptr;
-    if (!prepare(sql, params, &statement)) return false;
-    if (!beginIfNeeded(statement)) {
-        sqlite3_finalize(statement);
-        return false;
+    {
+        // What the share is asked before the statement, a take-back's whole road included, answers by one
+        // deadline.
+        const FileLock::Road road(lock_);
+        if (!ready()) return false;
+        if (!prepare(sql, params, &statement)) return false;
+        if (!beginIfNeeded(statement)) {
+            sqlite3_finalize(statement);
+            return false;
+        }
     }
     const bool transaction = inTransaction();
     Row row(statement);
@@ -1093,10 +1192,15 @@ bool Database::commit()
 {
     clearError();
     if (!inTransaction()) return true;
-    // Written through handles the server knew no lock for: another machine may have written too.
-    if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) decide(FileState::LockLost);
+    bool ours = false;
+    {
+        const FileLock::Road road(lock_);
+        // Written through handles the server knew no lock for: another machine may have written too.
+        if (state_ == FileState::Ours && lock_.held() && lock_.forgotten()) decide(FileState::LockLost);
+        ours = refuseUnlessOurs();
+    }
     // What was written would stay in a file no longer in place, out of the user's sight.
-    if (!refuseUnlessOurs()) {
+    if (!ours) {
         run("ROLLBACK", false);
         settle(false);
         return false;

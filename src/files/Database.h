@@ -234,10 +234,18 @@ private:
     bool serverSilent(int error) const;
     // `mayPlayJournal`: SQLite may play a crash's journal it finds beside the file (journalguard).
     bool openFile(const QString& path, int flags, bool mayPlayJournal);
+    // What a connection just opened is given before anything is read: its guard against journals, its
+    // hooks, the watch of other programs' writes, its wait for their locks.
+    void setUpConnection();
+    // The connection a take-back closed opened again, by the road's deadline (FileLock::Road); false,
+    // with the error set, when it could not be.
+    bool openConnectionAgain();
     // The journal the file's header names: 1 the rollback journal, 2 the write-ahead log; 0 when
     // it cannot be read.
     int headerJournal() const;
     void closeConnection();
+    // The same on a take-back's road: SQLite lets go of its descriptors by the road's deadline.
+    void closeConnectionByDeadline();
     // Where the server forgot the lock's handle (FileLock::forgotten()), every descriptor of the file
     // it knew is closed, for the SMB client hands its locks to the server through whichever handle of
     // the file it picks; the lock is taken back, and the file opened again if it is the one this
@@ -348,6 +356,9 @@ private:
     bool nameGone_ = false;
     // The file system the file is on, as the system said when it was taken or opened.
     FileSystem fileSystem_ = FileSystem::Unknown;
+    // SQLite takes no lock of its own on the file (a share that refuses to raise one), as found when the
+    // file was first opened.
+    bool withoutLocks_ = false;
 };
 
 // SQLite's message for a result code, in French for the common ones.

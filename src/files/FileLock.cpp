@@ -12,14 +12,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
+#include <set>
 #include <thread>
+#include <vector>
 
+#include "files/ByDeadline.h"
 #include "files/FailedWrite.h"
 #include "files/FileSystem.h"
 #include "files/RealPath.h"
@@ -77,38 +78,6 @@ using Clock = std::chrono::steady_clock;
 
 // Between two tries of a take-back that the server did not answer.
 constexpr std::chrono::milliseconds retryPause(250);
-
-// Runs `work` in a thread of its own and waits for its answer until `deadline`: a share whose server
-// does not answer holds up the window's thread no longer than that. A call that outlives the deadline
-// ends on its own, keeping open what it holds until then, and its answer goes nowhere; one that
-// answers in time lets go of what it holds first, in the caller's thread. Without a thread to be had,
-// it runs here.
-template <typename T>
-std::optional<T> byDeadline(Clock::time_point deadline, std::function<T()> work)
-{
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable given;
-        std::optional<T> value;
-    };
-    auto task = std::make_shared<std::function<T()>>(std::move(work));
-    auto answer = std::make_shared<Answer>();
-    try {
-        std::thread([task, answer]() mutable {
-            T value = (*task)();
-            task.reset();
-            const std::lock_guard<std::mutex> guard(answer->mutex);
-            answer->value = std::move(value);
-            answer->given.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return (*task)();
-    }
-    std::unique_lock<std::mutex> waiting(answer->mutex);
-    if (!answer->given.wait_until(waiting, deadline, [&] { return answer->value.has_value(); }))
-        return std::nullopt;
-    return std::move(answer->value);
-}
 
 // A lock call through the descriptor, again when a signal interrupts it (a share's server may be
 // slow to answer). `call` names it to the tests' hook.
@@ -197,6 +166,11 @@ std::optional<bool> listedAtServer(const QString& path, ino_t inode)
     ::closedir(listing);
     if (!read) return std::nullopt;
     return same;
+}
+
+FileLock::FileId fileOf(const struct stat& status)
+{
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
 }
 
 // The lock's one byte, of the kind held or of none.
@@ -362,10 +336,11 @@ Named openNamed(const QByteArray& name, int access, const FileLock::Descriptor& 
     struct stat now {};
     if (::fstat(held.fd, &old) != 0 || ::fstat(fd, &now) != 0) {
         named.error = errno;
-        ::close(fd);
+        // Maybe the file held: set aside with it, never closed here.
+        const FileLock::Descriptor setAside(fd, held.system, held.file);
         return named;
     }
-    named.opened = std::make_shared<FileLock::Descriptor>(fd, held.system);
+    named.opened = std::make_shared<FileLock::Descriptor>(fd, held.system, fileOf(now));
     named.same = sameFile(old, now);
     return named;
 }
@@ -477,7 +452,74 @@ std::function<int(const char* call)>& FileLock::failureHook()
     return hook;
 }
 
-FileLock::Descriptor::~Descriptor() { ::close(fd); }
+namespace {
+
+// The locks' descriptors not closed yet, in use or set aside, and those set aside by their last user,
+// with the file each is open on.
+struct Descriptors {
+    std::mutex mutex;
+    std::set<int> open;
+    std::vector<std::pair<FileLock::FileId, int>> setAside;
+};
+
+// Never destroyed: a call that outlives its deadline may set its descriptor aside as the process ends.
+Descriptors& descriptors()
+{
+    static auto* all = new Descriptors;
+    return *all;
+}
+
+// Closes what was set aside of `file`, at a moment where no lock of SQLite's stands on it.
+void closeSetAside(const FileLock::FileId& file)
+{
+    std::vector<int> closing;
+    {
+        Descriptors& all = descriptors();
+        const std::lock_guard<std::mutex> guard(all.mutex);
+        for (auto it = all.setAside.begin(); it != all.setAside.end();) {
+            if (it->first != file) {
+                ++it;
+                continue;
+            }
+            closing.push_back(it->second);
+            it = all.setAside.erase(it);
+        }
+    }
+    for (const int fd : closing) {
+        ::close(fd);
+        Descriptors& all = descriptors();
+        const std::lock_guard<std::mutex> guard(all.mutex);
+        all.open.erase(fd);
+    }
+}
+
+}  // namespace
+
+FileLock::Descriptor::Descriptor(int opened, SystemType type, FileId id) : fd(opened), system(type), file(id)
+{
+    Descriptors& all = descriptors();
+    const std::lock_guard<std::mutex> guard(all.mutex);
+    all.open.insert(fd);
+}
+
+FileLock::Descriptor::~Descriptor()
+{
+    Descriptors& all = descriptors();
+    const std::lock_guard<std::mutex> guard(all.mutex);
+    all.setAside.emplace_back(file, fd);
+}
+
+FileLock::Road::Road(const FileLock& lock) : lock_(lock), first_(!lock.road_)
+{
+    if (first_) lock_.road_ = Clock::now() + shareDeadline();
+}
+
+FileLock::Road::~Road()
+{
+    if (first_) lock_.road_.reset();
+}
+
+Clock::time_point FileLock::deadline() const { return road_ ? *road_ : Clock::now() + shareDeadline(); }
 
 FileLock::~FileLock() { release(); }
 
@@ -522,7 +564,8 @@ FileLock::Outcome FileLock::lockOpened(int fd)
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
-            descriptor_ = std::make_shared<Descriptor>(fd, system);
+            descriptor_ = std::make_shared<Descriptor>(fd, system, fileOf(status));
+            file_ = descriptor_->file;
             fd_ = fd;
             type_ = lock.l_type;
             taking_ = ++takings;
@@ -555,67 +598,143 @@ FileLock::Outcome FileLock::lockOpened(int fd)
 
 void FileLock::release()
 {
-    if (fd_ < 0) return;
-    // A question under way in another thread keeps the descriptor open until it ends, and the lock with
-    // it: the byte is let go now, and the question takes nothing again.
-    descriptor_->released = true;
-    struct flock none = lockByte(F_UNLCK);
-    lockCall(fd_, F_OFD_SETLK, &none);
-    fd_ = -1;
-    descriptor_.reset();
+    if (fd_ >= 0) {
+        // A question under way in another thread keeps the descriptor open until it ends, and the lock
+        // with it: the byte is let go now, and the question takes nothing again.
+        descriptor_->released = true;
+        struct flock none = lockByte(F_UNLCK);
+        lockCall(fd_, F_OFD_SETLK, &none);
+        fd_ = -1;
+        descriptor_.reset();
+    }
+    // The program lets the file go, SQLite's connection closed first: what calls past their deadline left
+    // of it goes now. What a call still under way holds is set aside when it ends, and stays open.
+    if (file_) closeSetAside(*file_);
 }
 
-bool FileLock::openElsewhereHere() const
+namespace {
+
+// Whether a descriptor of this process other than the locks' own is open on the file held at `held`;
+// none without /proc.
+std::optional<bool> openElsewhere(int held)
 {
     struct stat locked {};
-    if (fd_ < 0 || ::fstat(fd_, &locked) != 0) return false;
-    DIR* descriptors = ::opendir("/proc/self/fd");
-    // Without /proc, the name is all there is to go by.
-    if (!descriptors) return stillNamed();
+    if (::fstat(held, &locked) != 0) return false;
+    std::set<int> own;
+    {
+        Descriptors& all = descriptors();
+        const std::lock_guard<std::mutex> guard(all.mutex);
+        own = all.open;
+    }
+    DIR* listing = ::opendir("/proc/self/fd");
+    if (!listing) return std::nullopt;
     bool found = false;
-    while (const dirent* entry = ::readdir(descriptors)) {
+    while (const dirent* entry = ::readdir(listing)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || fd == fd_ || fd == ::dirfd(descriptors)) continue;
+        if (end == entry->d_name || *end != '\0' || own.count(int(fd)) || fd == ::dirfd(listing)) continue;
         struct stat other {};
         if (::fstat(int(fd), &other) == 0 && sameFile(other, locked)) {
             found = true;
             break;
         }
     }
-    ::closedir(descriptors);
+    ::closedir(listing);
     return found;
+}
+
+}  // namespace
+
+bool FileLock::openElsewhereHere() const
+{
+    if (fd_ < 0) return false;
+    // Without /proc, the name is all there is to go by.
+    return openElsewhere(fd_).value_or(stillNamed());
+}
+
+std::optional<bool> FileLock::openElsewhereByDeadline() const
+{
+    if (fd_ < 0) return false;
+    const auto answer =
+        byDeadline<std::optional<bool>>(deadline(), [held = descriptor_] { return openElsewhere(held->fd); });
+    if (!answer) return std::nullopt;
+    return answer->has_value() ? **answer : stillNamed();
 }
 
 bool FileLock::stillHeld()
 {
+    lookError_ = 0;
     if (fd_ < 0 || lost_) return false;
-    lost_ = readFromServer(*descriptor_) == EIO;
+    const auto read = byDeadline<int>(
+        deadline(), [held = descriptor_, hook = failureHook()] { return readFromServer(*held, hook); });
+    // A server that does not answer by the deadline says nothing of the lock.
+    if (!read) lookError_ = ETIMEDOUT;
+    lost_ = read == EIO;
     return !lost_;
+}
+
+std::optional<FileStamp> FileLock::stampByDeadline() const
+{
+    struct Stamp {
+        std::optional<FileStamp> stamp;
+        int error = 0;
+    };
+    if (fd_ < 0) {
+        errno = EBADF;
+        return std::nullopt;
+    }
+    const auto answer = byDeadline<Stamp>(deadline(), [held = descriptor_, hook = stampFailureHook()] {
+        Stamp taken;
+        taken.stamp = stampOf(held->fd, hook);
+        if (!taken.stamp) taken.error = errno;
+        return taken;
+    });
+    errno = answer ? answer->error : ETIMEDOUT;
+    return answer ? answer->stamp : std::nullopt;
 }
 
 bool FileLock::forgotten() const
 {
     if (fd_ < 0) return false;
     // A flush that does not come back by the deadline says nothing.
-    const auto flushed =
-        byDeadline<bool>(Clock::now() + shareDeadline(),
-                         [held = descriptor_, hook = failureHook()] { return handleForgotten(*held, hook); });
+    const auto flushed = byDeadline<bool>(
+        deadline(), [held = descriptor_, hook = failureHook()] { return handleForgotten(*held, hook); });
     return flushed.value_or(false);
 }
+
+namespace {
+
+// Lets go of the lock of a descriptor the program uses no more, in a thread of its own by `deadline`,
+// then closes what was set aside of its file, this one included where that thread was its last user:
+// SQLite's connection is closed by then, and a take-back that goes on past the deadline gives the lock
+// up, and the file with it.
+void letGo(std::shared_ptr<FileLock::Descriptor> old, Clock::time_point deadline, const Hook& hook)
+{
+    old->released = true;
+    byDeadline<int>(deadline, [old = std::move(old), hook]() mutable {
+        struct flock none = lockByte(F_UNLCK);
+        lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
+        const FileLock::FileId file = old->file;
+        old.reset();
+        closeSetAside(file);
+        return 0;
+    });
+}
+
+}  // namespace
 
 FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
 {
     if (fd_ < 0) return TakeBack::Failed;
-    // Every call into the share is made in a thread of its own, within one deadline: a server that
-    // restarts again meanwhile, or stays away, holds up the window no longer.
-    const Clock::time_point deadline = Clock::now() + shareDeadline();
+    // Every call into the share is made in a thread of its own, within the road's one deadline: a server
+    // that restarts again meanwhile, or stays away, holds up the window no longer.
+    const Clock::time_point deadline = this->deadline();
     const Hook hook = failureHook();
     // The file under the name, opened as the one held was, never made: a name that holds nothing any
     // more is a removal, which the old descriptor still holds the content of.
     const QByteArray name = QFile::encodeName(path_);
     const int access = type_ == F_RDLCK ? O_RDONLY : O_RDWR;
-    const auto named = byDeadline<Named>(
+    auto named = byDeadline<Named>(
         deadline, [name, access, held = descriptor_, hook] { return openNamed(name, access, *held, hook); });
     if (!named) {
         error_ = systemCause(ETIMEDOUT);
@@ -626,19 +745,24 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
         return named->error == ENOENT || named->error == ENOTDIR || named->error == ESTALE ? TakeBack::NoFile
                                                                                            : TakeBack::Failed;
     }
-    if (!named->same) return TakeBack::NotTheFile;
+    if (!named->same) {
+        // Another file, which nothing of the program holds: closed now.
+        const FileId other = named->opened->file;
+        named.reset();
+        closeSetAside(other);
+        return TakeBack::NotTheFile;
+    }
     // Every other descriptor of the file goes first: the SMB client hands its locks to the server
     // through whichever handle of the file it picks.
     if (closeOthers) closeOthers();
+    // Not closed by the deadline: the old lock is not let go.
+    if (Clock::now() >= deadline) {
+        error_ = systemCause(ETIMEDOUT);
+        return TakeBack::Failed;
+    }
     // The old lock let go, and its descriptor closed, in a thread of their own too.
-    descriptor_->released = true;
     fd_ = -1;
-    byDeadline<int>(deadline, [old = std::move(descriptor_), hook]() mutable {
-        struct flock none = lockByte(F_UNLCK);
-        lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
-        old.reset();
-        return 0;
-    });
+    letGo(std::move(descriptor_), deadline, hook);
     // Asked again while the server does not say (the client reconnecting, a restart under way), until
     // the deadline; lost only when another holder is seen, or the server's own answer never comes.
     std::shared_ptr<Descriptor> taken = named->opened;
@@ -660,23 +784,23 @@ FileLock::TakeBack FileLock::takeBack(const std::function<void()>& closeOthers)
         if (!answer->forgotten) continue;
         // The server restarted again and forgot the new handle too: the file opened once more, if the
         // name still leads to it; otherwise asked again through the one there is.
-        const auto again = byDeadline<Named>(
+        auto again = byDeadline<Named>(
             deadline, [name, access, held = taken, hook] { return openNamed(name, access, *held, hook); });
         if (!again) break;
         if (again->opened && again->same) {
             // What the client may have taken again through the old handle at its reconnection is let go
             // first, and the handle closed, so that the server sees one open of the program's.
-            taken->released = true;
-            byDeadline<int>(deadline, [old = std::move(taken), hook]() mutable {
-                struct flock none = lockByte(F_UNLCK);
-                lockCall(old->fd, F_OFD_SETLK, &none, "unlock", hook);
-                old.reset();
-                return 0;
-            });
-            taken = again->opened;
+            std::shared_ptr<Descriptor> opened = again->opened;
+            letGo(std::move(taken), deadline, hook);
+            taken = std::move(opened);
+        } else if (again->opened) {
+            const FileId other = again->opened->file;
+            again.reset();
+            closeSetAside(other);
         }
     }
-    // A call still under way takes nothing; the descriptor closes with its last user.
+    // A call still under way takes nothing; the descriptor is set aside with its last user, and closed
+    // when the program lets the file go.
     taken->released = true;
     error_ = systemCause(ETIMEDOUT);
     return TakeBack::Lost;
@@ -699,9 +823,16 @@ std::function<FileLock::Check()> FileLock::question() const
 
 std::function<HeldFileWhereabouts()> FileLock::whereabouts() const
 {
-    return [descriptor = descriptor_, path = path_] {
-        return descriptor ? whereaboutsOf(descriptor->fd, path, descriptor->system) : HeldFileWhereabouts();
+    return [descriptor = descriptor_, path = path_, hook = whereaboutsFailureHook()] {
+        return descriptor ? whereaboutsOf(descriptor->fd, path, descriptor->system, hook)
+                          : HeldFileWhereabouts();
     };
+}
+
+HeldFileWhereabouts FileLock::whereaboutsByDeadline() const
+{
+    if (fd_ < 0) return {};
+    return byDeadline<HeldFileWhereabouts>(deadline(), whereabouts()).value_or(HeldFileWhereabouts());
 }
 
 void FileLock::note(Check answer, unsigned taking)
@@ -735,14 +866,14 @@ bool FileLock::heldByACopy(const QString& path)
 
 bool FileLock::stillNamed() const
 {
-    nameError_ = 0;
+    lookError_ = 0;
     if (fd_ < 0) return false;
-    const auto answer =
-        byDeadline<NameAnswer>(Clock::now() + shareDeadline(),
-                               [held = descriptor_, path = path_, serverId = serverId_,
-                                hook = failureHook()] { return nameAnswer(*held, path, serverId, hook); });
+    const auto answer = byDeadline<NameAnswer>(
+        deadline(), [held = descriptor_, path = path_, serverId = serverId_, hook = failureHook()] {
+            return nameAnswer(*held, path, serverId, hook);
+        });
     // A server that does not answer by the deadline says nothing of the name.
-    nameError_ = answer ? answer->error : ETIMEDOUT;
+    lookError_ = answer ? answer->error : ETIMEDOUT;
     return answer ? answer->named : true;
 }
 

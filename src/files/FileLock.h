@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
+#include "files/FileStamp.h"
 #include "files/FileSystem.h"
 #include "files/HeldFile.h"
 
@@ -48,15 +50,18 @@ public:
     // take() made the file it holds.
     bool made() const { return made_; }
     // Whether another descriptor of this process is open on the file held (SQLite's, once it has
-    // opened the file by its name): the name may have been given to another file meanwhile.
+    // opened the file by its name): the name may have been given to another file meanwhile. The lock's
+    // own descriptors, set aside ones included, are not counted.
     bool openElsewhereHere() const;
+    // The same, asked by deadline(): none when the system did not answer by then.
+    std::optional<bool> openElsewhereByDeadline() const;
     // Whether the name it was taken by still leads to the file held: false once the file has been
     // replaced, moved or removed, here or by another machine. What the server holds under the name
     // is asked of the server where the client answers from its cache. True when the system cannot
-    // tell (an I/O error on a share's hiccup), with nameError() saying why.
+    // tell (an I/O error on a share's hiccup, no answer by deadline()), with lookError() saying why.
     bool stillNamed() const;
-    // Why the last stillNamed() could not tell, 0 when it could.
-    int nameError() const { return nameError_; }
+    // Why the last stillNamed() or stillHeld() could not tell, 0 when it could.
+    int lookError() const { return lookError_; }
     // The descriptor it holds the file by, -1 when none: what is asked of the file while it is held
     // is asked through it, as opening and closing another would drop the locks on it.
     int descriptor() const { return fd_; }
@@ -70,8 +75,12 @@ public:
     bool refusesRaisingLocks() const;
     // Whether the system still keeps the lock. A share may lose it (NFSv4 after a network cut longer
     // than its lease): Linux then fails every read through its descriptor that reaches the server,
-    // which this asks for. Once lost, it stays lost.
+    // which this asks for, by deadline(): held, with lookError() saying why, when it did not answer by
+    // then. Once lost, it stays lost.
     bool stillHeld();
+    // The file held's stamp (FileStamp.h), asked through its descriptor by deadline(): none when the
+    // system could not tell, or did not answer by then, with errno saying why (ETIMEDOUT).
+    std::optional<FileStamp> stampByDeadline() const;
     // Whether the server forgot the handle the lock is held by, and the lock with it: an SMB server
     // that restarted, or that gave up the handle of a connection cut. The client, reconnected, goes on
     // granting the lock from its cache, and every descriptor of the file this process opened before
@@ -97,17 +106,20 @@ public:
     // old one. Nothing is made, closed or let go unless the name still leads to the file held: then
     // `closeOthers` closes every other descriptor of the file in this process first, the old one is let
     // go, and the lock is asked of the new one, again while the server does not answer (a restart, a
-    // reconnection), until shareDeadline(): lost when another holder is seen, or at the deadline.
+    // reconnection), until deadline(): lost when another holder is seen, or at the deadline.
     enum class TakeBack {
         Held,        // the server holds it for this program
         Lost,        // another copy holds it, only the client's cache answers, or no answer came: let go
         NotTheFile,  // the name leads to another file: the file held is still held
         NoFile,      // the name leads to no file any more: the file held is still held
-        Failed,      // the name could not be opened (error() says why): nothing changed
+        Failed,      // the name could not be opened, or the others were not closed by the deadline (error()
+                     // says why): the old lock is still held
     };
     TakeBack takeBack(const std::function<void()>& closeOthers);
     // Where the file held is now (HeldFile.h), asked like question() in any thread.
     std::function<HeldFileWhereabouts()> whereabouts() const;
+    // The same, asked by deadline(): unknown when the system did not answer by then.
+    HeldFileWhereabouts whereaboutsByDeadline() const;
     // Takes in the answer to a question() made while holding the lock as taken `taking`.
     void note(Check answer, unsigned taking);
     // The number of this taking, never another's in this process: a question's answer is about the
@@ -132,9 +144,10 @@ public:
     // name of stillNamed()) fail with it, before it is made. "probe waits" says a look waits for another
     // one under way; its answer is not used.
     static std::function<int(const char* call)>& failureHook();
-    // How long the window's thread waits for a call into the share on the way of a take-back (the
-    // opening, the lock asked of the server again and again while it reconnects, the name, the flush):
-    // past it, nothing is known, and a take-back is given up as lost. Tests shorten it.
+    // How long the window's thread waits for the calls into the share on the way of a take-back, all
+    // together (Road): the flush that tells a forgotten handle, the opening, the lock asked of the server
+    // again and again while it reconnects, SQLite's close and opening, the looks at the file and its name.
+    // Past it, nothing is known, and a take-back is given up as lost. Tests shorten it.
     static std::chrono::milliseconds& shareDeadline();
 
     // Where the lock lies: past the largest file SQLite can make, and away from its lock bytes.
@@ -142,10 +155,18 @@ public:
     // The byte refusesRaisingLocks() asks on: beside the lock, away from SQLite's and from the file.
     static constexpr long long spareOffset = offset + 1;
 
-    // The descriptor, closed when its last user lets it go: a question still under way in another
-    // thread keeps it open, so that its number is never another file's under it.
+    // The file a descriptor is open on, by its device and inode.
+    using FileId = std::pair<unsigned long long, unsigned long long>;
+
+    // The descriptor, never closed by whoever lets it go last. A question still under way in another
+    // thread keeps it open, so that its number is never another file's under it; and a call that ends
+    // past its deadline, at whatever moment the server answers, must not close it then: closing any
+    // descriptor of the file drops every POSIX lock this process holds on it, SQLite's included. Its
+    // last user sets it aside, and the lock closes what was set aside of its file at moments where no
+    // lock of SQLite's stands: when the program lets the file go (release()), and in a take-back once
+    // SQLite's connection is closed.
     struct Descriptor {
-        Descriptor(int opened, SystemType type) : fd(opened), system(type) {}
+        Descriptor(int opened, SystemType type, FileId id);
         ~Descriptor();
         Descriptor(const Descriptor&) = delete;
         Descriptor& operator=(const Descriptor&) = delete;
@@ -153,23 +174,45 @@ public:
         // The file system it is on, as the system said when the file was first taken: what the share is
         // does not change, and a server that does not answer would answer no question about it.
         const SystemType system;
+        const FileId file;
         // Set once the lock is let go: a question still under way takes nothing again.
         std::atomic<bool> released{false};
         // Held by a look at the server (stillHeld(), the question), which turns direct reads on and off.
         mutable std::mutex look;
     };
 
+    // While one lives, every call into the share through the lock answers by one deadline, shareDeadline()
+    // from the making of the first: a take-back's whole road, from the question whether the server forgot
+    // the lock's handle to the file opened again and looked at before the statement, holds up the window
+    // no longer than that. Roads made within it share its deadline.
+    class Road {
+    public:
+        explicit Road(const FileLock& lock);
+        ~Road();
+        Road(const Road&) = delete;
+        Road& operator=(const Road&) = delete;
+
+    private:
+        const FileLock& lock_;
+        bool first_;
+    };
+    // The deadline of the road under way; without one, shareDeadline() from now.
+    std::chrono::steady_clock::time_point deadline() const;
+
 private:
     // Locks the file opened at `fd`, which it owns from then on.
     Outcome lockOpened(int fd);
 
     std::shared_ptr<Descriptor> descriptor_;
+    // The file last taken, held or not: what was set aside of it is closed at release().
+    std::optional<FileId> file_;
+    mutable std::optional<std::chrono::steady_clock::time_point> road_;
     unsigned taking_ = 0;
     short type_ = 0;
     int fd_ = -1;
     bool made_ = false;
     bool lost_ = false;
-    mutable int nameError_ = 0;
+    mutable int lookError_ = 0;
     QString path_;
     // The server's number of the file held, as an SMB server gave it for the name at take(); none
     // where it could not be asked.

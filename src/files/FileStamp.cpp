@@ -24,9 +24,8 @@ FileStamp fromStat(const struct stat& s)
 
 constexpr unsigned int wanted = STATX_INO | STATX_SIZE | STATX_MTIME;
 
-bool forcedFailure()
+bool forcedFailure(const std::function<int()>& hook = stampFailureHook())
 {
-    const auto& hook = stampFailureHook();
     const int forced = hook ? hook() : 0;
     if (forced) errno = forced;
     return forced != 0;
@@ -40,9 +39,11 @@ std::function<int()>& stampFailureHook()
     return hook;
 }
 
-std::optional<FileStamp> stampOf(int fd)
+std::optional<FileStamp> stampOf(int fd) { return stampOf(fd, stampFailureHook()); }
+
+std::optional<FileStamp> stampOf(int fd, const std::function<int()>& failure)
 {
-    if (forcedFailure()) return std::nullopt;
+    if (forcedFailure(failure)) return std::nullopt;
     struct statx s {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, wanted, &s) == 0) return fromStatx(s);
     // A kernel or a sandbox without statx: the attributes as the system has them.

@@ -28,5 +28,7 @@ std::optional<FileStamp> stampOf(const QString& path);
 // Tests make the system's answer here: a non-zero errno makes the look fail with it (a share's
 // hiccup), before it is made.
 std::function<int()>& stampFailureHook();
+// stampOf(fd) in another thread, with that hook as it was when the look was asked for.
+std::optional<FileStamp> stampOf(int fd, const std::function<int()>& failure);
 
 }  // namespace files

@@ -24,15 +24,29 @@ bool hiddenNameOfRemovedFile(const QString& path, SystemType system)
     return QFileInfo(path).fileName().startsWith(QLatin1String(".nfs")) && system.nfs();
 }
 
+std::function<int()>& whereaboutsFailureHook()
+{
+    static std::function<int()> hook;
+    return hook;
+}
+
 HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system)
+{
+    return whereaboutsOf(fd, path, system, whereaboutsFailureHook());
+}
+
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system,
+                                  const std::function<int()>& failure)
 {
     using Kind = HeldFileWhereabouts::Kind;
     struct stat held {};
     if (fd < 0) return {};
+    const int forced = failure ? failure() : 0;
+    errno = forced;
     // An NFSv3 server that removed the file for another machine no longer knows it at all; nor does an
     // SMB server the file was removed from once it had forgotten the program's handles (a restart, a
     // connection cut), where the client asks for the file held by its name.
-    if (::fstat(fd, &held) != 0)
+    if (forced || ::fstat(fd, &held) != 0)
         return errno == ESTALE || errno == ENOENT ? HeldFileWhereabouts{Kind::Removed, {}}
                                                   : HeldFileWhereabouts{};
     if (held.st_nlink == 0) return {Kind::Removed, {}};

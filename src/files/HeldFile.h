@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "files/FileSystem.h"
@@ -23,8 +24,15 @@ struct HeldFileWhereabouts {
     QString path;
 };
 
-// Where the file held by `fd`, opened as `path` on a file system of type `system`, is now.
+// Where the file held by `fd`, opened as `path` on a file system of type `system`, is now. `failure`
+// is the tests' hook as it was when the look was asked for (whereaboutsFailureHook()).
+HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system,
+                                  const std::function<int()>& failure);
 HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system);
+// Tests make the system's answer to the look through the descriptor here: a non-zero errno makes it
+// fail with it, before it is made (ENOENT: an SMB server that forgot the program's handles, asked for
+// a file removed since).
+std::function<int()>& whereaboutsFailureHook();
 
 // Whether `path`, a name of a file of a file system of type `system`, is one a share gives a file
 // removed while it is still open, until its last close: the user can no longer reach it there.

@@ -381,18 +381,24 @@ TEST(FileLock, TwoLooksAtTheServerNeverShareTheirDirectReads)
     bool windowDone = false;  // the window's look ended
     bool directAtTheRead = false;
     std::thread watch;
-    const std::thread::id window = std::this_thread::get_id();
+    std::thread::id watching;  // the watch's thread, once it asks
     auto until = [&](std::unique_lock<std::mutex>& held, const std::function<bool()>& done) {
         return changed.wait_for(held, std::chrono::seconds(10), done);
     };
     files::FileLock::failureHook() = [&](const char* call) {
         const std::string name = call;
         std::unique_lock<std::mutex> held(mutex);
-        if (std::this_thread::get_id() == window) {
+        if (std::this_thread::get_id() != watching) {
             if (name != "direct read") return 0;
             // The window's look, direct reads on: the watch's starts now.
             held.unlock();
-            watch = std::thread([question = lock.question()] { question(); });
+            watch = std::thread([&, question = lock.question()] {
+                {
+                    const std::lock_guard<std::mutex> asking(mutex);
+                    watching = std::this_thread::get_id();
+                }
+                question();
+            });
             held.lock();
             EXPECT_TRUE(until(held, [&] { return watchWaits || watchReads; }));
             return 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -15,16 +16,22 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "files/Database.h"
 #include "files/FileLock.h"
 #include "files/LockWatch.h"
+#include "files/SameFile.h"
+#include "files/SqliteLocks.h"
+#include "support/LockProbe.h"
+#include "support/SqliteCloses.h"
 #include "support/TestFiles.h"
 
 // A share's server that lets the program's lock go (a restart, a connection cut and made again, a
@@ -442,14 +449,15 @@ TEST(LockWatch, AnOpeningThatFailsAfterATakeBackIsTriedAgain)
 
 namespace {
 
-// A question held in its thread until let go; the test's own thread is not held.
+// The first question, the watch's, held in its thread until let go; the looks asked after it are not held.
 class HeldQuestion {
 public:
     HeldQuestion()
     {
-        files::FileLock::failureHook() = [this, test = std::this_thread::get_id()](const char* call) {
-            if (std::string(call) != "probe" || std::this_thread::get_id() == test) return 0;
+        files::FileLock::failureHook() = [this](const char* call) {
+            if (std::string(call) != "probe") return 0;
             std::unique_lock<std::mutex> lock(mutex_);
+            if (asked_) return 0;
             asked_ = true;
             changed_.notify_all();
             changed_.wait(lock, [this] { return let_; });
@@ -699,8 +707,8 @@ TEST(LockWatch, ATakeBackThatMeetsTheServersReconnectionTriesAgainUntilItsDeadli
             gate->letGo.notify_all();
         }
         EXPECT_TRUE(openedAgain) << "not taken back";
-        // The deadline, and room for a busy machine's threads.
-        EXPECT_LT(elapsed, deadline + 5000) << "the window's thread waited past the deadline";
+        // The deadline, and room for a busy machine's threads: less than twice the deadline.
+        EXPECT_LT(elapsed, deadline + 1500) << "the window's thread waited past the deadline";
         switch (c.then) {
             case Then::Held:
                 EXPECT_EQ(count.toInt(), 1) << db->errorMessage().toStdString();
@@ -726,5 +734,303 @@ TEST(LockWatch, ATakeBackThatMeetsTheServersReconnectionTriesAgainUntilItsDeadli
                 break;
         }
         db->close();
+    }
+}
+
+namespace {
+
+// The calls of a row that answer late, each once, in whatever thread it is made: how many started and
+// how many answered, so that none outlives its row.
+struct LateCalls {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<std::string> slow;
+    std::set<std::string> met;
+    int started = 0;
+    int answered = 0;
+    bool over = false;
+    std::chrono::milliseconds after{0};
+
+    // Answers `after` from now when `call` is slow and met for the first time, or once the row is over.
+    void meet(const std::string& call)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!slow.count(call) || !met.insert(call).second) return;
+        ++started;
+        changed.wait_for(lock, after, [this] { return over; });
+        ++answered;
+        changed.notify_all();
+    }
+    // What is still under way answers now.
+    bool allAnswered()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        over = true;
+        changed.notify_all();
+        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return answered == started; });
+    }
+};
+
+// Waits, ten seconds at most, for the thread `tid` of this process to end: whatever it held was let go
+// by then.
+bool threadEnded(pid_t tid)
+{
+    const QByteArray task = "/proc/self/task/" + QByteArray::number(tid);
+    QElapsedTimer waited;
+    waited.start();
+    while (::access(task.constData(), F_OK) == 0) {
+        if (waited.elapsed() > 10000) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The descriptors of this process open on the file `file` was taken of.
+int descriptorsOn(const struct stat& file)
+{
+    int open = 0;
+    const QDir listing(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : listing.entryList(QDir::Files | QDir::System)) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(listing.filePath(fd)).constData(), &status) == 0 &&
+            files::sameFile(status, file))
+            ++open;
+    }
+    return open;
+}
+
+}  // namespace
+
+// The calls into the share on a take-back's road, from the statement's question whether the server forgot
+// the lock's handle to the file opened again and the statement's own look at it, answer by one deadline in
+// all: calls that each answer just before a deadline of their own would hold the window for several.
+// What came late decides what follows: a lock asked again too late is lost; a file whose lock is held
+// again, or was never let go, is opened at the next statement.
+TEST(LockWatch, AWholeTakeBackHoldsTheWindowOneDeadlineAtMost)
+{
+    enum class Then {
+        TriedAgain,   // nothing let go: asked again at the next statement
+        OpenedAgain,  // the lock held again: the file opened at the next statement
+        Lost,
+    };
+    struct Case {
+        const char* what;
+        std::set<std::string> slow;
+        Then then;
+    };
+    const Case cases[] = {
+        {"the flush, then the opening", {"flush", "open"}, Then::TriedAgain},
+        {"the opening, then SQLite's close", {"open", "close"}, Then::TriedAgain},
+        {"SQLite's close, then the old lock let go", {"close", "unlock"}, Then::Lost},
+        {"the old lock let go, then the lock asked again", {"unlock", "lock"}, Then::Lost},
+        {"the lock asked again, then the look at the file held", {"lock", "stamp"}, Then::OpenedAgain},
+        {"the look at the file held, then its name", {"stamp", "name"}, Then::OpenedAgain},
+        {"its name, then SQLite's opening", {"name", "CONNECT"}, Then::OpenedAgain},
+        {"SQLite's opening, then the statement's look", {"CONNECT", "probe"}, Then::OpenedAgain},
+    };
+    constexpr int deadline = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        const unsigned taking = db->lock().taking();
+        const HookReset reset;
+        files::FileLock::shareDeadline() = std::chrono::milliseconds(deadline);
+        // Each answers a second before the deadline, were that deadline its own: two of them hold the window
+        // past the deadline unless they share it. The second leaves room for the calls after the first.
+        const auto late = std::make_shared<LateCalls>();
+        late->slow = c.slow;
+        late->after = std::chrono::milliseconds(deadline - 1000);
+        auto forgotten = std::make_shared<std::atomic<bool>>(true);
+        files::FileLock::failureHook() = [late, forgotten](const char* call) {
+            late->meet(call);
+            return std::string(call) == "flush" && forgotten->exchange(false) ? EBADF : 0;
+        };
+        files::stampFailureHook() = [late] {
+            late->meet("stamp");
+            return 0;
+        };
+        files::Database::globalFailureHook() = [late](const QString& operation) {
+            if (operation == "CONNECT") late->meet("CONNECT");
+            return 0;
+        };
+        std::optional<SqliteCloses> closes;
+        closes.emplace(path, [late] { late->meet("close"); });
+        ASSERT_TRUE(closes->watching());
+        QElapsedTimer took;
+        took.start();
+        const QVariant count = db->scalar("select count(*) from T");
+        const qint64 elapsed = took.elapsed();
+        ASSERT_TRUE(late->allAnswered());
+        closes.reset();
+        files::FileLock::failureHook() = nullptr;
+        files::stampFailureHook() = nullptr;
+        files::Database::globalFailureHook() = nullptr;
+        EXPECT_EQ(late->met, c.slow) << "a slow call was not made";
+        // The deadline, and room for a busy machine's threads: less than twice the deadline.
+        EXPECT_LT(elapsed, deadline + 1500) << "the window was held past the road's deadline";
+        EXPECT_FALSE(count.isValid());
+        files::FileLock other;
+        if (c.then == Then::Lost) {
+            EXPECT_EQ(db->fileState(), files::FileState::LockLost);
+            EXPECT_FALSE(db->lock().held());
+            db->close();
+            continue;
+        }
+        // Nothing lost: the next statement opens the file again, and work goes on.
+        EXPECT_FALSE(files::isRefused(db->fileState())) << db->errorMessage().toStdString();
+        EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 1) << db->errorMessage().toStdString();
+        EXPECT_TRUE(db->execute("insert into T (name) values ('b')") && db->commit())
+            << db->errorMessage().toStdString();
+        EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock is not held";
+        EXPECT_EQ(db->lock().taking() != taking, c.then == Then::OpenedAgain);
+        db->close();
+    }
+}
+
+// A call into the share that answers after its deadline, once the program went on without it, lets go of
+// what it held without closing any descriptor of the file: that close would drop every POSIX lock this
+// process holds on the file, SQLite's of the transaction under way included. Whatever it held is closed
+// once the program lets the file go.
+TEST(LockWatch, ACallThatAnswersPastItsDeadlineNeverDropsTheLocksOnTheFile)
+{
+    enum class Late {
+        Opening,   // the take-back's opening of the file: the take-back failed, the old descriptors stay
+        Flush,     // the question whether the server forgot the handle: taken back later by the watch
+        Question,  // the watch's question, through the old descriptor: taken back meanwhile
+    };
+    const struct {
+        const char* what;
+        Late late;
+        const char* call;
+    } cases[] = {
+        {"the take-back's opening", Late::Opening, "open"},
+        {"the statement's question whether the handle was forgotten", Late::Flush, "flush"},
+        {"the watch's question", Late::Question, "probe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        auto db = heldDatabase(path);
+        ASSERT_TRUE(db);
+        struct stat file {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+        files::LockWatch watch([&] { return db.get(); }, 3600000);
+        const HookReset reset;
+        // Room for the rest of the road to answer in time on a busy machine.
+        files::FileLock::shareDeadline() = std::chrono::milliseconds(3000);
+        // The late call, held in its thread until let go.
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool held = false;
+            bool let = false;
+            pid_t thread = 0;
+            int flushes = 0;
+        };
+        const auto gate = std::make_shared<Gate>();
+        const std::string lateCall = c.call;
+        const Late late = c.late;
+        files::FileLock::failureHook() = [gate, lateCall, late](const char* call) {
+            const std::string name = call;
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            // The first flush says the handle was forgotten, the others that it is known.
+            const int answer = name == "flush" && gate->flushes++ == 0 ? EBADF : 0;
+            if (name != lateCall || gate->thread) return answer;
+            gate->thread = ::gettid();
+            gate->held = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->let; });
+            // The watch's question, once let go, finds the handle known again.
+            return late == Late::Question ? 0 : answer;
+        };
+        auto letGo = [gate] {
+            const std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->let = true;
+            gate->changed.notify_all();
+        };
+        std::optional<Check> answered;
+        QObject::connect(&watch, &files::LockWatch::answered, [&](Check answer) { answered = answer; });
+        if (late == Late::Question) {
+            watch.check();
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->held; }));
+        }
+        // The statement's take-back: given up, or made while the watch's question is held.
+        const QVariant count = db->scalar("select count(*) from T");
+        EXPECT_EQ(count.isValid(), late == Late::Question) << db->errorMessage().toStdString();
+        if (late == Late::Flush) {
+            // The watch finds the handle forgotten: taken back while the flush is still under way.
+            EXPECT_EQ(db->noteLockAnswer(Check::Forgotten, db->lock().taking()), Check::Held)
+                << db->errorMessage().toStdString();
+        }
+        // A transaction under way: SQLite's locks on the file, seen from another process.
+        ASSERT_TRUE(db->execute("insert into T (name) values ('b')")) << db->errorMessage().toStdString();
+        ASSERT_TRUE(
+            lockedByAnotherProcess(path, files::sqlitelocks::pendingByte, files::sqlitelocks::length));
+        pid_t thread = 0;
+        {
+            const std::lock_guard<std::mutex> lock(gate->mutex);
+            ASSERT_TRUE(gate->held) << "the call was not made";
+            thread = gate->thread;
+        }
+        letGo();
+        ASSERT_TRUE(threadEnded(thread));
+        if (late == Late::Question) {
+            ASSERT_TRUE(processUntil([&] { return answered.has_value(); }));
+        }
+        EXPECT_TRUE(lockedByAnotherProcess(path, files::sqlitelocks::pendingByte, files::sqlitelocks::length))
+            << "SQLite's locks were dropped";
+        files::FileLock other;
+        EXPECT_EQ(other.take(path), Outcome::HeldByOther) << "the lock was dropped";
+        EXPECT_TRUE(db->commit()) << db->errorMessage().toStdString();
+        EXPECT_EQ(db->scalar("select count(*) from T").toInt(), 2);
+        db->close();
+        EXPECT_EQ(descriptorsOn(file), 0) << "a descriptor of the file is left open";
+    }
+}
+
+// An SMB server asked about the file held, once it forgot the program's handles (a restart, a connection
+// cut), answers ENOENT for a file removed since, and an NFSv3 server ESTALE: the file held is removed,
+// kept at once by the watch's round, or at the next statement. Any other failure to look says nothing of
+// where it is.
+TEST(LockWatch, AFileHeldTheServerNoLongerKnowsIsKeptAsRemoved)
+{
+    for (const bool watched : {true, false}) {
+        for (const int error : {ENOENT, ESTALE, EIO}) {
+            SCOPED_TRACE(std::string(watched ? "seen by the watch, " : "seen by the next statement, ") +
+                         std::strerror(error));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("base.rsd");
+            auto db = heldDatabase(path);
+            ASSERT_TRUE(db);
+            const QByteArray held = contentOf(path);
+            files::LockWatch watch([&] { return db.get(); }, 3600000);
+            ASSERT_TRUE(QFile::remove(path));
+            // The look through the held descriptor fails as the server answers.
+            files::whereaboutsFailureHook() = [error] { return error; };
+            const bool removed = error != EIO;
+            if (watched) {
+                EXPECT_EQ(answerOf(watch), Check::Held);
+            } else {
+                EXPECT_FALSE(db->scalar("select count(*) from T").isValid());
+            }
+            files::whereaboutsFailureHook() = nullptr;
+            const files::KeptCopy& kept = db->keptCopy();
+            EXPECT_EQ(kept.where.kind == files::HeldFileWhereabouts::Kind::Removed, removed);
+            if (removed) {
+                EXPECT_EQ(db->fileState(), files::FileState::Changed);
+                // Written back under its name, byte for byte.
+                EXPECT_EQ(kept.path, path) << kept.problem.toStdString();
+                EXPECT_EQ(contentOf(path), held);
+            } else {
+                EXPECT_TRUE(kept.path.isEmpty());
+                EXPECT_FALSE(QFile::exists(path)) << "a file made under the name";
+            }
+            db->close();
+        }
     }
 }

@@ -649,18 +649,17 @@ int onTheServerFromAnyThread(const QString& command)
 }
 
 // The watch's question held in its thread before its first call into the share, until let go: what
-// the test does meanwhile comes before the program asks the server anything by itself. The calls into
-// the share are noted by name. A thread may outlive the object with a copy of the hook: what the hook
-// touches outlives it too.
+// the test does meanwhile comes before the program asks the server anything by itself. The looks asked
+// after it, each in a thread of its own too, are not held. The calls into the share are noted by name. A
+// thread may outlive the object with a copy of the hook: what the hook touches outlives it too.
 class HeldQuestion {
 public:
     HeldQuestion() : state_(std::make_shared<State>())
     {
-        files::FileLock::failureHook() = [state = state_,
-                                          test = std::this_thread::get_id()](const char* call) {
+        files::FileLock::failureHook() = [state = state_](const char* call) {
             std::unique_lock<std::mutex> lock(state->mutex);
             state->calls += std::string(call) + " ";
-            if (std::string(call) != "probe" || std::this_thread::get_id() == test) return 0;
+            if (std::string(call) != "probe" || state->asked) return 0;
             state->asked = true;
             state->changed.wait(lock, [&] { return state->let; });
             return 0;
