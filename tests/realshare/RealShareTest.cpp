@@ -313,6 +313,7 @@ TEST_F(RealShareHome, TheLockStaysAtTheServerWhenAnotherDescriptorCloses)
         do {
             expectLockHeld("after another descriptor closed");
         } while (!HasFailure() && sinceClose.elapsed() < closeDelay + 5000);
+        rowDone(QString("%1, a descriptor opened with flags %2 closed").arg(share.name).arg(flags));
     }
     EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
     expectLockHeld("after a save that followed");
@@ -456,18 +457,21 @@ TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
             ASSERT_TRUE(changed);
             // Within the very tick of the save, which the program cannot tell: tried again.
             if (*changed <= *saved) {
-                std::printf("%s, attempt %d: the write came within the tick of the save\n",
-                            qPrintable(share.name), attempt);
+                rowDone(QString("%1, attempt %2: the write came within the tick of the save")
+                            .arg(share.name)
+                            .arg(attempt));
                 break;
             }
             expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
             EXPECT_TRUE(contentThrough(file).contains("MARTIX"));
             if (changed->first == saved->first) return;
-            std::printf("%s, attempt %d: the write came %lld s after the save\n", qPrintable(share.name),
-                        attempt, changed->first - saved->first);
+            rowDone(QString("%1, attempt %2: the write came %3 s after the save")
+                        .arg(share.name)
+                        .arg(attempt)
+                        .arg(changed->first - saved->first));
         }
         if (!written)
-            std::printf("%s, attempt %d: no save left time to write\n", qPrintable(share.name), attempt);
+            rowDone(QString("%1, attempt %2: no save left time to write").arg(share.name).arg(attempt));
         ui->messages.clear();
         ASSERT_TRUE(startInNewHome(QString("again%1").arg(attempt)));
     }
@@ -544,7 +548,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
             QThread::msleep(500);
         ASSERT_TRUE(app->BaseAG->failedOnMovedFile()) << "not seen after 30 s";
         const QString said = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
-        std::printf("%s, %s: %s\n", qPrintable(share.name), c.what, qPrintable(said));
+        rowDone(QString("%1, %2: %3").arg(share.name, c.what, said));
         ui->messages.clear();
         restart();
         EXPECT_TRUE(ui->messages.isEmpty()) << "said once: " << ui->messages.join('|').toStdString();
@@ -782,7 +786,7 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
             EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid())
                 << "read after the loss";
             EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
-            std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
+            rowDone(QString("%1, %2: %3 ms").arg(share.name, event.what).arg(took.elapsed()));
             continue;
         }
         answers += lockAnswers(*app, 1, 20000);
@@ -793,7 +797,7 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), patients + 1);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
-        std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
+        rowDone(QString("%1, %2: %3 ms").arg(share.name, event.what).arg(took.elapsed()));
     }
 }
 
@@ -856,8 +860,9 @@ TEST_F(RealShareHome, ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly)
             EXPECT_TRUE(files::isRefused(app->BaseAG->fileState()));
             const QString message = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
             const files::KeptCopy kept = app->BaseAG->keptCopy();
-            std::printf("%s, %s: %s (calls: %s)\n", qPrintable(share.name), what.c_str(), qPrintable(message),
-                        question.calls().c_str());
+            rowDone(QString("%1, %2: %3 (calls: %4)")
+                        .arg(share.name, QString::fromStdString(what), message,
+                             QString::fromStdString(question.calls())));
             question.letGo();
             if (!kept.path.isEmpty()) {
                 EXPECT_EQ(contentThrough(kept.path), held) << "the content held, byte for byte";
@@ -943,17 +948,17 @@ TEST_F(RealShareHome, ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost)
             },
             180000);
         files::FileLock::failureHook() = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(seen->mutex);
-            std::printf("%s: %s, %lld ms; calls: %s\n", moment.what, said(answers).c_str(), took.elapsed(),
-                        seen->calls.c_str());
-        }
         EXPECT_TRUE(acted) << "the take-back never reached its call";
         EXPECT_FALSE(answers.contains(Check::Lost)) << said(answers);
         EXPECT_FALSE(app->BaseAG->lock().lost());
         EXPECT_EQ(lockFoundThrough(database(share.other)), "") << "the lock is not held at the server";
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        const std::lock_guard<std::mutex> lock(seen->mutex);
+        rowDone(QString("%1: %2, %3 ms; calls: %4")
+                    .arg(moment.what, QString::fromStdString(said(answers)))
+                    .arg(took.elapsed())
+                    .arg(QString::fromStdString(seen->calls)));
     }
 }
 
