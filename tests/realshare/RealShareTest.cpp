@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "app/App.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
 #include "files/KeptCopy.h"
 #include "files/LockWatch.h"
@@ -49,6 +51,12 @@
 namespace {
 
 const char* const secondCopyHome = "REALSHARE_SECOND_COPY_HOME";
+// The call of the second copy's lock that its system answers with a failure: "lock", refused as for
+// another holder; "holder", the question who holds it, unanswered.
+const char* const secondCopyFails = "REALSHARE_SECOND_COPY_FAILS";
+// Set when the case that starts a second copy judges what it said, which it prints as it is refused.
+const char* const secondCopyReports = "REALSHARE_SECOND_COPY_REPORTS";
+const QString secondCopySaid = "[ SAID     ] ";
 
 // The program's folders in `home`, by whichever mount it is reached.
 void useHome(const QString& home)
@@ -187,12 +195,16 @@ protected:
         return start();
     }
     // Another copy of the program started on the home through `root`, in a process of its own (this
-    // program again, running only RealShareSecondCopy): "" when it was refused as it should be.
-    QString secondCopyOn(const QString& root) const
+    // program again, running only RealShareSecondCopy): "" when it was refused as it should be. Where
+    // `fails` names a call of its lock, the system answers it with a failure there. Where `said` is
+    // given, it is told what the copy said as it was refused, for the caller to judge.
+    QString secondCopyOn(const QString& root, const char* fails = nullptr, QString* said = nullptr) const
     {
         QProcess other;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(secondCopyHome, home(root));
+        if (fails) environment.insert(secondCopyFails, fails);
+        if (said) environment.insert(secondCopyReports, "1");
         other.setProcessEnvironment(environment);
         other.setProcessChannelMode(QProcess::MergedChannels);
         other.start(QCoreApplication::applicationFilePath(),
@@ -203,11 +215,17 @@ protected:
             other.waitForFinished();
             return "the second copy did not end within 120 s";
         }
+        const QString output = QString::fromUtf8(other.readAll());
+        if (said) {
+            for (const QString& line : output.split('\n')) {
+                if (line.startsWith(secondCopySaid)) *said = line.mid(secondCopySaid.size());
+            }
+        }
         if (other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0) return {};
         return QString("the second copy through %1 (status %2):\n%3")
             .arg(root)
             .arg(other.exitCode())
-            .arg(QString::fromUtf8(other.readAll()));
+            .arg(output);
     }
     void serverLetsTheLockGo(bool anotherCopyFirst);
     void expectLockHeld(const char* when)
@@ -320,18 +338,31 @@ TEST_F(RealShareHome, TheLockStaysAtTheServerWhenAnotherDescriptorCloses)
 }
 
 // Run by the cases above in a process of their own, on the home they name: a copy started there
-// is refused with the French message and opens nothing.
+// is refused with the French message and opens nothing. Where a call of its lock is made to fail, it
+// is refused and says why, for the case that started it to judge.
 TEST(RealShareSecondCopy, IsRefused)
 {
     const QString home = qEnvironmentVariable(secondCopyHome);
     if (home.isEmpty()) GTEST_SKIP() << "started by RealShareHome's cases only";
+    const std::string fails = qEnvironmentVariable(secondCopyFails).toStdString();
+    if (!fails.empty()) {
+        files::FileLock::failureHook() = [fails](const char* call) {
+            if (call != fails) return 0;
+            return fails == "lock" ? EACCES : EIO;
+        };
+    }
     useHome(home);
     ScriptedUi ui;
     App app;
     EXPECT_FALSE(app.Event_Open());
+    files::FileLock::failureHook() = nullptr;
     ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('|').toStdString();
-    EXPECT_TRUE(ui.messages.first().contains("déjà ouvert par un autre exemplaire"))
-        << ui.messages.first().toStdString();
+    std::printf("%s%s\n", qPrintable(secondCopySaid),
+                qPrintable(QString(ui.messages.first()).replace('\n', ' ')));
+    if (!qEnvironmentVariableIsSet(secondCopyReports)) {
+        EXPECT_TRUE(ui.messages.first().contains("déjà ouvert par un autre exemplaire"))
+            << ui.messages.first().toStdString();
+    }
     EXPECT_FALSE(app.BaseAG->isOpen());
     app.Event_Close();
     platform::Folders::clearOverrides();
@@ -630,6 +661,10 @@ QList<Check> answersUntil(const App& app, Check wanted, int ms)
 const char* const smbRestart =
     "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done; smbd -D; "
     "until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
+
+// Samba started where it is not running, once it listens.
+const char* const smbStart =
+    "pgrep -x smbd >/dev/null || smbd -D; until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
 
 // Samba away for 15 s: every smbd ended, and started again in the background.
 const char* const smbStop =
@@ -954,11 +989,113 @@ TEST_F(RealShareHome, ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost)
         EXPECT_EQ(lockFoundThrough(database(share.other)), "") << "the lock is not held at the server";
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        // A second copy, on this machine (a double click) or another, while the first holds its lock
+        // again: refused, and never said free of other holders; this machine's client may know the
+        // first copy's lock from its cache only.
+        QStringList seconds;
+        for (const QString& root : {share.mine, share.other}) {
+            QString words;
+            const QString refused = secondCopyOn(root, nullptr, &words);
+            EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+            EXPECT_TRUE(words.contains("déjà ouvert par un autre exemplaire") ||
+                        (root == share.other && words.contains("sans dire qui le tient")))
+                << root.toStdString() << ": " << words.toStdString();
+            seconds << words;
+        }
         const std::lock_guard<std::mutex> lock(seen->mutex);
-        rowDone(QString("%1: %2, %3 ms; calls: %4")
+        rowDone(QString("%1: %2, %3 ms; calls: %4; second copies: %5")
                     .arg(moment.what, QString::fromStdString(said(answers)))
                     .arg(took.elapsed())
-                    .arg(QString::fromStdString(seen->calls)));
+                    .arg(QString::fromStdString(seen->calls), seconds.join(" | ")));
+    }
+}
+
+// A second copy whose lock is refused while its system names no holder is told free of other holders
+// only where a server said so. The copy this program runs holds the database, and the second copy's
+// question who holds it goes unanswered (made to fail in its process): this machine's own list of locks
+// names the first copy through this machine's mount; through another machine's, nothing names it. With
+// no copy running, the lock refused (made to fail) where the system names no holder: the NFS server's
+// word is the server's, the SMB client's may come from its cache.
+TEST_F(RealShareHome, ALockRefusedIsSaidFreeOfHoldersOnlyWhereTheServerSaysSo)
+{
+    const QString copy = "déjà ouvert par un autre exemplaire";
+    const QString untold = "refuse de le verrouiller, sans dire qui le tient";
+    const QString free = "refuse de le verrouiller, alors qu'aucun autre programme ne le tient";
+    const bool smb = share.name == "smb";
+    // The NFS client may list its locks or not; the SMB client was seen to.
+    const struct {
+        const char* what;
+        bool firstCopy;
+        QString root;
+        const char* fails;
+        QStringList said;  // any of them
+    } rows[] = {
+        {"a copy running, asked through this machine's mount", true, share.mine, "holder",
+         smb ? QStringList{copy} : QStringList{copy, untold}},
+        {"a copy running, asked through another machine's mount", true, share.other, "holder", {untold}},
+        {"no copy running, the lock refused", false, share.mine, "lock", {smb ? untold : free}},
+    };
+    ASSERT_TRUE(start());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.firstCopy) restart();
+        // Another machine sharing the home finds there the note of the database used last, under this
+        // machine's mount of the share, which the guest's mounts tell apart by their names only.
+        if (row.root == share.other) QFile::remove(home(share.mine) + "/config/tavelorpro.base");
+        QString said;
+        const QString refused = secondCopyOn(row.root, row.fails, &said);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        EXPECT_TRUE(std::any_of(row.said.cbegin(), row.said.cend(), [&](const QString& words) {
+            return said.contains(words);
+        })) << said.toStdString();
+        rowDone(QString("%1, %2: %3").arg(share.name, row.what, said));
+    }
+}
+
+// The configuration folder on the share while Samba is stopped, and at once when it is back, its
+// client reconnecting: a start says that the folder's server does not answer, naming the folder, or
+// starts; it never says that a folder or a file is not there, nor asks before making a new database.
+TEST_F(RealShareHome, AStartWhileTheServerDoesNotAnswerSaysSo)
+{
+    if (share.name != "smb") GTEST_SKIP() << "SMB: a server stopped, whose client answers at once";
+    ASSERT_TRUE(start());
+    restart();
+    // Samba runs again whatever the case meets.
+    struct Started {
+        ~Started() { onTheServer(smbStart); }
+    } started;
+    const QString folder = home(share.mine) + "/config";
+    const struct {
+        const char* what;
+        const char* command;
+        bool answers;
+    } rows[] = {
+        {"Samba stopped", "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done", false},
+        {"Samba started again, its client reconnecting", smbStart, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(onTheServer(row.command), 0);
+        ui->messages.clear();
+        const bool opened = app->Event_Open();
+        const QString said = ui->messages.join('|');
+        for (const char* missing :
+             {"Il n'y a pas de dossier", "introuvable", "ne trouve pas", "ne peut être créé"})
+            EXPECT_FALSE(said.contains(missing)) << said.toStdString();
+        if (!row.answers) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(said,
+                      "Le dossier des préférences « " + folder +
+                          " » est sur un partage réseau dont le serveur ne répond pas (" +
+                          files::writeFailureCause(EHOSTDOWN) +
+                          "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez "
+                          "Tavelor Pro.");
+        } else if (!opened) {
+            EXPECT_TRUE(said.contains("dont le serveur ne répond pas")) << said.toStdString();
+        }
+        rowDone(QString("%1: %2").arg(row.what, opened ? "started" : said));
+        ui->messages.clear();
+        restart();
     }
 }
 

@@ -99,7 +99,7 @@ must ip link set lo up
 # The test program on each share: where it works, where another machine sees the same folder, and the
 # server's own folder where a process there can be probed (NFS; Samba keeps its locks itself). SMB's as
 # soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's one after the other, as they share
-# one server, which cases stop or make drop its locks. SMB's cases run in six parts, one after the
+# one server, which cases stop or make drop its locks. SMB's cases run in seven parts, one after the
 # other.
 # A run goes on as long as its cases and the rows of their tables end, however slow a busy machine makes
 # them; one in which none ended for stepLimit seconds is ended, and the case under way named.
@@ -154,12 +154,15 @@ smbRuns() {
     # The server coming back: a removal at that moment, a restart during the take-back.
     local back=RealShareHome.ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly
     local again=RealShareHome.ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost
-    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:$back:$again" "$@"
+    # Samba stopped while the program starts.
+    local stopped=RealShareHome.AStartWhileTheServerDoesNotAnswerSaysSo
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:$back:$again:$stopped" "$@"
     run smb-replaced smb "$replaced" "$@"
     run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
     run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
     run smb-removed-as-back smb "$back" "$@"
     run smb-restarted-again smb "$again" "$@"
+    run smb-stopped smb "$stopped" "$@"
 }
 
 # Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount
