@@ -1010,6 +1010,51 @@ TEST_F(RealShareHome, ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost)
     }
 }
 
+// NFS: another machine removes the database in the seconds after the server restarted, and the session
+// ends (a logout) before the program asks the server anything more (the watch's question held). What
+// it held and could not keep is recorded as it ends, and told by the next start, as the server tells
+// it: the client's copy of the file's attributes still shows it whole under its name.
+TEST_F(RealShareHome, ADatabaseAnotherMachineRemovesAfterTheServerRestartedIsToldAtTheNextStart)
+{
+    if (share.name == "smb") GTEST_SKIP() << "NFS: another machine's removal frees the file at the server";
+    ASSERT_TRUE(start());
+    for (const char* nom : {"DUPONT", "DURAND", "MARTIN"})
+        ASSERT_EQ(savePatient(*app->BaseAG, nom).end, evaluationsave::Outcome::End::Committed);
+    const QString file = database(share.mine);
+    ASSERT_EQ(onTheServer("rpc.nfsd 0 && rpc.nfsd 8"), 0);
+    // Twelve seconds of the program's events: its watch asks the server again meanwhile.
+    const QList<Check> answers = answersUntil(
+        *app, [](const QList<Check>&) { return false; }, 12000);
+    {
+        HeldQuestion question;
+        ASSERT_TRUE(question.waitAsked()) << "the watch asked nothing";
+        question.calls();
+        ASSERT_EQ(::unlink(QFile::encodeName(database(share.other)).constData()), 0) << std::strerror(errno);
+        QElapsedTimer removed;
+        removed.start();
+        while (removed.elapsed() < 4000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        app->EndOfSession();
+        closeAllWindows();
+        app->Event_Close();
+        EXPECT_EQ(question.calls(), "") << "the program asked the server between the removal and the end";
+    }
+    EXPECT_TRUE(ui->messages.isEmpty())
+        << "said as the session ends: " << ui->messages.join('|').toStdString();
+    ui->messages.clear();
+    app = std::make_unique<App>();
+    const bool keptAtItsName = QFileInfo::exists(file);
+    if (!keptAtItsName) ui->answer("Quitter");
+    EXPECT_EQ(app->Event_Open(), keptAtItsName);
+    ASSERT_EQ(ui->messages.size(), 1)
+        << "the next start says only: "
+        << (ui->questions.isEmpty() ? "nothing" : ui->questions.first().message.toStdString());
+    EXPECT_TRUE(ui->messages.first().contains("« " + file + " »") &&
+                ui->messages.first().contains("supprimé"))
+        << ui->messages.first().toStdString();
+    std::printf("%s: watch %s; next start: %s\n", qPrintable(share.name), said(answers).c_str(),
+                qPrintable(ui->messages.first()));
+}
+
 // A second copy whose lock is refused while its system names no holder is told free of other holders
 // only where a server said so. The copy this program runs holds the database, and the second copy's
 // question who holds it goes unanswered (made to fail in its process): this machine's own list of locks
