@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 
 #include "app/About_W.h"
 #include "app/CheckVersionCL.h"
@@ -21,6 +22,7 @@
 #include "files/Database.h"
 #include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
+#include "files/FileSystem.h"
 #include "files/KeptCopy.h"
 #include "files/LockWatch.h"
 #include "files/RealPath.h"
@@ -99,13 +101,28 @@ bool App::Event_Open()
     return true;
 }
 
+std::optional<QString> App::silentServer(const QString& what, const QString& path, int error)
+{
+    if (!files::serverSilentAt(path, error)) return std::nullopt;
+    return what + QStringLiteral(" « ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" » est sur un partage réseau dont le serveur ne répond pas (") +
+           files::writeFailureCause(error) +
+           QStringLiteral(
+               "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez "
+               "Tavelor Pro.");
+}
+
 bool App::readPreferences()
 {
-    const auto folder = platform::Folders::preferences();
-    if (!folder) return fatal(preferencesmessages::noFolder);
-    preferencesFile_ = QDir(*folder).filePath(constants::preferencesFileName);
-    lastDatabaseFile_ = QDir(*folder).filePath(constants::lastDatabaseFileName);
-    runRecordFile_ = QDir(*folder).filePath(constants::runRecordFileName);
+    const platform::Folders::Lookup folder = platform::Folders::lookUpPreferences();
+    if (!folder.folder) {
+        // A folder its server does not say anything of is not missing.
+        const QString what = QStringLiteral("Le dossier des préférences");
+        return fatal(silentServer(what, folder.wanted, folder.error).value_or(preferencesmessages::noFolder));
+    }
+    preferencesFile_ = QDir(*folder.folder).filePath(constants::preferencesFileName);
+    lastDatabaseFile_ = QDir(*folder.folder).filePath(constants::lastDatabaseFileName);
+    runRecordFile_ = QDir(*folder.folder).filePath(constants::runRecordFileName);
     if (files::TextFile::isLocked(preferencesFile_)) return fatal(preferencesmessages::locked);
 
     majauto = QStringLiteral("oui");
@@ -229,7 +246,12 @@ bool App::FichierStatistiques_Action()
 bool App::openDatabase()
 {
     BaseAG = std::make_unique<files::Database>();
-    const auto documents = platform::Folders::documents();
+    const platform::Folders::Lookup documentsFolder = platform::Folders::lookUpDocuments();
+    // Its database would be looked for elsewhere, and said missing.
+    if (const auto silent = silentServer(QStringLiteral("Le dossier Documents"), documentsFolder.wanted,
+                                         documentsFolder.error))
+        return fatal(*silent);
+    const auto& documents = documentsFolder.folder;
     const auto preferences = platform::Folders::preferences();
     if (!documents && !preferences)
         return fatal(QStringLiteral("Il n'y a pas de dossier Document ni Préférence sur cette machine"));
@@ -532,7 +554,8 @@ bool App::lockDatabase()
 {
     // The database file itself, by whatever name, link or mount it is reached; made empty first
     // when missing, so that two first starts at once lock one file.
-    switch (BaseAG->hold(databaseFile_)) {
+    const files::FileLock::Outcome outcome = BaseAG->hold(databaseFile_);
+    switch (outcome) {
         case files::FileLock::Outcome::Held:
             return true;
         case files::FileLock::Outcome::HeldByOther:
@@ -550,6 +573,15 @@ bool App::lockDatabase()
                 QStringLiteral("Le disque ou le partage réseau qui tient le fichier refuse de le "
                                "verrouiller, alors qu'aucun autre programme ne le tient : Tavelor Pro "
                                "ne peut pas y tenir ses patients à l'abri des autres exemplaires."));
+        case files::FileLock::Outcome::RefusedUntold:
+            // An SMB client may refuse it for a copy it knows only from its cache, and say no one holds it.
+            return refuseDatabase(QStringLiteral(
+                "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, sans dire qui "
+                "le "
+                "tient : un autre exemplaire de Tavelor Pro l'a peut-être ouvert, sur cette machine ou sur "
+                "une "
+                "autre qui partage ce dossier. Fermez tout autre exemplaire de Tavelor Pro, puis relancez "
+                "Tavelor Pro."));
         case files::FileLock::Outcome::NoLocks:
             return refuseDatabase(
                 QStringLiteral("Le fichier ne peut pas être verrouillé : le service des verrous du "
@@ -557,10 +589,18 @@ bool App::lockDatabase()
                 BaseAG->lock().error() +
                 QStringLiteral("). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."));
         case files::FileLock::Outcome::CannotMake:
-            return fatal(creationFailed());
         case files::FileLock::Outcome::Failed:
             break;
     }
+    // Neither missing nor unreadable while its server does not answer.
+    const int error = BaseAG->lock().systemError();
+    if (files::serverSilentAt(databaseFile_, error))
+        return refuseDatabase(
+            QStringLiteral("Le serveur du partage réseau qui tient le fichier ne répond pas (") +
+            files::writeFailureCause(error) +
+            QStringLiteral("). Vérifiez que le partage est joignable (le réseau, le serveur), "
+                           "puis relancez Tavelor Pro."));
+    if (outcome == files::FileLock::Outcome::CannotMake) return fatal(creationFailed());
     return refuseDatabase(unreadable(BaseAG->lock().error()));
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "files/FileReplacement.h"
 #include "files/RunRecord.h"
@@ -130,6 +131,11 @@ public:
     int updateChecksStarted() const { return updateChecksStarted_; }
     // True from the request until its answer has been handled or it has failed.
     bool updateCheckRunning() const;
+
+    // What is said of a folder or a file of the program (`what`, as "Le dossier des préférences") that
+    // the system could not reach (`error`, its answer) because the server of the share that holds it did
+    // not answer: where it is, and what to do; none where the server is not the cause.
+    static std::optional<QString> silentServer(const QString& what, const QString& path, int error);
 
     // Rewrites the preferences file with majauto.
     files::WriteOutcome WritePreferences();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -274,6 +275,45 @@ int relock(const FileLock::Descriptor& descriptor, short type, const Hook& hook)
     return rc;
 }
 
+// Who holds a lock over the byte `wanted` asks for on the file `file` (by its device and inode), as this
+// machine's own list of locks has it: a copy of the program (that one byte), another program (a lock
+// over more), or none listed.
+std::optional<FileLock::Outcome> listedHolder(const struct stat& file, const struct flock& wanted)
+{
+    QByteArray list;
+    if (const auto& hook = FileLock::lockListHook()) {
+        list = hook();
+    } else {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
+        list = locks.readAll();
+    }
+    const QByteArray device = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(quint64(file.st_ino));
+    for (const QByteArray& line : list.split('\n')) {
+        // "1: OFDLCK ADVISORY WRITE -1 00:21:20 4611686018427387904 4611686018427387904"; a waiter's line
+        // ("->") holds nothing, nor does a lease.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || fields.contains("->")) continue;
+        const QByteArray& kind = fields[1];
+        if (kind != "POSIX" && kind != "OFDLCK" && kind != "FLOCK") continue;
+        if (fields[5] != device) continue;
+        // A shared lock is in the way of an exclusive one only.
+        if (fields[3] == "READ" && wanted.l_type == F_RDLCK) continue;
+        bool read = false;
+        const long long start = fields[6].toLongLong(&read);
+        if (!read) continue;
+        const long long end = fields[7] == "EOF" ? -1 : fields[7].toLongLong(&read);
+        if (!read) continue;
+        const long long byte = wanted.l_start;
+        if (start > byte || (end >= 0 && end < byte)) continue;
+        return start == byte && end == byte ? FileLock::Outcome::HeldByOther
+                                            : FileLock::Outcome::HeldByAnotherProgram;
+    }
+    return std::nullopt;
+}
+
 // Whether another holder of the lock's byte is seen, asked through a descriptor that holds none of it:
 // a refusal while the client reconnects to its server (EAGAIN) is no holder.
 bool anotherHolderSeen(int fd, short type, const Hook& hook)
@@ -535,11 +575,13 @@ FileLock::Outcome FileLock::take(const QString& path)
 {
     release();
     error_.clear();
+    systemError_ = 0;
     path_ = path;
     bool missing = false;
     const int fd = openOrMake(path, made_, missing);
     if (fd < 0) {
-        error_ = systemCause(errno);
+        systemError_ = errno;
+        error_ = systemCause(systemError_);
         return missing ? Outcome::CannotMake : Outcome::Failed;
     }
     const Outcome outcome = lockOpened(fd);
@@ -554,13 +596,18 @@ FileLock::Outcome FileLock::lockOpened(int fd)
         ::close(fd);
         return Outcome::Failed;
     };
+    auto failWith = [&](int error) {
+        systemError_ = error;
+        return fail(systemCause(error));
+    };
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return fail(systemCause(errno));
+    if (::fstat(fd, &status) != 0) return failWith(errno);
     if (!S_ISREG(status.st_mode)) return fail(QStringLiteral("ce n'est pas un fichier ordinaire"));
     const SystemType system = systemTypeOf(fd);
     const struct flock lock = lockByte((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
     // A lock let go between the refusal and the question is asked for again.
     int refusal = 0;
+    bool untold = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct flock wanted = lock;
         if (lockCall(fd, F_OFD_SETLK, &wanted, "lock") == 0) {
@@ -582,18 +629,28 @@ FileLock::Outcome FileLock::lockOpened(int fd)
             fail(systemCause(error));
             return Outcome::NoLocks;
         }
-        if (error != EAGAIN && error != EACCES) return fail(systemCause(error));
+        if (error != EAGAIN && error != EACCES) return failWith(error);
         refusal = error;
         // Who is in the way, as the system says: a copy of the program holds this one byte.
         struct flock holder = lock;
-        if (lockCall(fd, F_OFD_GETLK, &holder) != 0) return fail(systemCause(errno));
-        if (holder.l_type == F_UNLCK) continue;
-        const bool copy = holder.l_start == off_t(offset) && holder.l_len == 1;
-        fail(QString());
-        return copy ? Outcome::HeldByOther : Outcome::HeldByAnotherProgram;
+        const bool told = lockCall(fd, F_OFD_GETLK, &holder, "holder") == 0;
+        if (told && holder.l_type != F_UNLCK) {
+            fail(QString());
+            return holder.l_start == off_t(offset) && holder.l_len == 1 ? Outcome::HeldByOther
+                                                                        : Outcome::HeldByAnotherProgram;
+        }
+        // This machine's own list of locks names the holders in this client, which an SMB client may
+        // refuse the lock for while it answers the question of who holds it from its own cache.
+        if (const auto listed = listedHolder(status, lock)) {
+            fail(QString());
+            return *listed;
+        }
+        // Free of holders only as a server says it: not where no one answered, nor where the SMB
+        // client may have answered from its cache.
+        untold = !told || system.smb();
     }
     fail(systemCause(refusal));
-    return Outcome::Refused;
+    return untold ? Outcome::RefusedUntold : Outcome::Refused;
 }
 
 void FileLock::release()
@@ -875,6 +932,12 @@ bool FileLock::stillNamed() const
     // A server that does not answer by the deadline says nothing of the name.
     lookError_ = answer ? answer->error : ETIMEDOUT;
     return answer ? answer->named : true;
+}
+
+std::function<QByteArray()>& FileLock::lockListHook()
+{
+    static std::function<QByteArray()> hook;
+    return hook;
 }
 
 std::chrono::milliseconds& FileLock::shareDeadline()

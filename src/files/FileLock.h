@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -36,7 +37,8 @@ public:
         Held,                  // this object holds it now
         HeldByOther,           // another open holds its one byte: a copy, in this process or another
         HeldByAnotherProgram,  // a lock of another kind covers it: a whole-file lock, another range
-        Refused,               // the system refuses it, though no lock is in the way
+        Refused,               // the system refuses it, though its server says no lock is in the way
+        RefusedUntold,         // the system refuses it and tells no holder, though it may not know them
         NoLocks,               // the system has no lock to give (a share's lock service that does not answer)
         Failed,                // the file is there but cannot be opened or locked, or is no regular file
         CannotMake,            // no file is there and none can be made: see error()
@@ -135,6 +137,8 @@ public:
     static bool heldByACopy(const QString& path);
     // Why the last take() failed, in the system's words.
     QString error() const { return error_; }
+    // The system's answer (an errno) behind that failure; 0 when it gave none.
+    int systemError() const { return systemError_; }
 
     // Tests make the system's answer here: a non-zero errno makes the call named ("lock", the taking;
     // "probe", the read of stillHeld() and confirm(); "direct read", that read once direct reads are on;
@@ -144,6 +148,8 @@ public:
     // name of stillNamed()) fail with it, before it is made. "probe waits" says a look waits for another
     // one under way; its answer is not used.
     static std::function<int(const char* call)>& failureHook();
+    // Tests give the system's list of the locks it holds here, as /proc/locks gives it.
+    static std::function<QByteArray()>& lockListHook();
     // How long the window's thread waits for the calls into the share on the way of a take-back, all
     // together (Road): the flush that tells a forgotten handle, the opening, the lock asked of the server
     // again and again while it reconnects, SQLite's close and opening, the looks at the file and its name.
@@ -218,6 +224,7 @@ private:
     // where it could not be asked.
     std::optional<unsigned long long> serverId_;
     QString error_;
+    int systemError_ = 0;
 };
 
 }  // namespace files

@@ -3,6 +3,7 @@
 #include <sys/vfs.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 namespace files {
@@ -83,6 +84,50 @@ bool serverSilence(int error)
             return true;
         default:
             return false;
+    }
+}
+
+namespace {
+
+// Answers that only a network gives: no disk answers them.
+bool networkOnly(int error)
+{
+    switch (error) {
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ENETRESET:
+        case ENOTCONN:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case ECONNREFUSED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool serverSilentAt(const QString& path, int error)
+{
+    if (networkOnly(error)) return true;
+    if (!serverSilence(error)) return false;
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (;;) {
+        struct statfs system {};
+        int answered = ::statfs(QFile::encodeName(at).constData(), &system) == 0 ? 0 : errno;
+        std::uint32_t type = answered ? 0u : std::uint32_t(system.f_type);
+        if (const auto& hook = fileSystemHook()) answered = hook(type);
+        if (answered == ENOENT || answered == ENOTDIR) {
+            const QString above = QFileInfo(at).path();
+            if (above == at) return false;
+            at = above;
+            continue;
+        }
+        if (answered) return networkOnly(answered);
+        return fileSystemOf(SystemType{type}) == FileSystem::Share;
     }
 }
 

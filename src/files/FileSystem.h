@@ -32,6 +32,12 @@ FileSystem fileSystemOf(const QString& path);
 // Whether the system's answer to a call on a file of a share means that the share's server did not
 // answer: a cut, a restart, a handle it forgot, the client still reconnecting.
 bool serverSilence(int error);
+// Whether `error`, the system's answer to a call on `path`, says that the server of the share that
+// holds it did not answer: an answer only a network gives (the host down, the connection refused), or
+// one a disk may give too (an input-output error, a time out) where statfs says that a share holds the
+// path, or fails itself with an answer only a network gives. A path that is not there is judged by
+// the nearest folder above it that is.
+bool serverSilentAt(const QString& path, int error);
 
 // Tests make the system's answer to systemTypeOf() and fileSystemOf() here: it gets the type the
 // system gave (0 when it gave none), may change it, and a non-zero errno makes the question fail

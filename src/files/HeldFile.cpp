@@ -43,13 +43,19 @@ HeldFileWhereabouts whereaboutsOf(int fd, const QString& path, SystemType system
     if (fd < 0) return {};
     const int forced = failure ? failure() : 0;
     errno = forced;
-    // An NFSv3 server that removed the file for another machine no longer knows it at all; nor does an
-    // SMB server the file was removed from once it had forgotten the program's handles (a restart, a
-    // connection cut), where the client asks for the file held by its name.
-    if (forced || ::fstat(fd, &held) != 0)
+    // Asked of the server, not of the client's copy of the file's attributes: an NFS client answers
+    // from it for up to a minute, and shows there a link and the name still leading to the file long
+    // after another machine removed it. An NFS server that removed the file for another machine no
+    // longer knows it at all; nor does an SMB server the file was removed from once it had forgotten
+    // the program's handles (a restart, a connection cut), where the client asks for the file held by
+    // its name.
+    struct statx links {};
+    if (forced || ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &links) != 0 ||
+        ::fstat(fd, &held) != 0)
         return errno == ESTALE || errno == ENOENT ? HeldFileWhereabouts{Kind::Removed, {}}
                                                   : HeldFileWhereabouts{};
-    if (held.st_nlink == 0) return {Kind::Removed, {}};
+    if (((links.stx_mask & STATX_NLINK) && links.stx_nlink == 0) || held.st_nlink == 0)
+        return {Kind::Removed, {}};
     struct stat named {};
     if (::stat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(named, held))
         return {Kind::Named, path};

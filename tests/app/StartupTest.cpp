@@ -20,6 +20,7 @@
 #include "files/Database.h"
 #include "files/FailedWrite.h"
 #include "files/FileReplacement.h"
+#include "files/FileSystem.h"
 #include "files/RealPath.h"
 #include "files/SqliteLocks.h"
 #include "files/TextFile.h"
@@ -590,35 +591,113 @@ TEST_F(Startup, ALockTheShareRefusesToEveryoneIsSaidAsSuch)
 }
 
 // What the system answers the program's own lock is said for what it is: locks it cannot give, or
-// a refusal with nobody in the way, are no second copy and no unreadable file.
+// a refusal with nobody in the way, are no second copy and no unreadable file; nobody is said to be
+// out of the way where the system does not know it (an SMB client may answer from its cache), and a
+// share's server that does not answer is said as such.
 TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
 {
+    constexpr std::uint32_t local = 0xEF53u;
+    constexpr std::uint32_t smb = 0xFE534D42u;
+    const QString untold =
+        "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, sans dire qui le "
+        "tient : un autre exemplaire de Tavelor Pro l'a peut-être ouvert, sur cette machine ou sur une "
+        "autre qui partage ce dossier. Fermez tout autre exemplaire de Tavelor Pro, puis relancez Tavelor "
+        "Pro.";
     const struct {
+        const char* what;
         int error;
+        std::uint32_t system;
         QString problem;
     } answers[] = {
-        {ENOLCK,
+        {"no lock to give", ENOLCK, local,
          "Le fichier ne peut pas être verrouillé : le service des verrous du partage réseau qui le "
          "tient ne répond pas (" +
              files::systemCause(ENOLCK) +
              "). Vérifiez que le partage est joignable, puis relancez Tavelor Pro."},
-        {EACCES,
+        {"refused, the disk showing no holder", EACCES, local,
          "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, alors "
          "qu'aucun autre programme ne le tient : Tavelor Pro ne peut pas y tenir ses patients à "
          "l'abri des autres exemplaires."},
+        {"refused, the SMB client showing no holder", EAGAIN, smb, untold},
+        {"the SMB server does not answer", EHOSTDOWN, smb,
+         "Le serveur du partage réseau qui tient le fichier ne répond pas (" + qt_error_string(EHOSTDOWN) +
+             "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez Tavelor Pro."},
+        {"an input-output error on a share", EIO, smb,
+         "Le serveur du partage réseau qui tient le fichier ne répond pas (une erreur d'entrée-sortie). "
+         "Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez Tavelor Pro."},
+        {"an input-output error on a local disk", EIO, local,
+         "Le fichier ne peut pas être lu : " + qt_error_string(EIO)},
     };
     for (const auto& a : answers) {
-        SCOPED_TRACE(a.error);
+        SCOPED_TRACE(a.what);
         freshStart();
         home->writePreferences("recherchemaj;non\n");
         ui->answer("Créer une base vide");
-        files::FileLock::failureHook() = [&](const char*) { return a.error; };
+        files::FileLock::failureHook() = [&](const char* call) {
+            return std::string(call) == "lock" ? a.error : 0;
+        };
+        files::fileSystemHook() = [&](std::uint32_t& type) {
+            type = a.system;
+            return 0;
+        };
         const bool started = startLikeMain(*app);
         files::FileLock::failureHook() = nullptr;
+        files::fileSystemHook() = nullptr;
         EXPECT_FALSE(started);
         EXPECT_EQ(ui->messages, QStringList{"Tavelor Pro ne peut pas utiliser la base de données " +
                                             home->databaseFile() + "\n\n" + a.problem});
         EXPECT_EQ(ui->quitRequests, 1);
+    }
+}
+
+// A folder of the program's whose share's server does not answer (Samba stopped or reconnecting, the
+// network cut) is said as such, with where it is and what to do, never as a folder that is not there:
+// told by the system's answer, and by the file system statfs tells where that answer is a disk's too.
+TEST_F(Startup, AFolderWhoseServerDoesNotAnswerIsSaidSoNeverMissing)
+{
+    constexpr std::uint32_t local = 0xEF53u;
+    constexpr std::uint32_t nfs = 0x6969u;
+    auto silent = [](const QString& what, const QString& folder, const QString& cause) {
+        return what + " « " + folder + " » est sur un partage réseau dont le serveur ne répond pas (" +
+               cause +
+               "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez Tavelor Pro.";
+    };
+    const QString noFolder = "Il n'y a pas de dossier de préférences sur cette machine";
+    const struct {
+        const char* what;
+        bool preferences;  // else Documents
+        int error;
+        std::uint32_t system;
+        bool said;  // as a server that does not answer
+    } cases[] = {
+        {"the preferences folder's server down", true, EHOSTDOWN, local, true},
+        {"the preferences folder's connection refused", true, ECONNREFUSED, local, true},
+        {"an input-output error on an NFS share", true, EIO, nfs, true},
+        {"a time out on an NFS share", true, ETIMEDOUT, nfs, true},
+        {"an input-output error on a local disk", true, EIO, local, false},
+        {"the Documents folder's server down", false, EHOSTDOWN, local, true},
+        {"the Documents folder's client reconnecting", false, EAGAIN, nfs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        home->leaveEarlierStart("recherchemaj;non\n");
+        const QString folder = c.preferences ? home->preferences() : home->documents();
+        platform::Folders::lookHook() = [&](const QString& looked) { return looked == folder ? c.error : 0; };
+        files::fileSystemHook() = [&](std::uint32_t& type) {
+            type = c.system;
+            return 0;
+        };
+        const bool started = startLikeMain(*app);
+        platform::Folders::lookHook() = nullptr;
+        files::fileSystemHook() = nullptr;
+        EXPECT_FALSE(started);
+        const QString what = c.preferences ? "Le dossier des préférences" : "Le dossier Documents";
+        EXPECT_EQ(ui->messages,
+                  QStringList{c.said ? silent(what, folder, files::writeFailureCause(c.error)) : noFolder});
+        EXPECT_EQ(ui->quitRequests, 1);
+        EXPECT_TRUE(ui->questions.isEmpty()) << "asked before an empty database";
+        EXPECT_TRUE(platform::Window::openWindows().isEmpty());
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -333,6 +334,85 @@ TEST(FileLock, TheSystemsOwnAnswersAreToldForWhatTheyAre)
         EXPECT_EQ(outcome, a.outcome);
         EXPECT_EQ(lock.held(), a.outcome == Outcome::Held);
         EXPECT_EQ(lock.error(), a.why);
+    }
+}
+
+// A refusal whose question who holds the byte names nobody is free of holders only as the system says
+// it where it knows (a local disk, an NFS server): an SMB client may answer from its own cache, and a
+// question that fails says nothing. This machine's own list of locks then names the holders it has.
+TEST(FileLock, ARefusalIsSaidFreeOfHoldersOnlyWhereTheSystemKnows)
+{
+    constexpr std::uint32_t local = 0xEF53u;
+    constexpr std::uint32_t nfs = 0x6969u;
+    constexpr std::uint32_t smb = 0xFE534D42u;
+    const QByteArray byte = QByteArray::number(files::FileLock::offset);
+    // A line of the list over the file `file` (its device and inode as the list gives them).
+    auto line = [](const char* kind, const char* access, const QByteArray& file, const QByteArray& from,
+                   const QByteArray& to) {
+        return QByteArray("1: ") + kind + " ADVISORY  " + access + " -1 " + file + " " + from + " " + to;
+    };
+    const struct {
+        const char* what;
+        std::uint32_t system;
+        int question;  // the system's answer to the question who holds it
+        std::function<QByteArray(const QByteArray& file)> list;
+        Outcome outcome;
+    } cases[] = {
+        {"a local disk naming no holder", local, 0, {}, Outcome::Refused},
+        {"an NFS server naming no holder", nfs, 0, {}, Outcome::Refused},
+        {"an SMB client naming no holder", smb, 0, {}, Outcome::RefusedUntold},
+        {"a question that fails", local, EIO, {}, Outcome::RefusedUntold},
+        {"a copy in the list", smb, 0,
+         [&](const QByteArray& f) { return line("OFDLCK", "WRITE", f, byte, byte); }, Outcome::HeldByOther},
+        {"a copy that may only read, in the list", smb, 0,
+         [&](const QByteArray& f) { return line("POSIX", "READ", f, byte, byte); }, Outcome::HeldByOther},
+        {"a whole-file lock in the list", local, EIO,
+         [&](const QByteArray& f) { return line("POSIX", "WRITE", f, "0", "EOF"); },
+         Outcome::HeldByAnotherProgram},
+        {"a flock in the list", smb, 0,
+         [&](const QByteArray& f) { return line("FLOCK", "WRITE", f, "0", "EOF"); },
+         Outcome::HeldByAnotherProgram},
+        {"another file's lock in the list", smb, 0,
+         [&](const QByteArray& f) { return line("OFDLCK", "WRITE", f + "0", byte, byte); },
+         Outcome::RefusedUntold},
+        {"a lock on other bytes in the list", smb, 0,
+         [&](const QByteArray& f) { return line("POSIX", "WRITE", f, "0", "1073741823"); },
+         Outcome::RefusedUntold},
+        {"a waiter in the list", smb, 0,
+         [&](const QByteArray& f) { return "1: -> " + line("OFDLCK", "WRITE", f, byte, byte).mid(3); },
+         Outcome::RefusedUntold},
+        {"a lease in the list", smb, 0,
+         [&](const QByteArray& f) { return line("LEASE", "READ", f, "0", "EOF"); }, Outcome::RefusedUntold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("base.rsd");
+        ASSERT_NO_FATAL_FAILURE(write(path, "patients", 0600));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        const QByteArray file = QByteArray::number(major(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                                QByteArray::number(minor(status.st_dev), 16).rightJustified(2, '0') + ':' +
+                                QByteArray::number(quint64(status.st_ino));
+        files::FileLock::failureHook() = [&](const char* call) {
+            const std::string named = call;
+            return named == "lock" ? EACCES : named == "holder" ? c.question : 0;
+        };
+        files::FileLock::lockListHook() = [&] {
+            return QByteArray("1: POSIX  ADVISORY  WRITE 7 fd:01:2 0 EOF\n") +
+                   (c.list ? c.list(file) : QByteArray());
+        };
+        files::fileSystemHook() = [&](std::uint32_t& type) {
+            type = c.system;
+            return 0;
+        };
+        files::FileLock lock;
+        const Outcome outcome = lock.take(path);
+        files::FileLock::failureHook() = nullptr;
+        files::FileLock::lockListHook() = nullptr;
+        files::fileSystemHook() = nullptr;
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_FALSE(lock.held());
     }
 }
 

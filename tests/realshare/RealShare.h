@@ -14,3 +14,8 @@ struct RealShare {
 
     static const RealShare& current();
 };
+
+// Says that a row of a case's table is done, and what it found: the runners count it as a step of the
+// run (progress.sh), so that a case whose rows take minutes each is never ended while it goes on.
+// Written out at once: the log is a file, where the output waits in a buffer until the case ends.
+void rowDone(const QString& what);

@@ -23,6 +23,12 @@ const RealShare& RealShare::current()
     return share;
 }
 
+void rowDone(const QString& what)
+{
+    std::printf("[ ROW DONE ] %s\n", qPrintable(what));
+    std::fflush(stdout);
+}
+
 namespace {
 
 // A server that has just started refuses every lock for its grace period (kept short by the

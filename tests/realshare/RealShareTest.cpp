@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "app/App.h"
 #include "app/MovedDatabase.h"
 #include "files/Database.h"
+#include "files/FailedWrite.h"
 #include "files/FileLock.h"
 #include "files/KeptCopy.h"
 #include "files/LockWatch.h"
@@ -49,6 +51,12 @@
 namespace {
 
 const char* const secondCopyHome = "REALSHARE_SECOND_COPY_HOME";
+// The call of the second copy's lock that its system answers with a failure: "lock", refused as for
+// another holder; "holder", the question who holds it, unanswered.
+const char* const secondCopyFails = "REALSHARE_SECOND_COPY_FAILS";
+// Set when the case that starts a second copy judges what it said, which it prints as it is refused.
+const char* const secondCopyReports = "REALSHARE_SECOND_COPY_REPORTS";
+const QString secondCopySaid = "[ SAID     ] ";
 
 // The program's folders in `home`, by whichever mount it is reached.
 void useHome(const QString& home)
@@ -187,12 +195,16 @@ protected:
         return start();
     }
     // Another copy of the program started on the home through `root`, in a process of its own (this
-    // program again, running only RealShareSecondCopy): "" when it was refused as it should be.
-    QString secondCopyOn(const QString& root) const
+    // program again, running only RealShareSecondCopy): "" when it was refused as it should be. Where
+    // `fails` names a call of its lock, the system answers it with a failure there. Where `said` is
+    // given, it is told what the copy said as it was refused, for the caller to judge.
+    QString secondCopyOn(const QString& root, const char* fails = nullptr, QString* said = nullptr) const
     {
         QProcess other;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(secondCopyHome, home(root));
+        if (fails) environment.insert(secondCopyFails, fails);
+        if (said) environment.insert(secondCopyReports, "1");
         other.setProcessEnvironment(environment);
         other.setProcessChannelMode(QProcess::MergedChannels);
         other.start(QCoreApplication::applicationFilePath(),
@@ -203,11 +215,17 @@ protected:
             other.waitForFinished();
             return "the second copy did not end within 120 s";
         }
+        const QString output = QString::fromUtf8(other.readAll());
+        if (said) {
+            for (const QString& line : output.split('\n')) {
+                if (line.startsWith(secondCopySaid)) *said = line.mid(secondCopySaid.size());
+            }
+        }
         if (other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0) return {};
         return QString("the second copy through %1 (status %2):\n%3")
             .arg(root)
             .arg(other.exitCode())
-            .arg(QString::fromUtf8(other.readAll()));
+            .arg(output);
     }
     void serverLetsTheLockGo(bool anotherCopyFirst);
     void expectLockHeld(const char* when)
@@ -313,24 +331,38 @@ TEST_F(RealShareHome, TheLockStaysAtTheServerWhenAnotherDescriptorCloses)
         do {
             expectLockHeld("after another descriptor closed");
         } while (!HasFailure() && sinceClose.elapsed() < closeDelay + 5000);
+        rowDone(QString("%1, a descriptor opened with flags %2 closed").arg(share.name).arg(flags));
     }
     EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
     expectLockHeld("after a save that followed");
 }
 
 // Run by the cases above in a process of their own, on the home they name: a copy started there
-// is refused with the French message and opens nothing.
+// is refused with the French message and opens nothing. Where a call of its lock is made to fail, it
+// is refused and says why, for the case that started it to judge.
 TEST(RealShareSecondCopy, IsRefused)
 {
     const QString home = qEnvironmentVariable(secondCopyHome);
     if (home.isEmpty()) GTEST_SKIP() << "started by RealShareHome's cases only";
+    const std::string fails = qEnvironmentVariable(secondCopyFails).toStdString();
+    if (!fails.empty()) {
+        files::FileLock::failureHook() = [fails](const char* call) {
+            if (call != fails) return 0;
+            return fails == "lock" ? EACCES : EIO;
+        };
+    }
     useHome(home);
     ScriptedUi ui;
     App app;
     EXPECT_FALSE(app.Event_Open());
+    files::FileLock::failureHook() = nullptr;
     ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('|').toStdString();
-    EXPECT_TRUE(ui.messages.first().contains("déjà ouvert par un autre exemplaire"))
-        << ui.messages.first().toStdString();
+    std::printf("%s%s\n", qPrintable(secondCopySaid),
+                qPrintable(QString(ui.messages.first()).replace('\n', ' ')));
+    if (!qEnvironmentVariableIsSet(secondCopyReports)) {
+        EXPECT_TRUE(ui.messages.first().contains("déjà ouvert par un autre exemplaire"))
+            << ui.messages.first().toStdString();
+    }
     EXPECT_FALSE(app.BaseAG->isOpen());
     app.Event_Close();
     platform::Folders::clearOverrides();
@@ -456,18 +488,21 @@ TEST_F(RealShareHome, AWriteInPlaceWithinTheSecondOfASaveIsSeen)
             ASSERT_TRUE(changed);
             // Within the very tick of the save, which the program cannot tell: tried again.
             if (*changed <= *saved) {
-                std::printf("%s, attempt %d: the write came within the tick of the save\n",
-                            qPrintable(share.name), attempt);
+                rowDone(QString("%1, attempt %2: the write came within the tick of the save")
+                            .arg(share.name)
+                            .arg(attempt));
                 break;
             }
             expectRefusedLeaving(*app->BaseAG, file, contentThrough(file));
             EXPECT_TRUE(contentThrough(file).contains("MARTIX"));
             if (changed->first == saved->first) return;
-            std::printf("%s, attempt %d: the write came %lld s after the save\n", qPrintable(share.name),
-                        attempt, changed->first - saved->first);
+            rowDone(QString("%1, attempt %2: the write came %3 s after the save")
+                        .arg(share.name)
+                        .arg(attempt)
+                        .arg(changed->first - saved->first));
         }
         if (!written)
-            std::printf("%s, attempt %d: no save left time to write\n", qPrintable(share.name), attempt);
+            rowDone(QString("%1, attempt %2: no save left time to write").arg(share.name).arg(attempt));
         ui->messages.clear();
         ASSERT_TRUE(startInNewHome(QString("again%1").arg(attempt)));
     }
@@ -544,7 +579,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
             QThread::msleep(500);
         ASSERT_TRUE(app->BaseAG->failedOnMovedFile()) << "not seen after 30 s";
         const QString said = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
-        std::printf("%s, %s: %s\n", qPrintable(share.name), c.what, qPrintable(said));
+        rowDone(QString("%1, %2: %3").arg(share.name, c.what, said));
         ui->messages.clear();
         restart();
         EXPECT_TRUE(ui->messages.isEmpty()) << "said once: " << ui->messages.join('|').toStdString();
@@ -626,6 +661,10 @@ QList<Check> answersUntil(const App& app, Check wanted, int ms)
 const char* const smbRestart =
     "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done; smbd -D; "
     "until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
+
+// Samba started where it is not running, once it listens.
+const char* const smbStart =
+    "pgrep -x smbd >/dev/null || smbd -D; until : 2>/dev/null >/dev/tcp/127.0.0.1/445; do sleep 0.1; done";
 
 // Samba away for 15 s: every smbd ended, and started again in the background.
 const char* const smbStop =
@@ -781,7 +820,7 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
             EXPECT_FALSE(app->BaseAG->scalar("select count(*) from Patients").isValid())
                 << "read after the loss";
             EXPECT_EQ(contentThrough(database(share.other)), before) << "written after the loss";
-            std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
+            rowDone(QString("%1, %2: %3 ms").arg(share.name, event.what).arg(took.elapsed()));
             continue;
         }
         answers += lockAnswers(*app, 1, 20000);
@@ -792,7 +831,7 @@ void RealShareHome::serverLetsTheLockGo(bool anotherCopyFirst)
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_EQ(app->BaseAG->scalar("select count(*) from Patients").toInt(), patients + 1);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
-        std::printf("%s, %s: %lld ms\n", qPrintable(share.name), event.what, took.elapsed());
+        rowDone(QString("%1, %2: %3 ms").arg(share.name, event.what).arg(took.elapsed()));
     }
 }
 
@@ -855,8 +894,9 @@ TEST_F(RealShareHome, ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly)
             EXPECT_TRUE(files::isRefused(app->BaseAG->fileState()));
             const QString message = lostDatabaseMessage(*app->BaseAG, moveddatabase::nothingShown);
             const files::KeptCopy kept = app->BaseAG->keptCopy();
-            std::printf("%s, %s: %s (calls: %s)\n", qPrintable(share.name), what.c_str(), qPrintable(message),
-                        question.calls().c_str());
+            rowDone(QString("%1, %2: %3 (calls: %4)")
+                        .arg(share.name, QString::fromStdString(what), message,
+                             QString::fromStdString(question.calls())));
             question.letGo();
             if (!kept.path.isEmpty()) {
                 EXPECT_EQ(contentThrough(kept.path), held) << "the content held, byte for byte";
@@ -942,17 +982,164 @@ TEST_F(RealShareHome, ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost)
             },
             180000);
         files::FileLock::failureHook() = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(seen->mutex);
-            std::printf("%s: %s, %lld ms; calls: %s\n", moment.what, said(answers).c_str(), took.elapsed(),
-                        seen->calls.c_str());
-        }
         EXPECT_TRUE(acted) << "the take-back never reached its call";
         EXPECT_FALSE(answers.contains(Check::Lost)) << said(answers);
         EXPECT_FALSE(app->BaseAG->lock().lost());
         EXPECT_EQ(lockFoundThrough(database(share.other)), "") << "the lock is not held at the server";
         EXPECT_EQ(savePatient(*app->BaseAG, "DURAND").end, evaluationsave::Outcome::End::Committed);
         EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        // A second copy, on this machine (a double click) or another, while the first holds its lock
+        // again: refused, and never said free of other holders; this machine's client may know the
+        // first copy's lock from its cache only.
+        QStringList seconds;
+        for (const QString& root : {share.mine, share.other}) {
+            QString words;
+            const QString refused = secondCopyOn(root, nullptr, &words);
+            EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+            EXPECT_TRUE(words.contains("déjà ouvert par un autre exemplaire") ||
+                        (root == share.other && words.contains("sans dire qui le tient")))
+                << root.toStdString() << ": " << words.toStdString();
+            seconds << words;
+        }
+        const std::lock_guard<std::mutex> lock(seen->mutex);
+        rowDone(QString("%1: %2, %3 ms; calls: %4; second copies: %5")
+                    .arg(moment.what, QString::fromStdString(said(answers)))
+                    .arg(took.elapsed())
+                    .arg(QString::fromStdString(seen->calls), seconds.join(" | ")));
+    }
+}
+
+// NFS: another machine removes the database in the seconds after the server restarted, and the session
+// ends (a logout) before the program asks the server anything more (the watch's question held). What
+// it held and could not keep is recorded as it ends, and told by the next start, as the server tells
+// it: the client's copy of the file's attributes still shows it whole under its name.
+TEST_F(RealShareHome, ADatabaseAnotherMachineRemovesAfterTheServerRestartedIsToldAtTheNextStart)
+{
+    if (share.name == "smb") GTEST_SKIP() << "NFS: another machine's removal frees the file at the server";
+    ASSERT_TRUE(start());
+    for (const char* nom : {"DUPONT", "DURAND", "MARTIN"})
+        ASSERT_EQ(savePatient(*app->BaseAG, nom).end, evaluationsave::Outcome::End::Committed);
+    const QString file = database(share.mine);
+    ASSERT_EQ(onTheServer("rpc.nfsd 0 && rpc.nfsd 8"), 0);
+    // Twelve seconds of the program's events: its watch asks the server again meanwhile.
+    const QList<Check> answers = answersUntil(
+        *app, [](const QList<Check>&) { return false; }, 12000);
+    {
+        HeldQuestion question;
+        ASSERT_TRUE(question.waitAsked()) << "the watch asked nothing";
+        question.calls();
+        ASSERT_EQ(::unlink(QFile::encodeName(database(share.other)).constData()), 0) << std::strerror(errno);
+        QElapsedTimer removed;
+        removed.start();
+        while (removed.elapsed() < 4000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        app->EndOfSession();
+        closeAllWindows();
+        app->Event_Close();
+        EXPECT_EQ(question.calls(), "") << "the program asked the server between the removal and the end";
+    }
+    EXPECT_TRUE(ui->messages.isEmpty())
+        << "said as the session ends: " << ui->messages.join('|').toStdString();
+    ui->messages.clear();
+    app = std::make_unique<App>();
+    const bool keptAtItsName = QFileInfo::exists(file);
+    if (!keptAtItsName) ui->answer("Quitter");
+    EXPECT_EQ(app->Event_Open(), keptAtItsName);
+    ASSERT_EQ(ui->messages.size(), 1)
+        << "the next start says only: "
+        << (ui->questions.isEmpty() ? "nothing" : ui->questions.first().message.toStdString());
+    EXPECT_TRUE(ui->messages.first().contains("« " + file + " »") &&
+                ui->messages.first().contains("supprimé"))
+        << ui->messages.first().toStdString();
+    std::printf("%s: watch %s; next start: %s\n", qPrintable(share.name), said(answers).c_str(),
+                qPrintable(ui->messages.first()));
+}
+
+// A second copy whose lock is refused while its system names no holder is told free of other holders
+// only where a server said so. The copy this program runs holds the database, and the second copy's
+// question who holds it goes unanswered (made to fail in its process): this machine's own list of locks
+// names the first copy through this machine's mount; through another machine's, nothing names it. With
+// no copy running, the lock refused (made to fail) where the system names no holder: the NFS server's
+// word is the server's, the SMB client's may come from its cache.
+TEST_F(RealShareHome, ALockRefusedIsSaidFreeOfHoldersOnlyWhereTheServerSaysSo)
+{
+    const QString copy = "déjà ouvert par un autre exemplaire";
+    const QString untold = "refuse de le verrouiller, sans dire qui le tient";
+    const QString free = "refuse de le verrouiller, alors qu'aucun autre programme ne le tient";
+    const bool smb = share.name == "smb";
+    // The NFS client may list its locks or not; the SMB client was seen to.
+    const struct {
+        const char* what;
+        bool firstCopy;
+        QString root;
+        const char* fails;
+        QStringList said;  // any of them
+    } rows[] = {
+        {"a copy running, asked through this machine's mount", true, share.mine, "holder",
+         smb ? QStringList{copy} : QStringList{copy, untold}},
+        {"a copy running, asked through another machine's mount", true, share.other, "holder", {untold}},
+        {"no copy running, the lock refused", false, share.mine, "lock", {smb ? untold : free}},
+    };
+    ASSERT_TRUE(start());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.firstCopy) restart();
+        // Another machine sharing the home finds there the note of the database used last, under this
+        // machine's mount of the share, which the guest's mounts tell apart by their names only.
+        if (row.root == share.other) QFile::remove(home(share.mine) + "/config/tavelorpro.base");
+        QString said;
+        const QString refused = secondCopyOn(row.root, row.fails, &said);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        EXPECT_TRUE(std::any_of(row.said.cbegin(), row.said.cend(), [&](const QString& words) {
+            return said.contains(words);
+        })) << said.toStdString();
+        rowDone(QString("%1, %2: %3").arg(share.name, row.what, said));
+    }
+}
+
+// The configuration folder on the share while Samba is stopped, and at once when it is back, its
+// client reconnecting: a start says that the folder's server does not answer, naming the folder, or
+// starts; it never says that a folder or a file is not there, nor asks before making a new database.
+TEST_F(RealShareHome, AStartWhileTheServerDoesNotAnswerSaysSo)
+{
+    if (share.name != "smb") GTEST_SKIP() << "SMB: a server stopped, whose client answers at once";
+    ASSERT_TRUE(start());
+    restart();
+    // Samba runs again whatever the case meets.
+    struct Started {
+        ~Started() { onTheServer(smbStart); }
+    } started;
+    const QString folder = home(share.mine) + "/config";
+    const struct {
+        const char* what;
+        const char* command;
+        bool answers;
+    } rows[] = {
+        {"Samba stopped", "pkill -x smbd; while pgrep -x smbd >/dev/null; do sleep 0.1; done", false},
+        {"Samba started again, its client reconnecting", smbStart, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(onTheServer(row.command), 0);
+        ui->messages.clear();
+        const bool opened = app->Event_Open();
+        const QString said = ui->messages.join('|');
+        for (const char* missing :
+             {"Il n'y a pas de dossier", "introuvable", "ne trouve pas", "ne peut être créé"})
+            EXPECT_FALSE(said.contains(missing)) << said.toStdString();
+        if (!row.answers) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(said,
+                      "Le dossier des préférences « " + folder +
+                          " » est sur un partage réseau dont le serveur ne répond pas (" +
+                          files::writeFailureCause(EHOSTDOWN) +
+                          "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez "
+                          "Tavelor Pro.");
+        } else if (!opened) {
+            EXPECT_TRUE(said.contains("dont le serveur ne répond pas")) << said.toStdString();
+        }
+        rowDone(QString("%1: %2").arg(row.what, opened ? "started" : said));
+        ui->messages.clear();
+        restart();
     }
 }
 

@@ -5,8 +5,8 @@
 # the one folder written on the machine is REALSHARE_OUT (the driver's), mounted apart.
 # Its environment comes from the kernel's command line: REALSHARE_OUT, REALSHARE_TEST,
 # REALSHARE_FILTER (a gtest filter, each share's cases run once with it; by default the cases, without
-# the second copy they start) and REALSHARE_CASE_LIMIT (the seconds a run of the tests may go without a
-# case ending).
+# the second copy they start) and REALSHARE_STEP_LIMIT (the seconds a run of the tests may go without a
+# case or a row of a case's table ending).
 # Starting a program is slow in the guest (about a second each): what bash can do itself, it does.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
@@ -99,11 +99,11 @@ must ip link set lo up
 # The test program on each share: where it works, where another machine sees the same folder, and the
 # server's own folder where a process there can be probed (NFS; Samba keeps its locks itself). SMB's as
 # soon as it is mounted, side by side with NFS's; NFSv3's and NFSv4's one after the other, as they share
-# one server, which cases stop or make drop its locks. SMB's cases run in six parts, one after the
+# one server, which cases stop or make drop its locks. SMB's cases run in seven parts, one after the
 # other.
-# A run goes on as long as its cases end, however slow a busy machine makes it; one in which no case
-# ended for caseLimit seconds is ended, and the case under way named.
-caseLimit=${REALSHARE_CASE_LIMIT:-300}
+# A run goes on as long as its cases and the rows of their tables end, however slow a busy machine makes
+# them; one in which none ended for stepLimit seconds is ended, and the case under way named.
+stepLimit=${REALSHARE_STEP_LIMIT:-600}
 source "$here/progress.sh"
 # What the watch waits on between two looks at a log: a pipe no one writes, as bash has no sleep of
 # its own.
@@ -122,11 +122,11 @@ run() {
     while kill -0 "$test" 2>/dev/null; do
         read -r -t 5 -u "$idle"
         readProgress "$log"
-        if ((ended != seen)); then
-            seen=$ended
+        if ((progress != seen)); then
+            seen=$progress
             since=$SECONDS
-        elif ((SECONDS - since >= caseLimit)); then
-            hung="no case ended within ${caseLimit}s, ${running:-no case} under way"
+        elif ((SECONDS - since >= stepLimit)); then
+            hung="no case nor row of a case ended within ${stepLimit}s, ${running:-no case} under way"
             kill -KILL -- "-$test" "$test" 2>/dev/null
             break
         fi
@@ -154,12 +154,15 @@ smbRuns() {
     # The server coming back: a removal at that moment, a restart during the take-back.
     local back=RealShareHome.ADatabaseRemovedAsTheServerComesBackIsKeptOrSaidLostTruly
     local again=RealShareHome.ALockTakenBackWhileTheServerRestartsAgainIsNeverSaidLost
-    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:$back:$again" "$@"
+    # Samba stopped while the program starts.
+    local stopped=RealShareHome.AStartWhileTheServerDoesNotAnswerSaysSo
+    run smb smb "$all-$replaced:RealShareHome.ALockTheServerLetGo*:$back:$again:$stopped" "$@"
     run smb-replaced smb "$replaced" "$@"
     run smb-taken-back smb RealShareHome.ALockTheServerLetGoIsTakenBack "$@"
     run smb-said-lost smb RealShareHome.ALockTheServerLetGoToAnotherCopyIsSaidLost "$@"
     run smb-removed-as-back smb "$back" "$@"
     run smb-restarted-again smb "$again" "$@"
+    run smb-stopped smb "$stopped" "$@"
 }
 
 # Samba: it starts, its share is mounted and tested while the rest is set up (the first SMB mount

@@ -11,12 +11,16 @@ here=$(dirname "$0")
 init=$(realpath "$here/guest-init.sh")
 source "$here/progress.sh"
 # A busy machine makes the guest slow, not wrong: what ends it is a lack of progress. In the guest, a run
-# of the tests in which no case ended for case_limit seconds is ended, and the case named. Here, a guest
-# that wrote nothing (console, logs, statuses) for stall_limit seconds, longer than that and than any
-# step of its set-up (a slow start took 117 s under load), is ended. Whatever its progress, it is ended
-# at `limit`, short of CTest's own limit (tests/CMakeLists.txt), which would leave it running.
-case_limit=${REALSHARE_CASE_LIMIT:-300}
-stall_limit=${REALSHARE_STALL_LIMIT:-$((case_limit + 180))}
+# of the tests in which neither a case nor a row of a case's table ended for step_limit seconds is
+# ended, and the case named. The longest step is a row of a server's restarts during a take-back: a
+# Samba restart (the cases allow it a minute), the take-back's one-minute deadline, maybe again, the
+# watch's answers (the cases wait three minutes for them) and a second copy's start (two minutes);
+# 47 to 80 s on a calm machine, and up to four times that on a busy one. Here, a guest that wrote
+# nothing (console, logs, statuses) for stall_limit seconds, longer than that and than any step of its
+# set-up (a slow start took 117 s under load), is ended. Whatever its progress, it is ended at `limit`,
+# short of CTest's own limit (tests/CMakeLists.txt), which would leave it running.
+step_limit=${REALSHARE_STEP_LIMIT:-600}
+stall_limit=${REALSHARE_STALL_LIMIT:-$((step_limit + 180))}
 limit=${REALSHARE_LIMIT:-3500}
 
 command -v linux.uml >/dev/null || {
@@ -46,7 +50,7 @@ fi
 # A session of its own, so every process of the guest ends with it.
 setsid linux.uml mem=1G root=/dev/root rootfstype=hostfs rootflags=/ ro init="$init" \
     con0=null,fd:1 con=null umid="realshare-$$" uml_dir="$work" \
-    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" REALSHARE_CASE_LIMIT="$case_limit" \
+    REALSHARE_OUT="$work" REALSHARE_TEST="$test" REALSHARE_FILTER="$filter" REALSHARE_STEP_LIMIT="$step_limit" \
     </dev/null >"$work/console.log" 2>&1 &
 guest=$!
 stop() { kill -KILL -- "-$guest" 2>/dev/null; }
