@@ -106,7 +106,7 @@ std::optional<QString> App::silentServer(const QString& what, const QString& pat
     if (!files::serverSilentAt(path, error)) return std::nullopt;
     return what + QStringLiteral(" « ") + QDir::toNativeSeparators(path) +
            QStringLiteral(" » est sur un partage réseau dont le serveur ne répond pas (") +
-           files::writeFailureCause(error) +
+           files::systemCause(error) +
            QStringLiteral(
                "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez "
                "Tavelor Pro.");
@@ -597,7 +597,7 @@ bool App::lockDatabase()
     if (files::serverSilentAt(databaseFile_, error))
         return refuseDatabase(
             QStringLiteral("Le serveur du partage réseau qui tient le fichier ne répond pas (") +
-            files::writeFailureCause(error) +
+            files::systemCause(error) +
             QStringLiteral("). Vérifiez que le partage est joignable (le réseau, le serveur), "
                            "puis relancez Tavelor Pro."));
     if (outcome == files::FileLock::Outcome::CannotMake) return fatal(creationFailed());

@@ -694,7 +694,7 @@ TEST_F(Startup, AFolderWhoseServerDoesNotAnswerIsSaidSoNeverMissing)
         EXPECT_FALSE(started);
         const QString what = c.preferences ? "Le dossier des préférences" : "Le dossier Documents";
         EXPECT_EQ(ui->messages,
-                  QStringList{c.said ? silent(what, folder, files::writeFailureCause(c.error)) : noFolder});
+                  QStringList{c.said ? silent(what, folder, files::systemCause(c.error)) : noFolder});
         EXPECT_EQ(ui->quitRequests, 1);
         EXPECT_TRUE(ui->questions.isEmpty()) << "asked before an empty database";
         EXPECT_TRUE(platform::Window::openWindows().isEmpty());

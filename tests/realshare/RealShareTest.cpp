@@ -1131,7 +1131,7 @@ TEST_F(RealShareHome, AStartWhileTheServerDoesNotAnswerSaysSo)
             EXPECT_EQ(said,
                       "Le dossier des préférences « " + folder +
                           " » est sur un partage réseau dont le serveur ne répond pas (" +
-                          files::writeFailureCause(EHOSTDOWN) +
+                          files::systemCause(EHOSTDOWN) +
                           "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez "
                           "Tavelor Pro.");
         } else if (!opened) {
