@@ -620,13 +620,13 @@ TEST_F(Startup, ALockTheSystemCannotGiveIsSaidAsSuch)
          "l'abri des autres exemplaires."},
         {"refused, the SMB client showing no holder", EAGAIN, smb, untold},
         {"the SMB server does not answer", EHOSTDOWN, smb,
-         "Le serveur du partage réseau qui tient le fichier ne répond pas (" + qt_error_string(EHOSTDOWN) +
+         "Le serveur du partage réseau qui tient le fichier ne répond pas (" + files::systemCause(EHOSTDOWN) +
              "). Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez Tavelor Pro."},
         {"an input-output error on a share", EIO, smb,
          "Le serveur du partage réseau qui tient le fichier ne répond pas (une erreur d'entrée-sortie). "
          "Vérifiez que le partage est joignable (le réseau, le serveur), puis relancez Tavelor Pro."},
         {"an input-output error on a local disk", EIO, local,
-         "Le fichier ne peut pas être lu : " + qt_error_string(EIO)},
+         "Le fichier ne peut pas être lu : " + files::systemCause(EIO)},
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.what);

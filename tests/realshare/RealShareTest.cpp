@@ -595,7 +595,7 @@ TEST_F(RealShareHome, AFileRemovedOrRenamedOverIsKeptWhole)
             EXPECT_TRUE(said.contains(copy)) << said.toStdString();
             EXPECT_EQ(readAll(copy), held) << "the content held, byte for byte, beside";
         } else {
-            EXPECT_TRUE(said.contains("ne peut plus être lu") && said.contains(qt_error_string(ESTALE)))
+            EXPECT_TRUE(said.contains("ne peut plus être lu") && said.contains(files::systemCause(ESTALE)))
                 << said.toStdString();
             EXPECT_TRUE(kept.isEmpty());
         }
