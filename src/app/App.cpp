@@ -576,12 +576,10 @@ bool App::lockDatabase()
         case files::FileLock::Outcome::RefusedUntold:
             // An SMB client may refuse it for a copy it knows only from its cache, and say no one holds it.
             return refuseDatabase(QStringLiteral(
-                "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, sans dire qui "
-                "le "
-                "tient : un autre exemplaire de Tavelor Pro l'a peut-être ouvert, sur cette machine ou sur "
-                "une "
-                "autre qui partage ce dossier. Fermez tout autre exemplaire de Tavelor Pro, puis relancez "
-                "Tavelor Pro."));
+                "Le disque ou le partage réseau qui tient le fichier refuse de le verrouiller, "
+                "sans dire qui le tient : un autre exemplaire de Tavelor Pro l'a peut-être "
+                "ouvert, sur cette machine ou sur une autre qui partage ce dossier. Fermez tout "
+                "autre exemplaire de Tavelor Pro, puis relancez Tavelor Pro."));
         case files::FileLock::Outcome::NoLocks:
             return refuseDatabase(
                 QStringLiteral("Le fichier ne peut pas être verrouillé : le service des verrous du "

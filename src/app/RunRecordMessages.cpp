@@ -125,6 +125,5 @@ QString refusedJournalNote(const files::Database& db)
            files::systemCause(refused.setAsideError) +
            QStringLiteral(
                ". Avant de relancer Tavelor Pro, déplacez ce journal dans un autre dossier : sinon, le "
-               "prochain "
-               "lancement pourrait le rejouer dans le fichier.");
+               "prochain lancement pourrait le rejouer dans le fichier.");
 }
