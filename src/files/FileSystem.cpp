@@ -65,28 +65,6 @@ FileSystem fileSystemOf(const QString& path)
     return fileSystemOf(answer(answered, std::uint32_t(system.f_type)));
 }
 
-bool serverSilence(int error)
-{
-    switch (error) {
-        case EIO:
-        case EBADF:
-        case EAGAIN:
-        case ETIMEDOUT:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case ENETUNREACH:
-        case ENETRESET:
-        case ENOTCONN:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case ECONNREFUSED:
-            return true;
-        default:
-            return false;
-    }
-}
-
 namespace {
 
 // Answers that only a network gives: no disk answers them.
@@ -109,6 +87,19 @@ bool networkOnly(int error)
 }
 
 }  // namespace
+
+bool serverSilence(int error)
+{
+    switch (error) {
+        case EIO:
+        case EBADF:
+        case EAGAIN:
+        case ETIMEDOUT:
+            return true;
+        default:
+            return networkOnly(error);
+    }
+}
 
 bool serverSilentAt(const QString& path, int error)
 {
