@@ -79,16 +79,7 @@ protected:
         ASSERT_EQ(::rename(QFile::encodeName(older).constData(), QFile::encodeName(database).constData()), 0);
     }
     // The files in Documents, other than the database, that hold what the program held.
-    QStringList copiesOfHeld() const
-    {
-        QStringList found;
-        const QDir documents(home->documents());
-        for (const QString& name : documents.entryList(QDir::Files)) {
-            const QString path = documents.filePath(name);
-            if (path != database && contentOf(path) == held) found << path;
-        }
-        return found;
-    }
+    QStringList copiesOfHeld() const { return filesHolding(home->documents(), database, held); }
     // The program's home made its user's, as users run it; run as root, "nobody"'s (AsTheUser).
     void giveHomeToTheUser()
     {

@@ -131,16 +131,7 @@ protected:
         EXPECT_TRUE(letGo());
     }
     // The files in Documents, other than the database, that hold what the program held.
-    QStringList copiesOfHeld() const
-    {
-        QStringList found;
-        const QDir documents(home->documents());
-        for (const QString& name : documents.entryList(QDir::Files)) {
-            const QString path = documents.filePath(name);
-            if (path != database && contentOf(path) == held) found << path;
-        }
-        return found;
-    }
+    QStringList copiesOfHeld() const { return filesHolding(home->documents(), database, held); }
 
     QString database;
     QByteArray held;
